@@ -1,0 +1,27 @@
+#pragma once
+
+// Number texts of the shape records: what the record writer writes and the
+// property-list reader reads back. The decimal separator is always ".",
+// whatever the locale.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vellum {
+
+// Up to seven significant digits, no trailing zeros; exponent form
+// (1.234568E+07, 1E-05) when the decimal exponent is below -4 or 7 and up.
+// Infinities and not-a-number are written "Infinity", "-Infinity", "NaN".
+std::u16string single_text(float value);
+std::u16string integer_text(int32_t value);
+
+// The conversions throw the type-mismatch error for a text that is not a
+// number and the overflow error for a number beyond the target's range.
+// To single: rounded once from the decimal text to the nearest single.
+float single_from_text(std::u16string_view text);
+// To integers: the nearest integer, ties to even, then range-checked.
+int16_t int16_from_text(std::u16string_view text);
+int32_t int32_from_text(std::u16string_view text);
+
+} // namespace vellum

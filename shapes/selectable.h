@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vellum {
+
+// What a picture's selection must offer: a Selected flag it can write.
+// Shapes are selectable; an automation host may select an object of its own.
+class Selectable {
+public:
+    virtual ~Selectable() = default;
+
+    virtual void set_selected(bool selected) = 0;
+};
+
+} // namespace vellum

@@ -1,0 +1,15 @@
+#include "tokens/error.h"
+
+#include "tokens/text.h"
+
+namespace vellum {
+
+Error::Error(int32_t number, std::u16string description, std::u16string source)
+    : number_(number)
+    , description_(std::move(description))
+    , source_(std::move(source))
+    , what_(utf8_from_utf16(description_))
+{
+}
+
+} // namespace vellum

@@ -1,0 +1,36 @@
+#pragma once
+
+// Every error number the library raises, with its description, in one place.
+
+#include <cstdint>
+#include <string>
+
+#include "tokens/error.h"
+
+namespace vellum::errors {
+
+inline constexpr int32_t invalid_argument = 5;
+inline constexpr int32_t overflow = 6;
+inline constexpr int32_t out_of_range = 9;
+inline constexpr int32_t type_mismatch = 13;
+inline constexpr int32_t disk_full = 61;
+inline constexpr int32_t permission_denied = 70;
+inline constexpr int32_t path_file_access = 75;
+inline constexpr int32_t path_not_found = 76;
+inline constexpr int32_t file_not_found = 53;
+inline constexpr int32_t device_io = 57;
+inline constexpr int32_t object_required = 91;
+// The error log raised as one error: severity bit, facility 4, code 1001.
+inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
+
+Error invalid_argument_error();
+Error overflow_error();
+Error out_of_range_error();
+Error type_mismatch_error();
+// A drawing call on a shape or picture that has no canvas.
+Error no_canvas_error();
+// A failure of the file system, from the errno value of the failed call;
+// the description is the system's own message for it.
+Error file_error(int errno_value);
+
+} // namespace vellum::errors

@@ -1,0 +1,23 @@
+#pragma once
+
+// Conversions between the library's UTF-16 text and the byte strings of
+// the outside world.
+
+#include <string>
+#include <string_view>
+
+namespace vellum {
+
+std::string utf8_from_utf16(std::u16string_view text);
+// Malformed UTF-8 becomes U+FFFD, one for each bad byte.
+std::u16string utf16_from_utf8(std::string_view text);
+
+// One byte for one code unit: what a picture file holds.
+std::u16string text_from_latin1(std::string_view bytes);
+// Code units above 255 have no byte and become "?".
+std::string latin1_from_text(std::u16string_view text);
+
+// The text without the spaces (code 32, nothing else) at both ends.
+std::u16string_view trimmed(std::u16string_view text);
+
+} // namespace vellum

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellum {
+
+// Takes one name "(" value ")" token off the front of text: name and value
+// get its trimmed parts and text becomes the trimmed rest, a view into the
+// same characters, so taking every token of a text costs one pass over it.
+// When the first "(" has no matching ")" (or there is none), one message
+// goes to the error log and all three become empty. A ")" before any "("
+// throws the invalid-argument error and changes nothing.
+void NextToken(std::u16string_view& text, std::u16string_view& name, std::u16string_view& value);
+
+} // namespace vellum
