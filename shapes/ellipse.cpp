@@ -1,0 +1,13 @@
+#include "shapes/ellipse.h"
+
+#include "tokens/geometry.h"
+
+namespace vellum {
+
+void vl_Ellipse::Draw()
+{
+    const auto canvas = write_drawing_style();
+    DrawEllipse(*canvas, X1(), Y1(), X2(), Y2());
+}
+
+} // namespace vellum

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shapes/box_shape.h"
+
+namespace vellum {
+
+// The ellipse inscribed in its box, drawn in the canvas's current fore
+// colour. It is hit anywhere in the box, as a rectangle is.
+class vl_Ellipse final : public BoxShape {
+public:
+    vl_Ellipse() { SetDefaults(); }
+
+    void Draw() override;
+
+private:
+    std::u16string_view kind() const override { return u"Ellipse"; }
+    PropertyTable properties() override { return box_properties(); }
+};
+
+} // namespace vellum

@@ -1,0 +1,12 @@
+#include "shapes/rectangle.h"
+
+namespace vellum {
+
+void vl_Rectangle::Draw()
+{
+    const auto canvas = write_drawing_style();
+    const CanvasValue colour = canvas->ForeColor();
+    canvas->Line(22, X1(), Y1(), X2(), Y2(), colour);
+}
+
+} // namespace vellum

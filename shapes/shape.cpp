@@ -1,0 +1,58 @@
+#include "shapes/shape.h"
+
+#include <variant>
+
+#include "tokens/error_codes.h"
+
+namespace vellum {
+
+std::u16string vl_Shape::Serialization() const
+{
+    // The table points at the fields so that the reader can write them;
+    // the writer only reads through it.
+    return written_record(kind(), const_cast<vl_Shape*>(this)->properties().view());
+}
+
+void vl_Shape::Serialization(std::u16string_view new_serialization)
+{
+    SetDefaults();
+    read_property_list(kind(), properties().view(), new_serialization);
+}
+
+void vl_Shape::SetDefaults()
+{
+    for (const Property& property : properties().view()) {
+        std::visit([](const auto& field) { *field.field = field.default_value; }, property.field);
+    }
+    Selected = 0;
+}
+
+std::shared_ptr<vellum::Canvas> vl_Shape::write_drawing_style() const
+{
+    std::shared_ptr<vellum::Canvas> canvas = Canvas;
+    if (!canvas) {
+        throw errors::no_canvas_error();
+    }
+    canvas->ForeColor(Selected != 0 ? highlight_colour : ForeColor);
+    canvas->FillStyle(FillStyle);
+    canvas->FillColor(FillColor);
+    canvas->DrawWidth(DrawWidth);
+    canvas->DrawStyle(DrawStyle);
+    return canvas;
+}
+
+void vl_Shape::add_shared_properties(PropertyTable& table)
+{
+    const Property shared[] = {
+        {u"DrawWidth", Int16Field{&DrawWidth, 1}},
+        {u"ForeColor", Int32Field{&ForeColor, 0}},
+        {u"FillColor", Int32Field{&FillColor, 0}},
+        {u"FillStyle", Int32Field{&FillStyle, 1, true}},
+        {u"DrawStyle", Int32Field{&DrawStyle, 0, true}},
+    };
+    for (const Property& property : shared) {
+        table.items[table.count++] = property;
+    }
+}
+
+} // namespace vellum
