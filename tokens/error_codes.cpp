@@ -9,6 +9,7 @@ namespace vellum::errors {
 
 Error invalid_argument_error() { return Error(invalid_argument, u"Invalid procedure call or argument"); }
 Error overflow_error() { return Error(overflow, u"Overflow"); }
+Error out_of_memory_error() { return Error(out_of_memory, u"Out of memory"); }
 Error out_of_range_error() { return Error(out_of_range, u"Subscript out of range"); }
 Error type_mismatch_error() { return Error(type_mismatch, u"Type mismatch"); }
 Error no_canvas_error() { return Error(object_required, u"Object variable or With block variable not set"); }

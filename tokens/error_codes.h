@@ -11,6 +11,7 @@ namespace vellum::errors {
 
 inline constexpr int32_t invalid_argument = 5;
 inline constexpr int32_t overflow = 6;
+inline constexpr int32_t out_of_memory = 7;
 inline constexpr int32_t out_of_range = 9;
 inline constexpr int32_t type_mismatch = 13;
 inline constexpr int32_t disk_full = 61;
@@ -25,6 +26,7 @@ inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
 
 Error invalid_argument_error();
 Error overflow_error();
+Error out_of_memory_error();
 Error out_of_range_error();
 Error type_mismatch_error();
 // A drawing call on a shape or picture that has no canvas.

@@ -1,0 +1,116 @@
+#include "document/picture.h"
+
+#include <algorithm>
+
+#include "tokens/error_codes.h"
+
+namespace vellum {
+
+template <typename Shape>
+std::shared_ptr<Shape> vl_Picture::appended(std::shared_ptr<Shape> shape)
+{
+    shape->Canvas = canvas_;
+    shapes_.push_back(shape);
+    dirty_ = true;
+    return shape;
+}
+
+std::shared_ptr<vl_Circle> vl_Picture::NewCircle(float Cx, float Cy, float Radius)
+{
+    auto circle = std::make_shared<vl_Circle>();
+    circle->X0 = Cx;
+    circle->Y0 = Cy;
+    circle->Radius = Radius;
+    return appended(std::move(circle));
+}
+
+std::shared_ptr<vl_Ellipse> vl_Picture::NewEllipse(float X1, float Y1, float X2, float Y2)
+{
+    auto ellipse = std::make_shared<vl_Ellipse>();
+    ellipse->SetCoordinates(X1, Y1, X2, Y2);
+    return appended(std::move(ellipse));
+}
+
+std::shared_ptr<vl_Rectangle> vl_Picture::NewRectangle(float X1, float Y1, float X2, float Y2)
+{
+    auto rectangle = std::make_shared<vl_Rectangle>();
+    rectangle->SetCoordinates(X1, Y1, X2, Y2);
+    return appended(std::move(rectangle));
+}
+
+std::shared_ptr<vl_Line> vl_Picture::NewLine(float X1, float Y1, float X2, float Y2)
+{
+    auto line = std::make_shared<vl_Line>();
+    line->X1 = X1;
+    line->Y1 = Y1;
+    line->X2 = X2;
+    line->Y2 = Y2;
+    return appended(std::move(line));
+}
+
+std::shared_ptr<vl_Shape> vl_Picture::ObjectAt(float X, float Y) const
+{
+    const auto top_hit = std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& shape) {
+        return shape->IsAt(X, Y);
+    });
+    return top_hit == shapes_.rend() ? nullptr : *top_hit;
+}
+
+void vl_Picture::SelectedObject(std::shared_ptr<Selectable> obj)
+{
+    if (selected_) {
+        selected_->set_selected(false);
+    }
+    selected_ = std::move(obj);
+    if (selected_) {
+        selected_->set_selected(true);
+    }
+}
+
+std::vector<std::shared_ptr<vl_Shape>>::iterator vl_Picture::selected_position()
+{
+    // Identity, not equality: the very object held as the selection.
+    const auto position = std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& shape) {
+        return static_cast<Selectable*>(shape.get()) == selected_.get();
+    });
+    if (!selected_ || position == shapes_.end()) {
+        throw errors::out_of_range_error();
+    }
+    return position;
+}
+
+void vl_Picture::RemoveSelectedObject()
+{
+    shapes_.erase(selected_position());
+    SelectedObject(nullptr);
+}
+
+void vl_Picture::SelectedObjectToTop()
+{
+    const auto position = selected_position();
+    std::rotate(position, position + 1, shapes_.end());
+    SelectedObject(selected_);
+}
+
+void vl_Picture::SelectedObjectToBottom()
+{
+    const auto position = selected_position();
+    std::rotate(shapes_.begin(), position, position + 1);
+    SelectedObject(selected_);
+}
+
+void vl_Picture::Redraw()
+{
+    if (!canvas_) {
+        throw errors::no_canvas_error();
+    }
+    canvas_->Cls();
+    // By index, each shape held while it draws: a canvas may call back
+    // into the picture and change the list.
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const std::shared_ptr<vl_Shape> shape = shapes_[i];
+        shape->Draw();
+    }
+}
+
+} // namespace vellum
