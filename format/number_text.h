@@ -16,9 +16,13 @@ namespace vellum {
 std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);
 
-// The conversions throw the type-mismatch error for a text that is not a
-// number and the overflow error for a number beyond the target's range.
-// To single: rounded once from the decimal text to the nearest single.
+// The conversions accept what the writers write, with an optional leading
+// "+" or "-", ".5" and "5." forms and "e" for "E"; they throw the
+// type-mismatch error for any other text and the overflow error for a
+// number beyond the target's range. "Infinity" and "NaN" read back as
+// singles; for integers "Infinity" overflows and "NaN" is a type mismatch.
+// To single: rounded once from the decimal text to the nearest single; a
+// magnitude below the smallest subnormal gives zero, not an error.
 float single_from_text(std::u16string_view text);
 // To integers: the nearest integer, ties to even, then range-checked.
 int16_t int16_from_text(std::u16string_view text);

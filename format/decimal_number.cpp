@@ -1,0 +1,135 @@
+#include "format/decimal_number.h"
+
+#include <algorithm>
+
+#include "tokens/error_codes.h"
+
+namespace vellum {
+
+namespace {
+
+// Exponents are clamped here: far beyond any float or integer, yet far
+// from overflowing once the text's digit count is added.
+constexpr int64_t exponent_limit = 1'000'000'000'000'000;
+
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+class Reader {
+public:
+    explicit Reader(std::u16string_view text) : text_(text) {}
+
+    bool at_end() const { return position_ == text_.size(); }
+
+    bool take(char16_t c)
+    {
+        if (!at_end() && text_[position_] == c) {
+            ++position_;
+            return true;
+        }
+        return false;
+    }
+
+    bool take_word(std::u16string_view word)
+    {
+        if (text_.substr(position_) == word) {
+            position_ = text_.size();
+            return true;
+        }
+        return false;
+    }
+
+    std::u16string_view taken_digits()
+    {
+        const std::size_t start = position_;
+        while (!at_end() && is_digit(text_[position_])) {
+            ++position_;
+        }
+        return text_.substr(start, position_ - start);
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t position_ = 0;
+};
+
+bool taken_negative_sign(Reader& reader)
+{
+    if (reader.take(u'-')) {
+        return true;
+    }
+    reader.take(u'+');
+    return false;
+}
+
+int64_t clamped_exponent(bool negative, std::u16string_view digits)
+{
+    int64_t value = 0;
+    for (const char16_t c : digits) {
+        value = std::min(value * 10 + (c - u'0'), exponent_limit);
+    }
+    return negative ? -value : value;
+}
+
+// Leading and trailing zeros are dropped so that the digit count measures
+// the magnitude; the dropped trailing zeros move into the exponent.
+void set_significant_digits(DecimalNumber& number, std::u16string_view integer_part, std::u16string_view fraction)
+{
+    std::string all;
+    all.reserve(integer_part.size() + fraction.size());
+    for (const char16_t c : integer_part) {
+        all += static_cast<char>(c);
+    }
+    for (const char16_t c : fraction) {
+        all += static_cast<char>(c);
+    }
+    const std::size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos) {
+        number.exponent = 0;
+        return;
+    }
+    const std::size_t last = all.find_last_not_of('0');
+    number.exponent += static_cast<int64_t>(all.size() - 1 - last) - static_cast<int64_t>(fraction.size());
+    number.digits = all.substr(first, last - first + 1);
+}
+
+} // namespace
+
+int64_t DecimalNumber::integer_digit_count() const
+{
+    return digits.empty() ? 0 : static_cast<int64_t>(digits.size()) + exponent;
+}
+
+DecimalNumber parsed_decimal(std::u16string_view text)
+{
+    Reader reader(text);
+    DecimalNumber number;
+    number.negative = taken_negative_sign(reader);
+    if (reader.take_word(u"Infinity")) {
+        number.kind = DecimalNumber::Kind::infinity;
+        return number;
+    }
+    if (reader.take_word(u"NaN")) {
+        number.kind = DecimalNumber::Kind::not_a_number;
+        return number;
+    }
+    const std::u16string_view integer_part = reader.taken_digits();
+    const std::u16string_view fraction = reader.take(u'.') ? reader.taken_digits() : std::u16string_view();
+    if (integer_part.empty() && fraction.empty()) {
+        throw errors::type_mismatch_error();
+    }
+    if (reader.take(u'E') || reader.take(u'e')) {
+        const bool negative_exponent = taken_negative_sign(reader);
+        const std::u16string_view exponent_digits = reader.taken_digits();
+        if (exponent_digits.empty()) {
+            throw errors::type_mismatch_error();
+        }
+        number.exponent = clamped_exponent(negative_exponent, exponent_digits);
+    }
+    if (!reader.at_end()) {
+        throw errors::type_mismatch_error();
+    }
+    set_significant_digits(number, integer_part, fraction);
+    return number;
+}
+
+} // namespace vellum
