@@ -21,7 +21,8 @@ void vl_Shape::Serialization(std::u16string_view new_serialization)
 
 void vl_Shape::SetDefaults()
 {
-    for (const Property& property : properties().view()) {
+    const PropertyTable table = properties();
+    for (const Property& property : table.view()) {
         std::visit([](const auto& field) { *field.field = field.default_value; }, property.field);
     }
     Selected = 0;
