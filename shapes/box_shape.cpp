@@ -15,16 +15,5 @@ bool BoxShape::IsAt(float X, float Y) const
     return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_;
 }
 
-PropertyTable BoxShape::box_properties()
-{
-    PropertyTable table{{{
-        {u"X1", SingleField{&X1_, 0}},
-        {u"Y1", SingleField{&Y1_, 0}},
-        {u"X2", SingleField{&X2_, 120}},
-        {u"Y2", SingleField{&Y2_, 120}},
-    }}, 4};
-    add_shared_properties(table);
-    return table;
-}
 
 } // namespace vellum

@@ -21,8 +21,7 @@ protected:
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
 
-    // The corners' properties followed by the shared ones.
-    PropertyTable box_properties();
+    PropertyTable box_properties() { return two_point_properties(X1_, Y1_, X2_, Y2_); }
 
 private:
     float X1_;

@@ -22,7 +22,7 @@ public:
 
 private:
     std::u16string_view kind() const override { return u"Line"; }
-    PropertyTable properties() override;
+    PropertyTable properties() override { return two_point_properties(X1, Y1, X2, Y2); }
 };
 
 } // namespace vellum

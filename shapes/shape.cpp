@@ -56,4 +56,16 @@ void vl_Shape::add_shared_properties(PropertyTable& table)
     }
 }
 
+PropertyTable vl_Shape::two_point_properties(float& X1, float& Y1, float& X2, float& Y2)
+{
+    PropertyTable table{{{
+        {u"X1", SingleField{&X1, 0}},
+        {u"Y1", SingleField{&Y1, 0}},
+        {u"X2", SingleField{&X2, 120}},
+        {u"Y2", SingleField{&Y2, 120}},
+    }}, 4};
+    add_shared_properties(table);
+    return table;
+}
+
 } // namespace vellum

@@ -62,6 +62,9 @@ protected:
 
     // Appends the shared attributes' properties after a kind's geometry.
     void add_shared_properties(PropertyTable& table);
+    // The table of a shape given by two points, X1 to Y2, which default to
+    // (0, 0) and (120, 120), followed by the shared attributes.
+    PropertyTable two_point_properties(float& X1, float& Y1, float& X2, float& Y2);
 
 private:
     // The kind's word in records and messages.
