@@ -21,9 +21,9 @@ protected:
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
 
-    PropertyTable box_properties() { return two_point_properties(X1_, Y1_, X2_, Y2_); }
-
 private:
+    PropertyTable properties() override { return two_point_properties(X1_, Y1_, X2_, Y2_); }
+
     float X1_;
     float Y1_;
     float X2_;

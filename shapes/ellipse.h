@@ -14,7 +14,6 @@ public:
 
 private:
     std::u16string_view kind() const override { return u"Ellipse"; }
-    PropertyTable properties() override { return box_properties(); }
 };
 
 } // namespace vellum

@@ -13,7 +13,6 @@ public:
 
 private:
     std::u16string_view kind() const override { return u"Rectangle"; }
-    PropertyTable properties() override { return box_properties(); }
 };
 
 } // namespace vellum
