@@ -50,8 +50,10 @@ public:
     void DrawStyle(int32_t style) override { draw_style_ = style; }
 
     void Cls() override;
-    // Colour: any number (see colour_from). The box form is filled by the
-    // fill settings and outlined in the colour; a segment is only stroked.
+    // The colour is any number whose integer value fits in 32 bits. The box
+    // form is filled by the fill settings and outlined in the colour; a
+    // segment is only stroked. Throws the type-mismatch or overflow error
+    // for a colour that is no number or too large.
     void Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour) override;
     // Without flag 2 the outline takes the fore colour; the aspect (flag 256)
     // is any number. A negative radius or aspect counts as its magnitude.

@@ -1,6 +1,7 @@
 #include "canvas/cairo_canvas.h"
 
 #include <any>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/canvas/canvas_calls.h"
+#include "tests/canvas/error_number.h"
 #include "tests/canvas/png_image.h"
 #include "tokens/error_codes.h"
 
@@ -30,18 +32,6 @@ const char* name_of(OutputKind kind)
         return "pdf";
     }
     return "?";
-}
-
-// Runs the call and gives the number of the vellum::Error it throws, or 0.
-template <typename Call>
-int32_t error_number_of(Call&& call)
-{
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 TEST(CairoCanvasTest, ForeColorGivesBackTheLastValueWritten)

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/canvas/error_number.h"
 #include "tokens/error_codes.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 TEST(CanvasNumberTest, ReadsEveryIntegerAndFloatingType)
@@ -39,12 +40,7 @@ TEST(CanvasNumberTest, AnythingElseIsATypeMismatch)
     const CanvasValue cases[] = {CanvasValue(), CanvasValue(std::string("1")), CanvasValue(true), CanvasValue('A')};
     for (const CanvasValue& value : cases) {
         SCOPED_TRACE(value.type().name());
-        try {
-            number_from(value);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& error) {
-            EXPECT_EQ(error.number(), errors::type_mismatch);
-        }
+        EXPECT_EQ(error_number_of([&] { number_from(value); }), errors::type_mismatch);
     }
 }
 
@@ -74,14 +70,9 @@ TEST(CanvasNumberTest, ColourBeyondThirtyTwoBitsIsAnOverflow)
         CanvasValue(std::nan("")), CanvasValue(std::numeric_limits<float>::infinity())};
     for (const CanvasValue& value : cases) {
         SCOPED_TRACE(number_from(value));
-        try {
-            colour_from(value);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& error) {
-            EXPECT_EQ(error.number(), errors::overflow);
-        }
+        EXPECT_EQ(error_number_of([&] { colour_from(value); }), errors::overflow);
     }
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing
