@@ -1,0 +1,153 @@
+#include "canvas/cairo_canvas.h"
+
+#include <any>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "tests/canvas/canvas_calls.h"
+#include "tests/canvas/error_number.h"
+#include "tests/canvas/png_image.h"
+#include "tokens/error_codes.h"
+
+namespace vellum::testing {
+namespace {
+
+static_assert(!std::is_copy_constructible_v<CairoCanvas> && !std::is_copy_assignable_v<CairoCanvas>);
+static_assert(std::is_nothrow_move_constructible_v<CairoCanvas> && std::is_nothrow_move_assignable_v<CairoCanvas>);
+
+constexpr OutputKind kinds[] = {OutputKind::png, OutputKind::svg, OutputKind::pdf};
+
+const char* name_of(OutputKind kind)
+{
+    switch (kind) {
+    case OutputKind::png:
+        return "png";
+    case OutputKind::svg:
+        return "svg";
+    case OutputKind::pdf:
+        return "pdf";
+    }
+    return "?";
+}
+
+TEST(CairoCanvasTest, ForeColorGivesBackTheLastValueWritten)
+{
+    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), 0);
+    canvas.ForeColor(0xFFFF);
+    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), 0xFFFF);
+    canvas.ForeColor(-2147483647 - 1);
+    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), -2147483647 - 1);
+}
+
+TEST(CairoCanvasTest, BackgroundIsWhiteUntilSet)
+{
+    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    EXPECT_EQ(canvas.background(), white);
+    canvas.set_background(blue);
+    EXPECT_EQ(canvas.background(), blue);
+}
+
+TEST(CairoCanvasTest, NewCanvasIsPaintedWithTheBackground)
+{
+    const auto path = output_path("canvas.png");
+    CairoCanvas canvas(10, 10, OutputKind::png, path);
+    canvas.save();
+    const PngImage image(path);
+    EXPECT_EQ(image.width(), 10);
+    EXPECT_EQ(image.pixel(0, 0), white);
+    EXPECT_EQ(image.pixel(9, 9), white);
+}
+
+TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
+{
+    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    const CanvasValue text(std::string("red"));
+    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, text); }), errors::type_mismatch);
+    EXPECT_EQ(error_number_of([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue()); }), errors::type_mismatch);
+    EXPECT_EQ(error_number_of([&] { canvas.Circle(2, 5, 5, 5, text, not_given(), not_given(), not_given()); }),
+        errors::type_mismatch);
+    EXPECT_EQ(error_number_of([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), text); }),
+        errors::type_mismatch);
+    // Arguments that the flags leave out are not looked at.
+    EXPECT_EQ(error_number_of([&] { canvas.Circle(0, 5, 5, 5, text, text, text, text); }), 0);
+}
+
+TEST(CairoCanvasTest, ColourTooLargeForThirtyTwoBitsIsAnOverflow)
+{
+    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10)); }), errors::overflow);
+}
+
+TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
+{
+    const struct {
+        int width;
+        int height;
+        double units_per_pixel;
+    } cases[] = {{0, 10, 15}, {10, -1, 15}, {10, 10, 0}, {10, 10, -15}, {10, 10, std::numeric_limits<double>::infinity()}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.width << " x " << test.height << ", " << test.units_per_pixel);
+        EXPECT_EQ(error_number_of([&] {
+            CairoCanvas(test.width, test.height, OutputKind::png, output_path("canvas.png"), test.units_per_pixel);
+        }),
+            errors::invalid_argument);
+    }
+}
+
+TEST(CairoCanvasTest, FileThatCannotBeOpenedFailsAtConstruction)
+{
+    for (OutputKind kind : kinds) {
+        SCOPED_TRACE(name_of(kind));
+        EXPECT_EQ(error_number_of([&] { CairoCanvas(10, 10, kind, output_path("missing") / "canvas"); }),
+            errors::file_not_found);
+    }
+}
+
+TEST(CairoCanvasTest, FailedWriteFailsSave)
+{
+    for (OutputKind kind : kinds) {
+        SCOPED_TRACE(name_of(kind));
+        CairoCanvas canvas(10, 10, kind, "/dev/full");
+        box(canvas, 1, 1, 8, 8);
+        EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::disk_full);
+    }
+}
+
+TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
+{
+    for (OutputKind kind : kinds) {
+        SCOPED_TRACE(name_of(kind));
+        CairoCanvas canvas(10, 10, kind, output_path(name_of(kind)));
+        canvas.ForeColor(red);
+        canvas.save();
+        EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::invalid_argument);
+        EXPECT_EQ(error_number_of([&] { canvas.Cls(); }), errors::invalid_argument);
+        EXPECT_EQ(error_number_of([&] { segment(canvas, 1, 1, 8, 8); }), errors::invalid_argument);
+        EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), red);
+    }
+}
+
+TEST(CairoCanvasTest, MovedCanvasKeepsItsDrawingAndSettings)
+{
+    const auto path = output_path("canvas.png");
+    CairoCanvas first(10, 10, OutputKind::png, path);
+    first.FillStyle(0);
+    first.FillColor(red);
+    box(first, 0, 0, 9, 9);
+    CairoCanvas second = std::move(first);
+    second.set_background(blue);
+    box(second, 4, 4, 9, 9, blue);
+    second.save();
+    const PngImage image(path);
+    EXPECT_EQ(image.pixel(2, 2), red);
+    EXPECT_EQ(image.pixel(6, 6), red);
+    EXPECT_EQ(image.pixel(4, 6), blue);
+}
+
+} // namespace
+} // namespace vellum::testing
