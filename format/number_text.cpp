@@ -46,8 +46,8 @@ std::string exponent_text(const std::string& digits, int exponent)
 
 std::string finite_magnitude_text(float magnitude)
 {
-    // d.dddddde±x: correctly rounded to seven digits, and its exponent is
-    // that of the rounded value (9999999.5 gives 1.000000e+07).
+    // d.dddddde±x: correctly rounded to seven digits, with the exponent of
+    // the rounded value.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
                                       significant_digits - 1);
