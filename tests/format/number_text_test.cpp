@@ -94,6 +94,9 @@ TEST(IntegerTextTest, WritesPlainDecimal)
 
 TEST(SingleFromTextTest, RoundsOnceToTheNearestSingle)
 {
+    const std::u16string half_denorm_min = u"7.006492321624085354618647916449580656401309709382578858785341419448955"
+                                           u"41342930300743319094181060791015625E-46";
+    const std::u16string half_denorm_min_and_more = half_denorm_min.substr(0, half_denorm_min.find(u'E')) + u"1E-46";
     const struct {
         std::u16string_view text;
         float value;
@@ -122,10 +125,9 @@ TEST(SingleFromTextTest, RoundsOnceToTheNearestSingle)
         // Tiny magnitudes: the nearest subnormal, or zero.
         {u"1E-45", std::numeric_limits<float>::denorm_min()},
         {u"7.1E-46", std::numeric_limits<float>::denorm_min()},
-        {u"7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625E-46",
-         0.0f},
-        {u"7.006492321624085354618647916449580656401309709382578858785341419448955413429303007433190941810607910156251E-46",
-         std::numeric_limits<float>::denorm_min()},
+        // Exactly half the smallest subnormal ties to zero; a hair above it does not.
+        {half_denorm_min, 0.0f},
+        {half_denorm_min_and_more, std::numeric_limits<float>::denorm_min()},
         {u"1E-50", 0.0f},
         {u"1E-99999999999999999999", 0.0f},
         {u"0.00000000000000000000000000000000000000000000000000000001E+56", 1.0f},
