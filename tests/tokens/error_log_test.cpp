@@ -1,6 +1,7 @@
 #include "tokens/error_log.h"
 
 #include <barrier>
+#include <functional>
 #include <string>
 #include <thread>
 
