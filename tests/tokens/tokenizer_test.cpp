@@ -1,5 +1,6 @@
 #include "tokens/tokenizer.h"
 
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,15 @@ namespace vellum {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
+
+std::u16string joined(std::initializer_list<std::u16string_view> parts)
+{
+    std::u16string text;
+    for (const std::u16string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
 
 // Marks that show whether NextToken wrote an out-parameter.
 constexpr std::u16string_view name_mark = u"<name untouched>";
@@ -74,6 +84,9 @@ struct UnmatchedCase {
 TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
 {
     const std::u16string sixty(60, u'x');
+    const std::u16string_view fifty_nine = std::u16string_view(sixty).substr(1);
+    const std::u16string_view fifty_seven = fifty_nine.substr(2);
+    const std::u16string_view fifty_six = fifty_nine.substr(3);
     const UnmatchedCase cases[] = {
         {u"X0(1", u"(1"},
         {u"abc", u"abc"},
@@ -82,9 +95,9 @@ TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
         {u"X0((1)", u"((1)"},
         // The quote is cut to 57 characters and "..." past 60.
         {sixty, sixty},
-        {u"K(" + sixty.substr(1), u"(" + sixty.substr(1)},
-        {u"K(" + sixty, u"(" + sixty.substr(0, 56) + u"..."},
-        {sixty + u"y", sixty.substr(0, 57) + u"..."},
+        {joined({u"K(", fifty_nine}), joined({u"(", fifty_nine})},
+        {joined({u"K(", sixty}), joined({u"(", fifty_six, u"..."})},
+        {joined({sixty, u"y"}), joined({fifty_seven, u"..."})},
     };
     for (const UnmatchedCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
@@ -127,7 +140,8 @@ TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
     constexpr int token_count = 20000;
     std::u16string source;
     for (int i = 0; i < token_count; ++i) {
-        source += u"K" + utf16_from_utf8(std::to_string(i)) + u"(" + utf16_from_utf8(std::to_string(i)) + u") ";
+        const std::u16string number = utf16_from_utf8(std::to_string(i));
+        source += joined({u"K", number, u"(", number, u") "});
     }
     ASSERT_GT(source.size(), 100000u);
     std::u16string_view text = source;
@@ -135,7 +149,7 @@ TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
         std::u16string_view name, value;
         NextToken(text, name, value);
         const std::u16string number = utf16_from_utf8(std::to_string(i));
-        ASSERT_EQ(std::u16string(name), u"K" + number);
+        ASSERT_EQ(std::u16string(name), joined({u"K", number}));
         ASSERT_EQ(std::u16string(value), number);
     }
     EXPECT_TRUE(text.empty());
