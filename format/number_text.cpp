@@ -22,38 +22,51 @@ std::u16string widened(std::string_view ascii) { return {ascii.begin(), ascii.en
 // where exponent is that of the first digit.
 std::string positional_text(const std::string& digits, int exponent)
 {
+    std::string text;
     if (exponent < 0) {
-        return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        text = "0.";
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text += digits;
+        return text;
     }
     const auto integer_count = static_cast<std::size_t>(exponent) + 1;
+    text = digits.substr(0, integer_count);
     if (digits.size() <= integer_count) {
-        return digits + std::string(integer_count - digits.size(), '0');
+        text.append(integer_count - digits.size(), '0');
+    } else {
+        text += '.';
+        text.append(digits, integer_count);
     }
-    return digits.substr(0, integer_count) + "." + digits.substr(integer_count);
+    return text;
 }
 
 std::string exponent_text(const std::string& digits, int exponent)
 {
     std::string text = digits.substr(0, 1);
     if (digits.size() > 1) {
-        text += "." + digits.substr(1);
+        text += '.';
+        text.append(digits, 1);
     }
-    const std::string magnitude = std::to_string(std::abs(exponent));
     text += exponent < 0 ? "E-" : "E+";
-    text += magnitude.size() < 2 ? "0" + magnitude : magnitude;
+    const std::string magnitude = std::to_string(std::abs(exponent));
+    if (magnitude.size() < 2) {
+        text += '0';
+    }
+    text += magnitude;
     return text;
 }
 
 std::string finite_magnitude_text(float magnitude)
 {
-    // d.dddddde±x: correctly rounded to seven digits, and its exponent is
-    // that of the rounded value (9999999.5 gives 1.000000e+07).
+    // d.dddddde±x: correctly rounded to seven digits, with the exponent of
+    // the rounded value.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
                                       significant_digits - 1);
     const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = scientific.find('e');
-    std::string digits = std::string(scientific.substr(0, 1)) + std::string(scientific.substr(2, e - 2));
+    std::string digits(1, scientific[0]);
+    digits += scientific.substr(2, e - 2);
     digits.erase(digits.find_last_not_of('0') + 1);
     const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
     if (exponent < -4 || exponent >= significant_digits) {
@@ -152,7 +165,8 @@ std::u16string single_text(float value)
     if (value == 0) {
         return u"0";
     }
-    return widened((value < 0 ? "-" : "") + finite_magnitude_text(std::fabs(value)));
+    const std::u16string magnitude = widened(finite_magnitude_text(std::fabs(value)));
+    return value < 0 ? u"-" + magnitude : magnitude;
 }
 
 std::u16string integer_text(int32_t value) { return widened(std::to_string(value)); }

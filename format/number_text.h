@@ -11,7 +11,8 @@
 namespace vellum {
 
 // Up to seven significant digits, no trailing zeros; exponent form
-// (1.234568E+07, 1E-05) when the decimal exponent is below -4 or 7 and up.
+// (1.234568E+07, 1E-05) when the decimal exponent of the rounded value is
+// below -4 or 7 and up. Negative zero is written 0.
 // Infinities and not-a-number are written "Infinity", "-Infinity", "NaN".
 std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);

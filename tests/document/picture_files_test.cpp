@@ -12,6 +12,7 @@
 
 #include "document/picture.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
 #include "tokens/text.h"
@@ -29,20 +30,12 @@ protected:
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        clear_log();
+        taken_error_log();
     }
     void TearDown() override
     {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
-    }
-
-    static void clear_log()
-    {
-        try {
-            RaiseErrors(u"test");
-        } catch (const Error&) {
-        }
     }
 
     std::u16string path(const std::string& name) const { return utf16_from_utf8((folder_ / name).string()); }

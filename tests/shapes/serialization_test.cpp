@@ -13,6 +13,7 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
 #include "tokens/text.h"
@@ -22,19 +23,8 @@ namespace {
 
 class SerializationTest : public ::testing::Test {
 protected:
-    void SetUp() override { EXPECT_EQ(taken_log(), u""); }
-    void TearDown() override { taken_log(); }
-
-    // The calling thread's log, emptied.
-    static std::u16string taken_log()
-    {
-        try {
-            RaiseErrors(u"test");
-        } catch (const Error& error) {
-            return error.description();
-        }
-        return u"";
-    }
+    void SetUp() override { EXPECT_EQ(taken_error_log(), u""); }
+    void TearDown() override { taken_error_log(); }
 };
 
 TEST_F(SerializationTest, NewShapesReadAsTheirKindAlone)
@@ -104,7 +94,7 @@ TEST_F(SerializationTest, WritingResetsEverythingButTheCanvas)
 
     circle.Serialization(u"");
     EXPECT_EQ(circle.Serialization(), u"Circle()");
-    EXPECT_EQ(taken_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
@@ -166,7 +156,7 @@ TEST_F(SerializationTest, ProblemsAreLoggedAndTheRestIsRead)
         vl_Circle circle;
         circle.Serialization(c.list);
         EXPECT_EQ(circle.Serialization(), c.record);
-        EXPECT_EQ(taken_log(), c.log);
+        EXPECT_EQ(taken_error_log(), c.log);
     }
 }
 
@@ -178,7 +168,7 @@ TEST_F(SerializationTest, MessagesNameTheKind)
     rectangle.Serialization(u"X0(1)");
     vl_Ellipse ellipse;
     ellipse.Serialization(u"Y2(1e99)");
-    EXPECT_EQ(taken_log(), u"Unknown token 'Radius' in Line object\r\n"
+    EXPECT_EQ(taken_error_log(), u"Unknown token 'Radius' in Line object\r\n"
                            u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                            u"Unknown token 'X0' in Rectangle object\r\n"
                            u"Error 6 processing Ellipse property 'Y2'\r\nOverflow");
@@ -289,7 +279,7 @@ TEST_F(SerializationTest, RandomShapesOfEveryKindRoundTrip)
         randomise_attributes(ellipse, random);
         expect_round_trip(ellipse);
     }
-    EXPECT_EQ(taken_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+#include "format/number_text.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tokens/error_codes.h"
+#include "tokens/text.h"
+
+namespace vellum {
+namespace {
+
+std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
+
+// The number of the error that convert throws for text, or nothing.
+template <typename Convert>
+std::optional<int32_t> error_number(Convert convert, std::u16string_view text)
+{
+    try {
+        convert(text);
+    } catch (const Error& error) {
+        return error.number();
+    }
+    return std::nullopt;
+}
+
+TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
+{
+    const struct {
+        float value;
+        std::u16string_view text;
+    } cases[] = {
+        {12345678.0f, u"1.234568E+07"},
+        {0.00001f, u"1E-05"},
+        {1e20f, u"1E+20"},
+        {0.5f, u"0.5"},
+        {120.0f, u"120"},
+        {-40.0f, u"-40"},
+        {12345.678f, u"12345.68"},
+        {0.0f, u"0"},
+        {-0.0f, u"0"},
+        {0.1f, u"0.1"},
+        {1.0f / 3.0f, u"0.3333333"},
+        {0.0001f, u"0.0001"},
+        {0.00012345678f, u"0.0001234568"},
+        {9999999.0f, u"9999999"},
+        {1e7f, u"1E+07"},
+        {99999992.0f, u"9.999999E+07"},
+        {-1.5e-7f, u"-1.5E-07"},
+        {std::nextafter(10000.0f, 0.0f), u"9999.999"},
+        {FLT_MAX, u"3.402823E+38"},
+        {std::numeric_limits<float>::denorm_min(), u"1.401298E-45"},
+        {std::numeric_limits<float>::infinity(), u"Infinity"},
+        {-std::numeric_limits<float>::infinity(), u"-Infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), u"NaN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shown(c.text));
+        EXPECT_EQ(single_text(c.value), c.text);
+    }
+}
+
+TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomFloats)
+{
+    // %.7G picks the exponent form by the same rule and rounds correctly.
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 100000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (!std::isfinite(value) || value == 0) {
+            continue;
+        }
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(value));
+        ASSERT_EQ(shown(single_text(value)), expected) << std::hexfloat << value;
+    }
+}
+
+TEST(IntegerTextTest, WritesPlainDecimal)
+{
+    EXPECT_EQ(integer_text(0), u"0");
+    EXPECT_EQ(integer_text(1234), u"1234");
+    EXPECT_EQ(integer_text(-1), u"-1");
+    EXPECT_EQ(integer_text(2147483647), u"2147483647");
+    EXPECT_EQ(integer_text(-2147483647 - 1), u"-2147483648");
+    EXPECT_EQ(integer_text(static_cast<int32_t>(0x80000005u)), u"-2147483643");
+}
+
+TEST(SingleFromTextTest, RoundsOnceToTheNearestSingle)
+{
+    const std::u16string half_denorm_min = u"7.006492321624085354618647916449580656401309709382578858785341419448955"
+                                           u"41342930300743319094181060791015625E-46";
+    const std::u16string half_denorm_min_and_more = half_denorm_min.substr(0, half_denorm_min.find(u'E')) + u"1E-46";
+    const struct {
+        std::u16string_view text;
+        float value;
+    } cases[] = {
+        {u"120", 120.0f},
+        {u"-40", -40.0f},
+        {u"+5", 5.0f},
+        {u".5", 0.5f},
+        {u"5.", 5.0f},
+        {u"-.25", -0.25f},
+        {u"12345.68", 12345.68f},
+        {u"1.234568E+07", 12345680.0f},
+        {u"1E-05", 0.00001f},
+        {u"1e5", 1e5f},
+        {u"1E5", 1e5f},
+        {u"2.5e-3", 2.5e-3f},
+        {u"0000.000100", 1e-4f},
+        {u"3.402823E+38", 3.402823e38f},
+        // Exactly halfway between 1 and the next single: ties to even. The
+        // one above it would become the halfway point if rounded through
+        // double first.
+        {u"1.000000059604644775390625", 1.0f},
+        {u"1.0000000596046447753906250001", std::nextafter(1.0f, 2.0f)},
+        // Just below halfway from the largest single to 2^128.
+        {u"340282356779733661637539395458142568447", FLT_MAX},
+        // Tiny magnitudes: the nearest subnormal, or zero.
+        {u"1E-45", std::numeric_limits<float>::denorm_min()},
+        {u"7.1E-46", std::numeric_limits<float>::denorm_min()},
+        // Exactly half the smallest subnormal ties to zero; a hair above it does not.
+        {half_denorm_min, 0.0f},
+        {half_denorm_min_and_more, std::numeric_limits<float>::denorm_min()},
+        {u"1E-50", 0.0f},
+        {u"1E-99999999999999999999", 0.0f},
+        {u"0.00000000000000000000000000000000000000000000000000000001E+56", 1.0f},
+        {u"Infinity", std::numeric_limits<float>::infinity()},
+        {u"+Infinity", std::numeric_limits<float>::infinity()},
+        {u"-Infinity", -std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shown(c.text));
+        EXPECT_EQ(std::bit_cast<uint32_t>(single_from_text(c.text)), std::bit_cast<uint32_t>(c.value));
+    }
+}
+
+TEST(SingleFromTextTest, KeepsTheSignOfZeroAndReadsNotANumber)
+{
+    EXPECT_TRUE(std::signbit(single_from_text(u"-0")));
+    EXPECT_TRUE(std::signbit(single_from_text(u"-1E-50")));
+    EXPECT_FALSE(std::signbit(single_from_text(u"0")));
+    EXPECT_TRUE(std::isnan(single_from_text(u"NaN")));
+    EXPECT_TRUE(std::isnan(single_from_text(u"-NaN")));
+}
+
+TEST(SingleFromTextTest, ReadsVeryLongDigitRuns)
+{
+    EXPECT_EQ(single_from_text(u"0." + std::u16string(50000, u'0') + u"15E+50001"), 1.5f);
+    EXPECT_EQ(single_from_text(std::u16string(5000, u'0') + u"7"), 7.0f);
+}
+
+TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 100000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        const std::u16string text = single_text(value);
+        const float read = single_from_text(text);
+        ASSERT_EQ(single_text(read), text);
+        // Seven digits and one single rounding stay within a millionth.
+        ASSERT_LE(std::fabs(read - value), std::fabs(value) * 1e-6f) << shown(text);
+    }
+    for (const float special : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(single_from_text(single_text(special)), special);
+    }
+    EXPECT_TRUE(std::isnan(single_from_text(single_text(std::numeric_limits<float>::quiet_NaN()))));
+}
+
+// Texts that no conversion takes.
+constexpr std::u16string_view not_numbers[] = {
+    u"", u"abc", u"0x10", u"1 000", u"1,000", u"1,5", u"(5)", u" 5", u"5 ", u"\t5", u".", u"+", u"-", u"--5",
+    u"+-5", u"5-", u"1.2.3", u"1e", u"1e+", u"e5", u"1E5.5", u"1E 5", u"inf", u"nan", u"infinity", u"Infinityx",
+    u"NaN0", u"1d5", u"\uFF15",
+};
+
+TEST(NumberConversionTest, RefusesTextsThatAreNotNumbers)
+{
+    for (const std::u16string_view text : not_numbers) {
+        SCOPED_TRACE(shown(text));
+        EXPECT_EQ(error_number(single_from_text, text), errors::type_mismatch);
+        EXPECT_EQ(error_number(int16_from_text, text), errors::type_mismatch);
+        EXPECT_EQ(error_number(int32_from_text, text), errors::type_mismatch);
+    }
+    EXPECT_EQ(error_number(int16_from_text, u"NaN"), errors::type_mismatch);
+    EXPECT_EQ(error_number(int32_from_text, u"NaN"), errors::type_mismatch);
+}
+
+TEST(SingleFromTextTest, OverflowsBeyondTheLargestSingle)
+{
+    for (const std::u16string_view text : {
+             u"1E+39",
+             u"3.5E+38",
+             u"-3.5E+38",
+             // Exactly halfway to 2^128: ties to even go to infinity.
+             u"340282356779733661637539395458142568448",
+             u"1E+400",
+             u"1E+99999999999999999999",
+         }) {
+        SCOPED_TRACE(shown(text));
+        EXPECT_EQ(error_number(single_from_text, text), errors::overflow);
+    }
+}
+
+TEST(IntegerFromTextTest, RoundsExactlyToNearestWithTiesToEven)
+{
+    const struct {
+        std::u16string_view text;
+        int16_t value;
+    } cases[] = {
+        {u"0", 0},
+        {u"-0", 0},
+        {u"+7", 7},
+        {u"2.5", 2},
+        {u"3.5", 4},
+        {u"-2.5", -2},
+        {u"-3.5", -4},
+        {u"0.5", 0},
+        {u"1.5", 2},
+        {u"0.49", 0},
+        {u"0.05", 0},
+        {u"-0.4", 0},
+        {u"2.5000000000000000001", 3},
+        {u"2.4999999999999999999", 2},
+        {u"5E-1", 0},
+        {u"15E-1", 2},
+        {u"1.5E1", 15},
+        {u"1e2", 100},
+        {u".5", 0},
+        {u"7.", 7},
+        {u"12345678901234567890E-18", 12},
+        {u"1E-400", 0},
+        {u"1E-99999999999999999999", 0},
+        {u"32767", 32767},
+        {u"32767.4", 32767},
+        {u"-32768", -32768},
+        {u"-32768.5", -32768},
+        {u"3.2767E+4", 32767},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shown(c.text));
+        EXPECT_EQ(int16_from_text(c.text), c.value);
+        EXPECT_EQ(int32_from_text(c.text), c.value);
+    }
+}
+
+TEST(IntegerFromTextTest, ThirtyTwoBitConversionTakesTheFullRange)
+{
+    EXPECT_EQ(int32_from_text(u"2147483647"), 2147483647);
+    EXPECT_EQ(int32_from_text(u"-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(int32_from_text(u"-2147483648.5"), -2147483647 - 1);
+    EXPECT_EQ(int32_from_text(u"2147483646.5"), 2147483646);
+    EXPECT_EQ(int32_from_text(u"40000"), 40000);
+    EXPECT_EQ(int32_from_text(u"0000000000000000000000000123"), 123);
+    EXPECT_EQ(int32_from_text(u"0.00000000000000000000000000001E+30"), 10);
+}
+
+TEST(IntegerFromTextTest, OverflowsOutsideTheTargetRangeAfterRounding)
+{
+    for (const std::u16string_view text : {u"32767.5", u"32768", u"40000", u"-32769", u"-32768.6", u"1E+5"}) {
+        SCOPED_TRACE(shown(text));
+        EXPECT_EQ(error_number(int16_from_text, text), errors::overflow);
+    }
+    for (const std::u16string_view text : {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649",
+                                           u"-2147483648.6", u"99999999999", u"1E+10"}) {
+        SCOPED_TRACE(shown(text));
+        EXPECT_EQ(error_number(int32_from_text, text), errors::overflow);
+    }
+    for (const std::u16string_view text : {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity",
+                                           u"-Infinity"}) {
+        SCOPED_TRACE(shown(text));
+        EXPECT_EQ(error_number(int16_from_text, text), errors::overflow);
+        EXPECT_EQ(error_number(int32_from_text, text), errors::overflow);
+    }
+}
+
+} // namespace
+} // namespace vellum
