@@ -4,9 +4,11 @@
 // ComPtr lets go of it. Each member says what it does to the count.
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "platform/interface_id.h"
+#include "platform/result_codes.h"
 
 namespace vellum::com {
 
@@ -39,6 +41,7 @@ public:
 
     T* get() const noexcept { return pointer_; }
     T* operator->() const noexcept { return pointer_; }
+    T& operator*() const noexcept { return *pointer_; }
     explicit operator bool() const noexcept { return pointer_ != nullptr; }
 
     // Takes over a reference the caller owns, without AddRef; releases the old object.
@@ -60,9 +63,12 @@ public:
     }
     // put(), typed for QueryInterface-style out-parameters.
     void** put_void() noexcept { return reinterpret_cast<void**>(put()); }
-    // Gives the caller a reference of its own: AddRef, then *out = the
-    // pointer (which may be null). E_POINTER for a null out.
-    HRESULT copy_to(T** out) const noexcept
+    // Gives the caller a reference of its own, as T or an interface T
+    // derives from: AddRef, then *out = the pointer (which may be null).
+    // E_POINTER for a null out.
+    template <class U>
+        requires std::is_convertible_v<T*, U*>
+    HRESULT copy_to(U** out) const noexcept
     {
         if (out == nullptr) {
             return E_POINTER;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Variant: the owner of one VARIANT, cleared when the Variant lets go of
-// it. Move-only.
+// it. Move-only. It has a VARIANT's layout, so an array of Variants can be
+// DISPPARAMS::rgvarg.
 
 #include <cstdint>
 #include <string_view>
@@ -46,8 +47,8 @@ public:
     ~Variant() { VariantClear(&value_); }
 
     VARTYPE type() const noexcept { return value_.vt; }
-    const VARIANT& get() const noexcept { return value_; }
-    // For in-parameters that a callee may not keep (DISPPARAMS arguments).
+    const VARIANT& value() const noexcept { return value_; }
+    // For in-parameters, which a callee does not keep (DISPPARAMS arguments).
     VARIANT* get() noexcept { return &value_; }
 
     // Clears the value and gives its address to an out-parameter, whose
@@ -82,5 +83,7 @@ private:
 
     VARIANT value_;
 };
+
+static_assert(sizeof(Variant) == sizeof(VARIANT));
 
 } // namespace vellum::com

@@ -78,9 +78,16 @@ std::u16string_view text_of(const VARIANT& value)
     return std::u16string_view(value.bstrVal == nullptr ? u"" : value.bstrVal, SysStringLen(value.bstrVal));
 }
 
-HRESULT failure_of(TextNumber outcome)
+HRESULT result_of(TextNumber outcome)
 {
-    return outcome == TextNumber::overflow ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
+    switch (outcome) {
+    case TextNumber::ok:
+        return S_OK;
+    case TextNumber::overflow:
+        return DISP_E_OVERFLOW;
+    default:
+        return DISP_E_TYPEMISMATCH;
+    }
 }
 
 struct Number {
@@ -159,7 +166,7 @@ HRESULT to_integer(const VARIANT& value, Integer& result)
     if (value.vt == VT_BSTR) {
         double real = 0;
         const TextNumber outcome = number_from_text(text_of(value), real);
-        return outcome == TextNumber::ok ? integer_from_real(real, result) : failure_of(outcome);
+        return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
     }
     if (value.vt == VT_BOOL) {
         // True is all bits set in every width, unsigned ones included.
@@ -192,7 +199,7 @@ template <class Real>
 HRESULT to_real(const VARIANT& value, Real& result)
 {
     if (value.vt == VT_BSTR) {
-        return failure_of(number_from_text(text_of(value), result));
+        return result_of(number_from_text(text_of(value), result));
     }
     const auto number = number_of(value);
     if (!number) {
@@ -231,7 +238,7 @@ HRESULT to_boolean(const VARIANT& value, VARIANT_BOOL& result)
         double real = 0;
         const TextNumber outcome = number_from_text(text_of(value), real);
         result = real != 0 ? VARIANT_TRUE : VARIANT_FALSE;
-        return outcome == TextNumber::ok ? S_OK : failure_of(outcome);
+        return result_of(outcome);
     }
     const auto number = number_of(value);
     if (!number) {
