@@ -57,6 +57,19 @@ std::optional<GUID> parsed_guid(LPCOLESTR text)
     return guid;
 }
 
+HRESULT read_guid(LPCOLESTR text, GUID* guid, HRESULT malformed)
+{
+    if (guid == nullptr) {
+        return E_INVALIDARG;
+    }
+    const auto parsed = parsed_guid(text);
+    if (!parsed) {
+        return malformed;
+    }
+    *guid = *parsed;
+    return S_OK;
+}
+
 } // namespace
 
 STDAPI_(int) StringFromGUID2(REFGUID guid, LPOLESTR text, int max_chars)
@@ -84,26 +97,10 @@ STDAPI_(int) StringFromGUID2(REFGUID guid, LPOLESTR text, int max_chars)
 
 STDAPI CLSIDFromString(LPCOLESTR text, LPCLSID clsid)
 {
-    if (clsid == nullptr) {
-        return E_INVALIDARG;
-    }
-    const auto guid = parsed_guid(text);
-    if (!guid) {
-        return CO_E_CLASSSTRING;
-    }
-    *clsid = *guid;
-    return S_OK;
+    return read_guid(text, clsid, CO_E_CLASSSTRING);
 }
 
 STDAPI IIDFromString(LPCOLESTR text, IID* iid)
 {
-    if (iid == nullptr) {
-        return E_INVALIDARG;
-    }
-    const auto guid = parsed_guid(text);
-    if (!guid) {
-        return E_INVALIDARG;
-    }
-    *iid = *guid;
-    return S_OK;
+    return read_guid(text, iid, E_INVALIDARG);
 }

@@ -8,6 +8,17 @@ namespace {
 
 char16_t folded(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
 
+template <class Map>
+bool erased(Map& map, std::u16string_view name)
+{
+    const auto found = map.find(name);
+    if (found == map.end()) {
+        return false;
+    }
+    map.erase(found);
+    return true;
+}
+
 } // namespace
 
 bool RegistryKey::NameLess::operator()(std::u16string_view a, std::u16string_view b) const
@@ -46,12 +57,7 @@ RegistryKey& RegistryKey::create(const RegistryPath& path, bool& created)
 
 bool RegistryKey::remove_child(std::u16string_view name)
 {
-    const auto child = children_.find(name);
-    if (child == children_.end()) {
-        return false;
-    }
-    children_.erase(child);
-    return true;
+    return erased(children_, name);
 }
 
 void RegistryKey::clear()
@@ -78,12 +84,7 @@ void RegistryKey::set_value(std::u16string_view name, std::u16string data)
 
 bool RegistryKey::remove_value(std::u16string_view name)
 {
-    const auto found = values_.find(name);
-    if (found == values_.end()) {
-        return false;
-    }
-    values_.erase(found);
-    return true;
+    return erased(values_, name);
 }
 
 } // namespace vellum::platform
