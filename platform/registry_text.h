@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading and writing the registry's string values by path, for the
+// platform's own functions, through the public registry functions.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/guid.h"
+#include "platform/registry.h"
+
+namespace vellum::platform {
+
+// The braced text of guid, as registry keys name identifiers.
+std::u16string guid_text(REFGUID guid);
+
+// The value name (null: the default value) of root\path, or none when the
+// key or the value is missing.
+std::optional<std::u16string> registry_text(HKEY root, const std::u16string& path, LPCWSTR name = nullptr);
+// Sets value name of root\path, creating the key.
+LSTATUS set_registry_text(HKEY root, const std::u16string& path, LPCWSTR name, const std::u16string& text);
+// The names of the subkeys of root\path; none when it is missing.
+std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& path);
+
+} // namespace vellum::platform

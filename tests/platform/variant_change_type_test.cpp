@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "platform/com.h"
+#include "platform/variant.h"
+#include "tests/platform/counting_object.h"
+#include "tokens/text.h"
+
+namespace {
+
+using vellum::com::Variant;
+
+// A conversion's source: its type and its number or text.
+struct Source {
+    VARTYPE type;
+    double number = 0;
+    const char16_t* text = nullptr;
+};
+
+Source r8(double value) { return {VT_R8, value}; }
+Source r4(double value) { return {VT_R4, value}; }
+Source i2(double value) { return {VT_I2, value}; }
+Source i4(double value) { return {VT_I4, value}; }
+Source ui4(double value) { return {VT_UI4, value}; }
+Source boolean(bool value) { return {VT_BOOL, value ? 1.0 : 0.0}; }
+Source text(const char16_t* value) { return {VT_BSTR, 0, value}; }
+Source of_type(VARTYPE type) { return {type}; }
+
+Variant made(const Source& source)
+{
+    Variant value;
+    VARIANT& raw = *value.put();
+    raw.vt = source.type;
+    switch (source.type) {
+    case VT_R8:
+        raw.dblVal = source.number;
+        break;
+    case VT_R4:
+        raw.fltVal = static_cast<float>(source.number);
+        break;
+    case VT_I2:
+        raw.iVal = static_cast<SHORT>(source.number);
+        break;
+    case VT_I4:
+        raw.lVal = static_cast<LONG>(source.number);
+        break;
+    case VT_UI4:
+        raw.ulVal = static_cast<ULONG>(source.number);
+        break;
+    case VT_BOOL:
+        raw.boolVal = source.number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    case VT_BSTR:
+        raw.bstrVal = SysAllocString(source.text);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+std::string described(const Source& source, VARTYPE target)
+{
+    return "from vt " + std::to_string(source.type) + " (" +
+           (source.text != nullptr ? vellum::utf8_from_utf16(source.text) : std::to_string(source.number)) +
+           ") to vt " + std::to_string(target);
+}
+
+double number_in(const VARIANT& value)
+{
+    switch (value.vt) {
+    case VT_I2:
+        return value.iVal;
+    case VT_I4:
+        return value.lVal;
+    case VT_UI1:
+        return value.bVal;
+    case VT_R4:
+        return value.fltVal;
+    case VT_R8:
+        return value.dblVal;
+    case VT_BOOL:
+        return value.boolVal;
+    default:
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+struct NumberCase {
+    Source source;
+    VARTYPE target;
+    HRESULT result;
+    double expected = 0;
+};
+
+TEST(VariantChangeTypeTest, ConvertsToNumbersWithRoundingAndRangeChecks)
+{
+    const NumberCase cases[] = {
+        {r8(2.5), VT_I2, S_OK, 2},
+        {r8(3.5), VT_I2, S_OK, 4},
+        {r8(-2.5), VT_I2, S_OK, -2},
+        {r8(-3.5), VT_I2, S_OK, -4},
+        {r8(2.4999999), VT_I2, S_OK, 2},
+        {r8(2.5000001), VT_I2, S_OK, 3},
+        {r8(32767.4), VT_I2, S_OK, 32767},
+        {r8(32767.5), VT_I2, DISP_E_OVERFLOW},
+        {r8(-32768.5), VT_I2, S_OK, -32768},
+        {r8(-32768.6), VT_I2, DISP_E_OVERFLOW},
+        {r8(2147483646.5), VT_I4, S_OK, 2147483646},
+        {r8(2147483647.5), VT_I4, DISP_E_OVERFLOW},
+        {r8(1e300), VT_I4, DISP_E_OVERFLOW},
+        {r8(std::nan("")), VT_I4, DISP_E_OVERFLOW},
+        {r4(0.5), VT_I4, S_OK, 0},
+        {r4(1.5), VT_I4, S_OK, 2},
+        {i4(70000), VT_I2, DISP_E_OVERFLOW},
+        {i4(-32768), VT_I2, S_OK, -32768},
+        {i2(255), VT_UI1, S_OK, 255},
+        {i4(256), VT_UI1, DISP_E_OVERFLOW},
+        {i4(-1), VT_UI1, DISP_E_OVERFLOW},
+        {ui4(4294967295.0), VT_I4, DISP_E_OVERFLOW},
+        {boolean(true), VT_I2, S_OK, -1},
+        {boolean(false), VT_I4, S_OK, 0},
+        {boolean(true), VT_R8, S_OK, -1},
+        {boolean(true), VT_UI1, S_OK, 255},
+        {i4(7), VT_R8, S_OK, 7},
+        {r8(0.1), VT_R4, S_OK, static_cast<double>(0.1f)},
+        {r8(FLT_MAX), VT_R4, S_OK, static_cast<double>(FLT_MAX)},
+        {r8(1e39), VT_R4, DISP_E_OVERFLOW},
+        {text(u"42"), VT_I2, S_OK, 42},
+        {text(u"  -7 "), VT_I4, S_OK, -7},
+        {text(u"2.5"), VT_I2, S_OK, 2},
+        {text(u"3.5"), VT_I2, S_OK, 4},
+        {text(u"1e3"), VT_I4, S_OK, 1000},
+        {text(u"+4"), VT_R8, S_OK, 4},
+        {text(u"-.5"), VT_R8, S_OK, -0.5},
+        {text(u"5."), VT_R8, S_OK, 5},
+        {text(u"1.5E-3"), VT_R8, S_OK, 0.0015},
+        {text(u"0.1"), VT_R4, S_OK, static_cast<double>(0.1f)},
+        {text(u"1e-400"), VT_R8, S_OK, 0},
+        {text(u"40000"), VT_I2, DISP_E_OVERFLOW},
+        {text(u"1e400"), VT_R8, DISP_E_OVERFLOW},
+        {text(u"3.5e38"), VT_R4, DISP_E_OVERFLOW},
+        {text(u"abc"), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u""), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u"."), VT_R8, DISP_E_TYPEMISMATCH},
+        {text(u"1e"), VT_R8, DISP_E_TYPEMISMATCH},
+        {text(u"1,5"), VT_R8, DISP_E_TYPEMISMATCH},
+        {text(u"0x10"), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u"inf"), VT_R8, DISP_E_TYPEMISMATCH},
+        {text(u"nan"), VT_R8, DISP_E_TYPEMISMATCH},
+        {of_type(VT_EMPTY), VT_I4, S_OK, 0},
+        {of_type(VT_NULL), VT_I4, DISP_E_TYPEMISMATCH},
+        {of_type(VT_ERROR), VT_I4, DISP_E_TYPEMISMATCH},
+    };
+    for (const NumberCase& test : cases) {
+        SCOPED_TRACE(described(test.source, test.target));
+        Variant source = made(test.source);
+        Variant result;
+        ASSERT_EQ(VariantChangeType(result.put(), source.get(), 0, test.target), test.result);
+        if (test.result == S_OK) {
+            EXPECT_EQ(result.type(), test.target);
+            EXPECT_EQ(number_in(result.value()), test.expected);
+        } else {
+            EXPECT_EQ(result.type(), VT_EMPTY) << "a failed conversion leaves the destination alone";
+        }
+    }
+}
+
+struct TextCase {
+    Source source;
+    USHORT flags;
+    const char16_t* expected;
+};
+
+TEST(VariantChangeTypeTest, WritesNumbersAndBooleansInTheInvariantForm)
+{
+    const TextCase cases[] = {
+        {i4(-42), 0, u"-42"},
+        {i2(0), 0, u"0"},
+        {ui4(4294967295.0), 0, u"4294967295"},
+        {r8(2.5), 0, u"2.5"},
+        {r8(0.1), 0, u"0.1"},
+        {r8(-0.0), 0, u"0"},
+        {r8(1.0 / 3.0), 0, u"0.333333333333333"},
+        {r8(123456789012345.0), 0, u"123456789012345"},
+        {r8(1e15), 0, u"1E+15"},
+        {r8(1e20), 0, u"1E+20"},
+        {r8(0.0001), 0, u"0.0001"},
+        {r8(0.00001), 0, u"1E-05"},
+        {r8(-1.5e-7), 0, u"-1.5E-07"},
+        {r4(0.1), 0, u"0.1"},
+        {r4(12345.678), 0, u"12345.68"},
+        {r4(1234567), 0, u"1234567"},
+        {r4(1e7), 0, u"1E+07"},
+        {boolean(true), 0, u"-1"},
+        {boolean(false), 0, u"0"},
+        {boolean(true), VARIANT_ALPHABOOL, u"True"},
+        {boolean(false), VARIANT_ALPHABOOL, u"False"},
+        {boolean(true), VARIANT_LOCALBOOL, u"True"},
+        {of_type(VT_EMPTY), 0, u""},
+    };
+    for (const TextCase& test : cases) {
+        SCOPED_TRACE(described(test.source, VT_BSTR) + " flags " + std::to_string(test.flags));
+        Variant source = made(test.source);
+        Variant result;
+        ASSERT_EQ(VariantChangeType(result.put(), source.get(), test.flags, VT_BSTR), S_OK);
+        ASSERT_EQ(result.type(), VT_BSTR);
+        EXPECT_EQ(vellum::utf8_from_utf16(result.value().bstrVal), vellum::utf8_from_utf16(test.expected));
+    }
+}
+
+TEST(VariantChangeTypeTest, ReadsBooleansFromWordsAndNumbers)
+{
+    const NumberCase cases[] = {
+        {text(u"True"), VT_BOOL, S_OK, VARIANT_TRUE},
+        {text(u"true"), VT_BOOL, S_OK, VARIANT_TRUE},
+        {text(u" FALSE "), VT_BOOL, S_OK, VARIANT_FALSE},
+        {text(u"0"), VT_BOOL, S_OK, VARIANT_FALSE},
+        {text(u"-1"), VT_BOOL, S_OK, VARIANT_TRUE},
+        {text(u"2.5"), VT_BOOL, S_OK, VARIANT_TRUE},
+        {text(u"yes"), VT_BOOL, DISP_E_TYPEMISMATCH},
+        {i4(0), VT_BOOL, S_OK, VARIANT_FALSE},
+        {i4(5), VT_BOOL, S_OK, VARIANT_TRUE},
+        {r8(0.5), VT_BOOL, S_OK, VARIANT_TRUE},
+        {of_type(VT_EMPTY), VT_BOOL, S_OK, VARIANT_FALSE},
+        {of_type(VT_NULL), VT_BOOL, DISP_E_TYPEMISMATCH},
+    };
+    for (const NumberCase& test : cases) {
+        SCOPED_TRACE(described(test.source, test.target));
+        Variant source = made(test.source);
+        Variant result;
+        ASSERT_EQ(VariantChangeType(result.put(), source.get(), 0, test.target), test.result);
+        if (test.result == S_OK) {
+            EXPECT_EQ(result.value().boolVal, test.expected);
+        }
+    }
+}
+
+TEST(VariantChangeTypeTest, TextOfANumberReadsBackAsTheSameNumber)
+{
+    for (const double number : {12.5, -0.001, 1e20, 123456.789, 1.0 / 3.0}) {
+        SCOPED_TRACE(number);
+        Variant value(number);
+        ASSERT_EQ(value.change_type(VT_BSTR), S_OK);
+        ASSERT_EQ(value.change_type(VT_R8), S_OK);
+        EXPECT_NEAR(value.value().dblVal, number, std::fabs(number) * 1e-14);
+    }
+    Variant word(true);
+    ASSERT_EQ(word.change_type(VT_BSTR, VARIANT_ALPHABOOL), S_OK);
+    ASSERT_EQ(word.change_type(VT_BOOL), S_OK);
+    EXPECT_EQ(word.value().boolVal, VARIANT_TRUE);
+}
+
+TEST(VariantChangeTypeTest, ByReferenceSourcesAreDereferenced)
+{
+    double real = 2.5;
+    VARIANT to_real;
+    VariantInit(&to_real);
+    to_real.vt = VT_BYREF | VT_R8;
+    to_real.pdblVal = &real;
+    Variant result;
+    ASSERT_EQ(VariantChangeType(result.put(), &to_real, 0, VT_I2), S_OK);
+    EXPECT_EQ(result.value().iVal, 2);
+
+    Variant inner(u"7");
+    VARIANT to_variant;
+    VariantInit(&to_variant);
+    to_variant.vt = VT_BYREF | VT_VARIANT;
+    to_variant.pvarVal = inner.get();
+    ASSERT_EQ(VariantChangeType(result.put(), &to_variant, 0, VT_I4), S_OK);
+    EXPECT_EQ(result.value().lVal, 7);
+
+    BSTR shared = inner.value().bstrVal;
+    VARIANT to_text;
+    VariantInit(&to_text);
+    to_text.vt = VT_BYREF | VT_BSTR;
+    to_text.pbstrVal = &shared;
+    ASSERT_EQ(VariantChangeType(result.put(), &to_text, 0, VT_BSTR), S_OK);
+    EXPECT_NE(result.value().bstrVal, shared) << "the destination owns a copy of the text";
+    EXPECT_EQ(std::u16string_view(result.value().bstrVal), u"7");
+}
+
+TEST(VariantChangeTypeTest, InPlaceConversionReplacesTheValueOnlyOnSuccess)
+{
+    Variant value(u"12");
+    ASSERT_EQ(value.change_type(VT_I4), S_OK);
+    EXPECT_EQ(value.type(), VT_I4);
+    EXPECT_EQ(value.value().lVal, 12);
+
+    Variant kept(u"twelve");
+    EXPECT_EQ(kept.change_type(VT_I4), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(kept.type(), VT_BSTR);
+    EXPECT_EQ(std::u16string_view(kept.value().bstrVal), u"twelve");
+}
+
+TEST(VariantChangeTypeTest, UnsupportedTypesAreBadVariantTypes)
+{
+    Variant number(1);
+    Variant result;
+    EXPECT_EQ(VariantChangeType(result.put(), number.get(), 0, VT_CY), DISP_E_BADVARTYPE);
+    EXPECT_EQ(VariantChangeType(result.put(), number.get(), 0, VT_BYREF | VT_I4), DISP_E_BADVARTYPE);
+    VARIANT date;
+    VariantInit(&date);
+    date.vt = VT_DATE;
+    EXPECT_EQ(VariantChangeType(result.put(), &date, 0, VT_I4), DISP_E_BADVARTYPE);
+}
+
+TEST(VariantChangeTypeTest, ObjectsConvertBetweenEachOtherThroughQueryInterface)
+{
+    CountingObject object;
+    {
+        Variant dispatch(static_cast<IDispatch*>(&object));
+        Variant unknown;
+        ASSERT_EQ(VariantChangeType(unknown.put(), dispatch.get(), 0, VT_UNKNOWN), S_OK);
+        EXPECT_EQ(unknown.type(), VT_UNKNOWN);
+        EXPECT_EQ(unknown.value().punkVal, static_cast<IUnknown*>(&object));
+        EXPECT_EQ(object.references(), 3u);
+        Variant number;
+        EXPECT_EQ(VariantChangeType(number.put(), dispatch.get(), 0, VT_I4), DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(VariantChangeType(number.put(), number.get(), 0, VT_DISPATCH), DISP_E_TYPEMISMATCH);
+    }
+    EXPECT_EQ(object.references(), 1u);
+}
+
+} // namespace
