@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/file_calls.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
 
 InputFile::InputFile(const std::string& path)
-    : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    : descriptor_(file_calls::open_file(path, O_RDONLY))
 {
     if (descriptor_ < 0) {
         throw errors::file_error(errno);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/file_calls.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
@@ -16,8 +17,11 @@ constexpr size_t buffer_size = 1 << 16;
 
 std::string folder_of(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    size_t end = path.size();
+    while (end > 0 && !file_calls::is_path_separator(path[end - 1])) {
+        --end;
+    }
+    return path.substr(0, end);
 }
 
 std::string random_suffix()
@@ -38,21 +42,21 @@ void throw_file_error() { throw errors::file_error(errno); }
 ReplacingFile::ReplacingFile(std::string target)
     : target_(std::move(target))
 {
-    struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
+    unsigned existing_mode = 0;
+    const bool exists = file_calls::file_mode(target_, existing_mode) == 0;
+    if (exists && S_ISDIR(existing_mode)) {
         throw errors::file_error(EISDIR);
     }
     // A new file gets the usual 0666 less the umask, as a plain create would.
-    const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
+    const unsigned mode = exists ? (existing_mode & 07777) : 0666;
     for (int attempt = 0; descriptor_ < 0; ++attempt) {
         temporary_ = folder_of(target_) + ".vellum-" + random_suffix() + ".tmp";
-        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        descriptor_ = file_calls::open_file(temporary_, O_WRONLY | O_CREAT | O_EXCL, static_cast<int>(mode));
         if (descriptor_ < 0 && (errno != EEXIST || attempt == 100)) {
             throw_file_error();
         }
     }
-    if (exists && ::fchmod(descriptor_, mode) != 0) {
+    if (exists && file_calls::set_file_mode(descriptor_, mode) != 0) {
         const int error = errno;
         discard();
         throw errors::file_error(error);
@@ -69,7 +73,7 @@ void ReplacingFile::discard() noexcept
         descriptor_ = -1;
     }
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        file_calls::remove_file(temporary_);
         temporary_.clear();
     }
 }
@@ -101,7 +105,7 @@ void ReplacingFile::flush()
 void ReplacingFile::commit()
 {
     flush();
-    if (::fsync(descriptor_) != 0) {
+    if (file_calls::sync_file(descriptor_) != 0) {
         throw_file_error();
     }
     const int descriptor = descriptor_;
@@ -109,7 +113,7 @@ void ReplacingFile::commit()
     if (::close(descriptor) != 0) {
         throw_file_error();
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (file_calls::replace_file(temporary_, target_) != 0) {
         throw_file_error();
     }
     temporary_.clear();

@@ -3,10 +3,24 @@
 # Only missing packages are installed, so running it again does nothing.
 set -euo pipefail
 
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+
+# The 32-bit Wine loader (wine32) runs the 32-bit DLL's tests; it comes from
+# the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Enabling the i386 architecture"
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
+  # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
+  mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
 )
 
 missing=()
@@ -18,11 +32,6 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
-fi
-
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
 fi
 
 echo "Installing: ${missing[*]}"

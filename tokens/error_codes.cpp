@@ -29,7 +29,9 @@ int32_t file_error_number(int errno_value)
         return permission_denied;
     case ENOSPC:
     case EFBIG:
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
+#endif
         return disk_full;
     case EISDIR:
     case ETXTBSY:
