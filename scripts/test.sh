@@ -18,3 +18,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUM_WERROR=ON -DVELLUM_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# VellumServer.dll for 32-bit and 64-bit Windows, registered and driven from
+# VBScript, JScript and C++ under Wine.
+windows/run-wine-tests.sh
