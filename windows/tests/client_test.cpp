@@ -1,0 +1,421 @@
+// VellumServer.dll as a C++ client on Windows uses it: its registration,
+// CoCreateInstance, early-bound calls through the header that widl makes
+// from the IDL, IDispatch by dispatch id, error information, and the
+// DLL's own entry points. Arguments: the registered DLL's path and a
+// scratch folder. Prints every failed check, ends with "N passed, N failed"
+// and exits 1 when any check failed.
+
+#include <cstdio>
+#include <cwchar>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VellumServer_h.h"
+#include "platform/bstr.h"
+#include "platform/com_ptr.h"
+#include "platform/variant.h"
+
+namespace {
+
+using vellum::com::BStr;
+using vellum::com::ComPtr;
+using vellum::com::Variant;
+
+int passed = 0;
+int failed = 0;
+
+void check(bool condition, const std::string& what)
+{
+    if (condition) {
+        ++passed;
+    } else {
+        ++failed;
+        std::printf("FAILED: %s\n", what.c_str());
+    }
+}
+
+std::string hex(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+void check_result(HRESULT result, HRESULT expected, const std::string& what)
+{
+    check(result == expected, what + ": got " + hex(result) + ", expected " + hex(expected));
+}
+
+std::string narrow(std::wstring_view text) { return std::string(text.begin(), text.end()); }
+
+std::wstring guid_text(REFGUID guid)
+{
+    wchar_t text[40];
+    StringFromGUID2(guid, text, 40);
+    return text;
+}
+
+bool same_text_ignoring_case(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && _wcsnicmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// A value of the registry, in this process's own view (32- or 64-bit), or
+// nothing when the key or the value is missing.
+std::wstring registry_text(const std::wstring& key, const wchar_t* value_name = nullptr)
+{
+    wchar_t value[1024];
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), value_name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+        return L"<missing>";
+    }
+    return value;
+}
+
+// Registry texts compare as the registry compares its names: ignoring case.
+void check_text(std::wstring_view actual, std::wstring_view expected, const std::string& what)
+{
+    check(same_text_ignoring_case(actual, expected), what + ": got \"" + narrow(actual) + "\", expected \"" + narrow(expected) + "\"");
+}
+
+void check_bstr(const BStr& actual, std::u16string_view expected, const std::string& what)
+{
+    const std::u16string_view got = actual.view();
+    check(got == expected, what + ": got \"" + std::string(got.begin(), got.end()) + "\", expected \"" +
+                               std::string(expected.begin(), expected.end()) + "\"");
+}
+
+void test_registration(const std::wstring& dll_path)
+{
+    const std::wstring clsid = L"CLSID\\" + guid_text(CLSID_vl_Picture);
+    check(same_text_ignoring_case(registry_text(clsid + L"\\InprocServer32"), dll_path), "InprocServer32 names the DLL");
+    check_text(registry_text(clsid + L"\\InprocServer32", L"ThreadingModel"), L"Apartment", "ThreadingModel");
+    check_text(registry_text(L"VellumServer.vl_Picture\\CLSID"), guid_text(CLSID_vl_Picture), "the program id's class");
+    check_text(registry_text(clsid + L"\\VersionIndependentProgID"), L"VellumServer.vl_Picture", "the version-independent program id");
+    check_text(registry_text(clsid + L"\\TypeLib"), guid_text(LIBID_VellumServer), "the class's type library");
+
+    const wchar_t* platform = sizeof(void*) == 8 ? L"win64" : L"win32";
+    const std::wstring library = L"TypeLib\\" + guid_text(LIBID_VellumServer) + L"\\1.0";
+    check(same_text_ignoring_case(registry_text(library + L"\\0\\" + platform), dll_path), "the type library's file");
+
+    const std::wstring interface = L"Interface\\" + guid_text(IID__vl_Picture);
+    check_text(registry_text(interface), L"_vl_Picture", "the interface's name");
+    // The standard automation marshaller carries calls between apartments.
+    check_text(registry_text(interface + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}", "the interface's marshaller");
+
+    CLSID found{};
+    check_result(CLSIDFromProgID(L"VellumServer.vl_Picture", &found), S_OK, "CLSIDFromProgID");
+    check(IsEqualCLSID(found, CLSID_vl_Picture), "CLSIDFromProgID gives vl_Picture's class id");
+
+    ComPtr<ITypeLib> type_library;
+    check_result(LoadRegTypeLib(LIBID_VellumServer, 1, 0, 0, type_library.put()), S_OK, "LoadRegTypeLib");
+    if (type_library) {
+        check(type_library->GetTypeInfoCount() == 10, "the type library holds ten entries");
+        ComPtr<ITypeInfo> info;
+        check_result(type_library->GetTypeInfoOfGuid(IID__vl_Circle, info.put()), S_OK, "the type library describes _vl_Circle");
+    }
+}
+
+void test_early_bound()
+{
+    ComPtr<_vl_Picture> picture;
+    check_result(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void()), S_OK,
+                 "CoCreateInstance of vl_Picture");
+    if (!picture) {
+        return;
+    }
+    VARIANT_BOOL dirty = 1;
+    check_result(picture->IsDirty(&dirty), S_OK, "IsDirty");
+    check(dirty == VARIANT_FALSE, "a new picture is clean");
+
+    ComPtr<_vl_Circle> circle;
+    check_result(picture->NewCircle(10, 20, 5, circle.put()), S_OK, "NewCircle");
+    picture->IsDirty(&dirty);
+    check(dirty == VARIANT_TRUE, "NewCircle marks the picture dirty");
+    float x0 = 0;
+    circle->get_X0(&x0);
+    check(x0 == 10, "the circle's X0");
+    BStr record;
+    check_result(circle->get_Serialization(record.put()), S_OK, "get_Serialization");
+    check_bstr(record, u"Circle(X0(10)Y0(20)Radius(5))", "the circle's record");
+    check_result(circle->put_DrawWidth(3), S_OK, "put_DrawWidth");
+    SHORT width = 0;
+    circle->get_DrawWidth(&width);
+    check(width == 3, "DrawWidth after put");
+
+    ComPtr<_vl_Rectangle> box;
+    check_result(picture->NewRectangle(50, 40, 10, 20, box.put()), S_OK, "NewRectangle");
+    ComPtr<IDispatch> hit;
+    check_result(picture->ObjectAt(30, 30, hit.put()), S_OK, "ObjectAt");
+    ComPtr<IUnknown> hit_identity = hit.query<IUnknown>();
+    check(hit_identity && hit_identity == box.query<IUnknown>(), "ObjectAt gives the rectangle on top");
+    check_result(picture->putref_SelectedObject(hit.get()), S_OK, "putref_SelectedObject");
+    VARIANT_BOOL selected = 0;
+    box->get_Selected(&selected);
+    check(selected == VARIANT_TRUE, "the selected rectangle's Selected");
+    check_result(picture->SelectedObjectToBottom(), S_OK, "SelectedObjectToBottom");
+    hit.reset();
+    picture->ObjectAt(12, 20, hit.put());
+    check(hit.query<IUnknown>() == circle.query<IUnknown>(), "after SelectedObjectToBottom the circle is on top");
+
+    check_result(picture->RemoveSelectedObject(), S_OK, "RemoveSelectedObject");
+    check(picture->RemoveSelectedObject() != S_OK, "RemoveSelectedObject with nothing selected fails");
+}
+
+struct DispidCase {
+    const char* kind;
+    const wchar_t* name;
+    DISPID expected; // DISPID_UNKNOWN: the name is not found
+};
+
+// The same name has its own dispatch id in each class.
+constexpr DispidCase dispid_cases[] = {
+    {"circle", L"Draw", 0x60030001},     {"line", L"Draw", 0x60030001},         {"rectangle", L"Draw", 0x60030001},
+    {"ellipse", L"Draw", 0x60030002},    {"circle", L"IsAt", 0x60030002},       {"ellipse", L"IsAt", 0x60030003},
+    {"circle", L"DrawWidth", 0x40030004}, {"line", L"DrawWidth", 0x40030005},   {"ellipse", L"DrawWidth", 0x40030005},
+    {"line", L"X1", 0x40030001},         {"rectangle", L"X1", DISPID_UNKNOWN}, {"ellipse", L"Y2", DISPID_UNKNOWN},
+    {"circle", L"Serialization", 0x68030000}, {"rectangle", L"SetCoordinates", 0x60030003},
+    {"picture", L"NewCircle", 0x60030007}, {"picture", L"SelectedObject", 0x68030000}, {"picture", L"FileTitle", 0x68030001},
+};
+
+// Invokes member id on object with the arguments given in the call's order.
+HRESULT invoke(IDispatch* object, DISPID id, WORD flags, const std::vector<VARIANT>& arguments, Variant& result,
+               EXCEPINFO* error = nullptr)
+{
+    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+        parameters.rgdispidNamedArgs = &named;
+        parameters.cNamedArgs = 1;
+    }
+    UINT bad_argument = 0;
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(), error, &bad_argument);
+}
+
+VARIANT single(float value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R4;
+    v.fltVal = value;
+    return v;
+}
+
+void test_by_dispatch_id()
+{
+    ComPtr<IDispatch> picture;
+    check_result(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, picture.put_void()), S_OK,
+                 "CoCreateInstance for IDispatch");
+    if (!picture) {
+        return;
+    }
+    struct Made {
+        const char* kind;
+        DISPID factory;
+        std::vector<VARIANT> arguments;
+        ComPtr<IDispatch> shape;
+    } made[] = {
+        {"circle", 0x60030007, {single(10), single(20), single(5)}, {}},
+        {"ellipse", 0x60030008, {single(0), single(0), single(200), single(100)}, {}},
+        {"rectangle", 0x60030009, {single(0), single(0), single(10), single(10)}, {}},
+        {"line", 0x6003000A, {single(0), single(0), single(100), single(0)}, {}},
+    };
+    for (Made& shape : made) {
+        Variant result;
+        check_result(invoke(picture.get(), shape.factory, DISPATCH_METHOD, shape.arguments, result), S_OK,
+                     std::string("factory by id for ") + shape.kind);
+        check(result.type() == VT_DISPATCH && result.value().pdispVal != nullptr, std::string("the factory gives an object: ") + shape.kind);
+        if (result.type() == VT_DISPATCH) {
+            shape.shape = ComPtr<IDispatch>(result.value().pdispVal);
+        }
+    }
+    for (const DispidCase& item : dispid_cases) {
+        IDispatch* object = picture.get();
+        for (const Made& shape : made) {
+            if (std::string_view(shape.kind) == item.kind) {
+                object = shape.shape.get();
+            }
+        }
+        if (object == nullptr) {
+            continue;
+        }
+        LPOLESTR name = const_cast<LPOLESTR>(item.name);
+        DISPID id = 0x12345;
+        const HRESULT result = object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
+        const std::string what = std::string(item.kind) + "." + narrow(item.name);
+        if (item.expected == DISPID_UNKNOWN) {
+            check_result(result, DISP_E_UNKNOWNNAME, what + " is not found");
+        } else {
+            check(result == S_OK && id == item.expected, what + ": got " + hex(id) + ", expected " + hex(item.expected));
+        }
+    }
+
+    IDispatch* circle = made[0].shape.get();
+    if (circle == nullptr) {
+        return;
+    }
+    Variant value;
+    check_result(invoke(circle, 0x40030003, DISPATCH_PROPERTYGET, {}, value), S_OK, "Radius by id");
+    check(value.type() == VT_R4 && value.value().fltVal == 5, "Radius by id is the single 5");
+    VARIANT width;
+    VariantInit(&width);
+    width.vt = VT_I2;
+    width.iVal = 7;
+    Variant ignored;
+    check_result(invoke(circle, 0x40030004, DISPATCH_PROPERTYPUT, {width}, ignored), S_OK, "DrawWidth put by id");
+    check_result(invoke(circle, 0x40030004, DISPATCH_PROPERTYGET, {}, value), S_OK, "DrawWidth get by id");
+    check(value.type() == VT_I2 && value.value().iVal == 7, "DrawWidth by id is the 16-bit 7");
+    check_result(invoke(circle, 0x60030002, DISPATCH_METHOD, {single(10), single(20)}, value), S_OK, "IsAt by id");
+    check(value.type() == VT_BOOL && value.value().boolVal == VARIANT_TRUE, "IsAt by id at the centre is true");
+    check_result(invoke(picture.get(), 0x6003000B, DISPATCH_METHOD, {single(10), single(20)}, value), S_OK, "ObjectAt by id");
+    check(value.type() == VT_DISPATCH && value.value().pdispVal != nullptr, "ObjectAt by id finds a shape");
+    check_result(invoke(circle, 0x7777, DISPATCH_METHOD, {}, value), DISP_E_MEMBERNOTFOUND, "an unknown dispatch id");
+}
+
+void test_error_info(const std::wstring& scratch)
+{
+    ComPtr<_vl_Picture> picture;
+    CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void());
+    if (!picture) {
+        check(false, "CoCreateInstance for the error tests");
+        return;
+    }
+    const std::wstring missing = scratch + L"\\missing.vld";
+    BStr file_name(std::u16string_view(reinterpret_cast<const char16_t*>(missing.c_str()), missing.size()));
+    BStr title(u"Missing");
+    const std::u16string expected_start = u"Error opening file '" + std::u16string(file_name.view()) + u"'\r\n";
+
+    check_result(picture->DataLoad(file_name.get(), title.get()), static_cast<HRESULT>(0x800403E9), "early-bound DataLoad of a missing file");
+    ComPtr<IErrorInfo> info;
+    check_result(GetErrorInfo(0, info.put()), S_OK, "GetErrorInfo after the failed load");
+    if (info) {
+        BStr source;
+        BStr description;
+        info->GetSource(source.put());
+        info->GetDescription(description.put());
+        check_bstr(source, u"vl_Picture.DataLoad", "the error's source");
+        check(description.view().starts_with(expected_start) && description.length() > expected_start.size(),
+              "the error's description is the log with the failed step first");
+    }
+
+    // The same failure through IDispatch comes back as an exception.
+    EXCEPINFO exception{};
+    Variant ignored;
+    VARIANT arguments[2];
+    for (VARIANT& argument : arguments) {
+        VariantInit(&argument);
+        argument.vt = VT_BSTR;
+    }
+    arguments[0].bstrVal = file_name.get();
+    arguments[1].bstrVal = title.get();
+    check_result(invoke(picture.get(), 0x60030003, DISPATCH_METHOD, {arguments[0], arguments[1]}, ignored, &exception),
+                 DISP_E_EXCEPTION, "DataLoad by id of a missing file");
+    check(exception.scode == static_cast<SCODE>(0x800403E9), "the exception's number is " + hex(exception.scode));
+    check(exception.bstrSource != nullptr && std::wstring_view(exception.bstrSource) == L"vl_Picture.DataLoad", "the exception's source");
+    check(exception.bstrDescription != nullptr &&
+              std::wstring_view(exception.bstrDescription).starts_with(reinterpret_cast<const wchar_t*>(expected_start.c_str())),
+          "the exception's description");
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+}
+
+template <class Function>
+Function* entry_point(HMODULE library, const char* name)
+{
+    auto address = reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    check(address != nullptr, std::string("the DLL exports ") + name + " undecorated");
+    return address;
+}
+
+void test_entry_points(const std::wstring& dll_path)
+{
+    // The DLL that COM loaded: the same module, one more load count.
+    HMODULE library = LoadLibraryW(dll_path.c_str());
+    check(library != nullptr, "LoadLibrary of the DLL");
+    if (library == nullptr) {
+        return;
+    }
+    entry_point<HRESULT STDAPICALLTYPE()>(library, "DllRegisterServer");
+    entry_point<HRESULT STDAPICALLTYPE()>(library, "DllUnregisterServer");
+    auto get_class_object = entry_point<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>(library, "DllGetClassObject");
+    auto can_unload_now = entry_point<HRESULT STDAPICALLTYPE()>(library, "DllCanUnloadNow");
+    if (get_class_object == nullptr || can_unload_now == nullptr) {
+        FreeLibrary(library);
+        return;
+    }
+
+    const CLSID* shapes[] = {&CLSID_vl_Circle, &CLSID_vl_Ellipse, &CLSID_vl_Line, &CLSID_vl_Rectangle};
+    for (const CLSID* shape : shapes) {
+        void* factory = reinterpret_cast<void*>(1);
+        check_result(get_class_object(*shape, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE, "DllGetClassObject of a shape class");
+        check(factory == nullptr, "no class object for a shape class");
+    }
+    ComPtr<IUnknown> refused;
+    check(CoCreateInstance(CLSID_vl_Ellipse, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, refused.put_void()) != S_OK,
+          "CoCreateInstance of vl_Ellipse fails");
+
+    check_result(can_unload_now(), S_OK, "DllCanUnloadNow with nothing alive");
+    {
+        ComPtr<IClassFactory> factory;
+        check_result(get_class_object(CLSID_vl_Picture, IID_IClassFactory, factory.put_void()), S_OK, "DllGetClassObject of vl_Picture");
+        ComPtr<_vl_Picture> first;
+        ComPtr<_vl_Picture> second;
+        if (factory) {
+            factory->CreateInstance(nullptr, IID__vl_Picture, first.put_void());
+            factory->CreateInstance(nullptr, IID__vl_Picture, second.put_void());
+            factory->LockServer(TRUE);
+        }
+        check(first && second && first != second, "each creation makes a new picture");
+        if (first && second) {
+            first->SetDirty();
+            VARIANT_BOOL dirty = VARIANT_TRUE;
+            second->IsDirty(&dirty);
+            check(dirty == VARIANT_FALSE, "two pictures are independent");
+        }
+        first.reset();
+        second.reset();
+        check_result(can_unload_now(), S_FALSE, "DllCanUnloadNow while the class object is locked");
+        if (factory) {
+            factory->LockServer(FALSE);
+        }
+        ComPtr<_vl_Circle> circle;
+        {
+            ComPtr<_vl_Picture> picture;
+            CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void());
+            if (picture) {
+                picture->NewCircle(1, 2, 3, circle.put());
+            }
+        }
+        check_result(can_unload_now(), S_FALSE, "DllCanUnloadNow while a shape is alive");
+    }
+    check_result(can_unload_now(), S_OK, "DllCanUnloadNow after every object is released");
+    FreeLibrary(library);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        std::printf("usage: vellum_client_test DLL-PATH SCRATCH-FOLDER\n");
+        return 2;
+    }
+    const std::wstring dll_path = argv[1];
+    const std::wstring scratch = argv[2];
+
+    check_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK, "CoInitializeEx");
+    test_registration(dll_path);
+    test_early_bound();
+    test_by_dispatch_id();
+    test_error_info(scratch);
+    test_entry_points(dll_path);
+    CoUninitialize();
+
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
