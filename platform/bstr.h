@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/result_codes.h"
-#include "platform/sys_string.h"
+#include "platform/com.h"
+#include "platform/ole_text.h"
 
 namespace vellum::com {
 
@@ -16,7 +16,7 @@ public:
     BStr() noexcept = default;
     // A new BSTR holding text, NULs included. Throws std::bad_alloc.
     explicit BStr(std::u16string_view text)
-        : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())))
+        : text_(SysAllocStringLen(ole_text(text.data()), static_cast<UINT>(text.size())))
     {
         if (text_ == nullptr) {
             throw std::bad_alloc();
@@ -34,7 +34,7 @@ public:
 
     // Null is a valid empty text.
     BSTR get() const noexcept { return text_; }
-    std::u16string_view view() const noexcept { return {text_ == nullptr ? u"" : text_, length()}; }
+    std::u16string_view view() const noexcept { return {text_ == nullptr ? u"" : text_of(text_), length()}; }
     UINT length() const noexcept { return SysStringLen(text_); }
 
     // Takes ownership of text; frees the old one.

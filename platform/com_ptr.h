@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/com.h"
 #include "platform/interface_id.h"
-#include "platform/result_codes.h"
 
 namespace vellum::com {
 

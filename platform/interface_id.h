@@ -4,14 +4,18 @@
 // __uuidof gives it: iid_of<IDispatch>() is IID_IDispatch. A server
 // specialises iid_of for each interface of its own.
 
-#include "platform/dispatch.h"
-#include "platform/error_info.h"
-#include "platform/type_info.h"
+#include "platform/com.h"
 
 namespace vellum::com {
 
+#ifdef _WIN32
+// The platform's headers give every interface of theirs an identifier.
+template <class Interface>
+constexpr const IID& iid_of() { return __uuidof(Interface); }
+#else
 template <class Interface>
 constexpr const IID& iid_of();
+#endif
 
 template <> constexpr const IID& iid_of<IUnknown>() { return IID_IUnknown; }
 template <> constexpr const IID& iid_of<IClassFactory>() { return IID_IClassFactory; }

@@ -7,13 +7,21 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// A Windows DLL is built with this file and counts its own objects, which
+// is what its DllCanUnloadNow asks about.
+#define VELLUM_LIVE_OBJECTS_API
+#else
+#define VELLUM_LIVE_OBJECTS_API __attribute__((visibility("default")))
+#endif
+
 namespace vellum::com {
 
 // Objects made through Implements and not yet destroyed, process-wide.
-__attribute__((visibility("default"))) int64_t live_object_count() noexcept;
+VELLUM_LIVE_OBJECTS_API int64_t live_object_count() noexcept;
 
 // Called by Implements' constructor and destructor.
-__attribute__((visibility("default"))) void live_object_added() noexcept;
-__attribute__((visibility("default"))) void live_object_removed() noexcept;
+VELLUM_LIVE_OBJECTS_API void live_object_added() noexcept;
+VELLUM_LIVE_OBJECTS_API void live_object_removed() noexcept;
 
 } // namespace vellum::com

@@ -9,8 +9,7 @@
 #include <utility>
 
 #include "platform/bstr.h"
-#include "platform/dispatch.h"
-#include "platform/variant_functions.h"
+#include "platform/com.h"
 
 namespace vellum::com {
 
@@ -67,7 +66,8 @@ public:
     }
     // VariantCopy into out, which must hold a valid VARIANT: the caller owns
     // the copy (a new BSTR, an AddRef'd object).
-    HRESULT copy_to(VARIANT* out) const noexcept { return VariantCopy(out, &value_); }
+    // (Some platform headers declare VariantCopy's source without const.)
+    HRESULT copy_to(VARIANT* out) const noexcept { return VariantCopy(out, const_cast<VARIANT*>(&value_)); }
     // Converts the value in place (VariantChangeType); unchanged on failure.
     HRESULT change_type(VARTYPE type, USHORT flags = 0) noexcept
     {
