@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <dispex.h>
 #include <oleauto.h>
 #include <olectl.h>
 #else
@@ -13,6 +14,7 @@
 #include "platform/apartment.h"
 #include "platform/base_types.h"
 #include "platform/dispatch.h"
+#include "platform/dispatch_ex.h"
 #include "platform/error_info.h"
 #include "platform/guid.h"
 #include "platform/registry.h"

@@ -20,6 +20,7 @@ constexpr const IID& iid_of();
 template <> constexpr const IID& iid_of<IUnknown>() { return IID_IUnknown; }
 template <> constexpr const IID& iid_of<IClassFactory>() { return IID_IClassFactory; }
 template <> constexpr const IID& iid_of<IDispatch>() { return IID_IDispatch; }
+template <> constexpr const IID& iid_of<IDispatchEx>() { return IID_IDispatchEx; }
 template <> constexpr const IID& iid_of<ITypeInfo>() { return IID_ITypeInfo; }
 template <> constexpr const IID& iid_of<ITypeLib>() { return IID_ITypeLib; }
 template <> constexpr const IID& iid_of<IErrorInfo>() { return IID_IErrorInfo; }
