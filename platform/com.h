@@ -9,6 +9,8 @@
 #include <dispex.h>
 #include <oleauto.h>
 #include <olectl.h>
+
+#include "platform/windows_signatures.h"
 #else
 #include "platform/activation.h"
 #include "platform/apartment.h"

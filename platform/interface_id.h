@@ -20,11 +20,14 @@ constexpr const IID& iid_of();
 template <> constexpr const IID& iid_of<IUnknown>() { return IID_IUnknown; }
 template <> constexpr const IID& iid_of<IClassFactory>() { return IID_IClassFactory; }
 template <> constexpr const IID& iid_of<IDispatch>() { return IID_IDispatch; }
-template <> constexpr const IID& iid_of<IDispatchEx>() { return IID_IDispatchEx; }
 template <> constexpr const IID& iid_of<ITypeInfo>() { return IID_ITypeInfo; }
 template <> constexpr const IID& iid_of<ITypeLib>() { return IID_ITypeLib; }
 template <> constexpr const IID& iid_of<IErrorInfo>() { return IID_IErrorInfo; }
 template <> constexpr const IID& iid_of<ICreateErrorInfo>() { return IID_ICreateErrorInfo; }
 template <> constexpr const IID& iid_of<ISupportErrorInfo>() { return IID_ISupportErrorInfo; }
+#ifndef _WIN32
+// (mingw-w64's uuid library lacks IID_IDispatchEx; __uuidof has it.)
+template <> constexpr const IID& iid_of<IDispatchEx>() { return IID_IDispatchEx; }
+#endif
 
 } // namespace vellum::com

@@ -66,8 +66,7 @@ public:
     }
     // VariantCopy into out, which must hold a valid VARIANT: the caller owns
     // the copy (a new BSTR, an AddRef'd object).
-    // (Some platform headers declare VariantCopy's source without const.)
-    HRESULT copy_to(VARIANT* out) const noexcept { return VariantCopy(out, const_cast<VARIANT*>(&value_)); }
+    HRESULT copy_to(VARIANT* out) const noexcept { return VariantCopy(out, &value_); }
     // Converts the value in place (VariantChangeType); unchanged on failure.
     HRESULT change_type(VARTYPE type, USHORT flags = 0) noexcept
     {

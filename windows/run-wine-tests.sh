@@ -13,7 +13,8 @@ windows/build.sh
 started=$SECONDS
 
 # Debian keeps the 64-bit loader off PATH; plain `wine` there may be either.
-loader_of() { dpkg -L "$1" | grep -m1 -E "/$2\$"; }
+# Each loader is the file of that name in Wine's library folder.
+loader_of() { dpkg -L "$1" | grep -m1 -E "/wine/$2\$"; }
 wine64=$(loader_of wine64 wine64)
 wine32=$(loader_of wine32 wine)
 wineserver=$(loader_of wine64 wineserver64)
@@ -96,19 +97,29 @@ check() {
 mapfile -t registered_names < <(grep -oiE 'uuid\([0-9a-f-]{36}\)' server/VellumServer.idl | sed -E 's/uuid\((.*)\)/\1/')
 registered_names+=("VellumServer.vl_Picture")
 
-# The 64-bit registry editor sees both views: the 32-bit one is its Wow6432Node.
+# The 64-bit registry editor sees both views: the 32-bit one is its
+# Wow6432Node. registry_mentions_server fails (2) when it cannot read the
+# registry, so that a failed export never passes for a clean registry.
 registry_mentions_server() {
-  local export_file
-  for hive in 'HKEY_LOCAL_MACHINE\Software\Classes' 'HKEY_CURRENT_USER\Software\Classes'; do
-    export_file=$scratch/classes.reg
-    run_wine "$wine64" regedit /E "$(windows_path "$export_file")" "$hive"
-    if iconv -f UTF-16 -t UTF-8 "$export_file" | grep -qiF "${registered_names[@]/#/-e}"; then
+  local export_file=$scratch/classes.reg
+  for hive in 'HKEY_LOCAL_MACHINE\Software\Classes' 'HKEY_CURRENT_USER\Software'; do
+    rm -f "$export_file"
+    if ! run_wine "$wine64" regedit /E "$(windows_path "$export_file")" "$hive" || [ ! -s "$export_file" ]; then
+      echo "cannot export $hive"
+      return 2
+    fi
+    iconv -f UTF-16 -t UTF-8 "$export_file" > "$export_file.txt"
+    if grep -qiF "${registered_names[@]/#/-e}" "$export_file.txt"; then
       return 0
     fi
   done
   return 1
 }
-registry_is_clean() { ! registry_mentions_server; }
+registry_is_clean() {
+  local status=0
+  registry_mentions_server || status=$?
+  [ "$status" -eq 1 ]
+}
 
 for target in win32 win64; do
   if [ "$target" = win32 ]; then loader=$wine32; else loader=$wine64; fi

@@ -101,10 +101,10 @@ void test_registration(const std::wstring& dll_path)
     const std::wstring library = L"TypeLib\\" + guid_text(LIBID_VellumServer) + L"\\1.0";
     check(same_text_ignoring_case(registry_text(library + L"\\0\\" + platform), dll_path), "the type library's file");
 
-    const std::wstring interface = L"Interface\\" + guid_text(IID__vl_Picture);
-    check_text(registry_text(interface), L"_vl_Picture", "the interface's name");
+    const std::wstring interface_key = L"Interface\\" + guid_text(IID__vl_Picture);
+    check_text(registry_text(interface_key), L"_vl_Picture", "the interface's name");
     // The standard automation marshaller carries calls between apartments.
-    check_text(registry_text(interface + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}", "the interface's marshaller");
+    check_text(registry_text(interface_key + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}", "the interface's marshaller");
 
     CLSID found{};
     check_result(CLSIDFromProgID(L"VellumServer.vl_Picture", &found), S_OK, "CLSIDFromProgID");

@@ -272,21 +272,33 @@ Sub TestBoxMembers
     ellipse.Draw
     CheckEqual canvas.Calls, prologue_plain & "|Circle(256:Integer,50:Single,100:Single,100:Single,0:Integer,0:Integer,0:Integer,2:Single)", "a tall ellipse's aspect"
 
-    ' The box corners are private: the names are not found.
-    Dim names, i, value
-    names = Array("X1", "Y1", "X2", "Y2")
-    For i = 0 To UBound(names)
-        On Error Resume Next
-        value = Eval("box." & names(i))
-        number = Err.Number : source = Err.Source : description = Err.Description
-        On Error GoTo 0
-        CheckError number, source, description, 438, "rectangle has no " & names(i)
-        On Error Resume Next
-        value = Eval("ellipse." & names(i))
-        number = Err.Number : source = Err.Source : description = Err.Description
-        On Error GoTo 0
-        CheckError number, source, description, 438, "ellipse has no " & names(i)
-    Next
+    CheckNoCornerFields box, "rectangle"
+    CheckNoCornerFields ellipse, "ellipse"
+End Sub
+
+' A box shape's corners are private: the names are not found.
+Sub CheckNoCornerFields(shape, kind)
+    Dim value
+    On Error Resume Next
+    value = shape.X1
+    number = Err.Number : source = Err.Source : description = Err.Description
+    On Error GoTo 0
+    CheckError number, source, description, 438, kind & " has no X1"
+    On Error Resume Next
+    value = shape.Y1
+    number = Err.Number : source = Err.Source : description = Err.Description
+    On Error GoTo 0
+    CheckError number, source, description, 438, kind & " has no Y1"
+    On Error Resume Next
+    value = shape.X2
+    number = Err.Number : source = Err.Source : description = Err.Description
+    On Error GoTo 0
+    CheckError number, source, description, 438, kind & " has no X2"
+    On Error Resume Next
+    value = shape.Y2
+    number = Err.Number : source = Err.Source : description = Err.Description
+    On Error GoTo 0
+    CheckError number, source, description, 438, kind & " has no Y2"
 End Sub
 
 ' --- Redraw, bottom first; before Initialize there is no canvas

@@ -20,6 +20,9 @@ function checkEqual(actual, expected, what) {
 }
 
 // A canvas that is a plain JScript object: the picture reaches it by name.
+// It records the flag word, the colour and the number of arguments of each
+// drawing call; the coordinates come by reference, which this engine (Wine's
+// JScript) cannot read, and the VBScript suite checks them.
 var canvas = {
     calls: [],
     ForeColor: 0,
@@ -29,10 +32,10 @@ var canvas = {
     DrawStyle: 0,
     Cls: function () { this.calls.push("Cls"); },
     Line: function (flags, x1, y1, x2, y2, colour) {
-        this.calls.push("Line(" + [flags, x1, y1, x2, y2, colour].join(",") + ")");
+        this.calls.push("Line(" + flags + "," + colour + "," + arguments.length + " arguments)");
     },
     Circle: function (flags, x, y, radius, colour, first, last, aspect) {
-        this.calls.push("Circle(" + [flags, x, y, radius, colour, first, last, aspect].join(",") + ")");
+        this.calls.push("Circle(" + flags + "," + colour + "," + arguments.length + " arguments)");
     }
 };
 
@@ -49,7 +52,7 @@ picture.SelectedObject = circle;
 checkEqual(circle.Selected, true, "the selected circle's Selected");
 
 picture.Redraw();
-checkEqual(canvas.calls.join("|"), "Cls|Circle(2,10,60,5,65535,0,0,0)|Line(6,0,0,100,0,255)", "Redraw's drawing calls");
+checkEqual(canvas.calls.join("|"), "Cls|Circle(2,65535,8 arguments)|Line(6,255,6 arguments)", "Redraw's drawing calls");
 checkEqual(canvas.ForeColor, 255, "the canvas keeps the last fore colour written");
 checkEqual(canvas.DrawWidth, 3, "the canvas keeps the last pen width written");
 checkEqual(picture.ObjectAt(50, 10).Serialization, line.Serialization, "ObjectAt finds the line");
