@@ -6,6 +6,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/error_info.h"
+#include "platform/stream.h"
 #include "platform/type_info.h"
 
 namespace vellum::com {
@@ -21,5 +22,6 @@ template <> constexpr const IID& iid_of<ITypeLib>() { return IID_ITypeLib; }
 template <> constexpr const IID& iid_of<IErrorInfo>() { return IID_IErrorInfo; }
 template <> constexpr const IID& iid_of<ICreateErrorInfo>() { return IID_ICreateErrorInfo; }
 template <> constexpr const IID& iid_of<ISupportErrorInfo>() { return IID_ISupportErrorInfo; }
+template <> constexpr const IID& iid_of<IStream>() { return IID_IStream; }
 
 } // namespace vellum::com
