@@ -11,34 +11,9 @@ namespace {
 
 // The bytes that a reference to a value of type type points to; 0 for a
 // type that cannot travel by reference.
-size_t referenced_size(VARTYPE type)
+size_t travelling_size(VARTYPE type)
 {
-    switch (type) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-        return 8;
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return sizeof(void*);
-    default:
-        return 0;
-    }
+    return type != VT_VARIANT && is_supported_variant_type(VT_BYREF | type) ? referenced_size(type) : 0;
 }
 
 // A VARIANT of type type whose value is a bitwise copy of what reference
@@ -72,7 +47,7 @@ HRESULT MarshalledValue::copy_from_reference(VARTYPE type, const void* reference
     if (type == VT_VARIANT) {
         return copy_from(*static_cast<const VARIANT*>(reference));
     }
-    const size_t size = referenced_size(type);
+    const size_t size = travelling_size(type);
     return size == 0 ? DISP_E_BADVARTYPE : copy_from(view_of(type, reference, size));
 }
 
@@ -102,7 +77,7 @@ HRESULT MarshalledValue::move_to(VARIANT& out)
 
 HRESULT MarshalledValue::move_to_reference(VARTYPE type, void* reference)
 {
-    const size_t size = type == VT_VARIANT ? sizeof(VARIANT) : referenced_size(type);
+    const size_t size = type == VT_VARIANT ? sizeof(VARIANT) : travelling_size(type);
     if (size == 0) {
         return DISP_E_BADVARTYPE;
     }

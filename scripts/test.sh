@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the project and runs the whole test suite twice: once in build/
 # with warnings as errors, once in build-asan/ under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any failure or sanitizer report fails the run.
+# UndefinedBehaviorSanitizer. Then the threading tests run once more in
+# build-tsan/ under ThreadSanitizer. Any failure or sanitizer report fails
+# the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +20,9 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUM_WERROR=ON -DVELLUM_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Only the tests of calls between threads, so that only their programs are built.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON -DVELLUM_SANITIZE_THREAD=ON
+cmake --build build-tsan -j "$jobs" --target platform_test
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait)Test\.'

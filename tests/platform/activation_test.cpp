@@ -11,6 +11,7 @@
 #include "platform/com_ptr.h"
 #include "platform/live_objects.h"
 #include "platform/variant.h"
+#include "tests/platform/apartment_test_base.h"
 #include "tests/platform/server_entry_point.h"
 #include "tests/platform/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
@@ -49,21 +50,9 @@ DISPID dispid_of(IDispatch& object, const OLECHAR* name)
     return dispid;
 }
 
-class ActivationTest : public ::testing::Test {
+class ActivationTest : public ApartmentTestBase {
 protected:
-    void SetUp() override
-    {
-        live_before_ = vellum::com::live_object_count();
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    }
-    void TearDown() override
-    {
-        CoUninitialize();
-        EXPECT_EQ(vellum::com::live_object_count(), live_before_) << "every object the test made is gone";
-    }
-
     TemporaryRegistry registry_;
-    int64_t live_before_ = 0;
 };
 
 TEST_F(ActivationTest, RegisteredServerIsCreatedByProgIdAndCalledByName)

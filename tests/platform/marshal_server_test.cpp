@@ -8,8 +8,8 @@
 #include "platform/bstr.h"
 #include "platform/com.h"
 #include "platform/com_ptr.h"
-#include "platform/live_objects.h"
 #include "platform/variant.h"
+#include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/server_entry_point.h"
@@ -22,42 +22,40 @@ using vellum::com::BStr;
 using vellum::com::ComPtr;
 using vellum::com::Variant;
 
-TEST(MarshalServerTest, RegisteredObjectCreatedOnOneThreadServesAnother)
+class MarshalServerTest : public ApartmentTestBase {
+protected:
+    TemporaryRegistry registry_;
+};
+
+TEST_F(MarshalServerTest, RegisteredObjectCreatedOnOneThreadServesAnother)
 {
-    const int64_t live_before = vellum::com::live_object_count();
-    TemporaryRegistry registry;
     ASSERT_EQ(call_server_entry_point(VELLUM_TEST_SERVER, "DllRegisterServer"), S_OK);
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    {
-        ApartmentThread server([] {
-            ComPtr<IDispatch> greeter;
-            EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, greeter.put_void()),
-                      S_OK);
-            return greeter;
-        });
-        const auto greeter = server.take_proxy();
-        ASSERT_TRUE(greeter);
+    ApartmentThread server([] {
+        ComPtr<IDispatch> greeter;
+        EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, greeter.put_void()),
+                  S_OK);
+        return greeter;
+    });
+    const auto greeter = server.take_proxy();
+    ASSERT_TRUE(greeter);
 
-        Variant addends[] = {Variant(u"40"), Variant(2.4)};
-        Variant sum;
-        ASSERT_EQ(call_by_name(*greeter, u"Add", DISPATCH_METHOD, addends, sum.put()), S_OK);
-        EXPECT_EQ(sum.value().lVal, 42);
+    Variant addends[] = {Variant(u"40"), Variant(2.4)};
+    Variant sum;
+    ASSERT_EQ(call_by_name(*greeter, u"Add", DISPATCH_METHOD, addends, sum.put()), S_OK);
+    EXPECT_EQ(sum.value().lVal, 42);
 
-        Variant name(u"Vellum");
-        ASSERT_EQ(call_by_name(*greeter, u"Name", DISPATCH_PROPERTYPUT, {&name, 1}, nullptr), S_OK);
-        Variant read;
-        ASSERT_EQ(call_by_name(*greeter, u"Name", DISPATCH_PROPERTYGET, {}, read.put()), S_OK);
-        EXPECT_EQ(std::u16string_view(read.value().bstrVal), u"Vellum");
+    Variant name(u"Vellum");
+    ASSERT_EQ(call_by_name(*greeter, u"Name", DISPATCH_PROPERTYPUT, {&name, 1}, nullptr), S_OK);
+    Variant read;
+    ASSERT_EQ(call_by_name(*greeter, u"Name", DISPATCH_PROPERTYGET, {}, read.put()), S_OK);
+    EXPECT_EQ(std::u16string_view(read.value().bstrVal), u"Vellum");
 
-        ASSERT_EQ(call_by_name(*greeter, u"Fail", DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
-        ComPtr<IErrorInfo> error;
-        ASSERT_EQ(GetErrorInfo(0, error.put()), S_OK);
-        BStr source;
-        error->GetSource(source.put());
-        EXPECT_EQ(source.view(), greeter_error_source);
-    }
-    CoUninitialize();
-    EXPECT_EQ(vellum::com::live_object_count(), live_before);
+    ASSERT_EQ(call_by_name(*greeter, u"Fail", DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
+    ComPtr<IErrorInfo> error;
+    ASSERT_EQ(GetErrorInfo(0, error.put()), S_OK);
+    BStr source;
+    error->GetSource(source.put());
+    EXPECT_EQ(source.view(), greeter_error_source);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "platform/com.h"
 #include "platform/com_ptr.h"
 #include "platform/implements.h"
-#include "platform/live_objects.h"
 #include "platform/variant.h"
+#include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
@@ -63,31 +63,27 @@ int run_client(IStream* stream, int client)
     return wrong;
 }
 
-TEST(MarshalStressTest, ManyThreadsCallingOneObjectAllGetTheirAnswers)
+class MarshalStressTest : public ApartmentTestBase {};
+
+TEST_F(MarshalStressTest, ManyThreadsCallingOneObjectAllGetTheirAnswers)
 {
-    const int64_t live_before = vellum::com::live_object_count();
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    {
-        const auto record = std::make_shared<ProbeRecord>();
-        ApartmentThread server([record] { return ComPtr<IDispatch>(make<Probe>(record).get()); }, clients + 1);
-        std::vector<int> wrong(clients, 0);
-        std::vector<std::thread> threads;
-        for (int client = 0; client < clients; ++client) {
-            threads.emplace_back([&, client, stream = server.take_stream()] { wrong[client] = run_client(stream, client); });
-        }
-        for (auto& thread : threads) {
-            thread.join();
-        }
-        for (int client = 0; client < clients; ++client) {
-            EXPECT_EQ(wrong[client], 0) << "client " << client;
-        }
-        const auto proxy = server.take_proxy();
-        Variant count;
-        ASSERT_EQ(call_by_name(*proxy, u"Count", DISPATCH_PROPERTYGET, {}, count.put()), S_OK);
-        EXPECT_EQ(count.value().lVal, clients * calls_per_client) << "each Add ran once";
+    const auto record = std::make_shared<ProbeRecord>();
+    ApartmentThread server([record] { return ComPtr<IDispatch>(make<Probe>(record).get()); }, clients + 1);
+    std::vector<int> wrong(clients, 0);
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client) {
+        threads.emplace_back([&, client, stream = server.take_stream()] { wrong[client] = run_client(stream, client); });
     }
-    CoUninitialize();
-    EXPECT_EQ(vellum::com::live_object_count(), live_before);
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int client = 0; client < clients; ++client) {
+        EXPECT_EQ(wrong[client], 0) << "client " << client;
+    }
+    const auto proxy = server.take_proxy();
+    Variant count;
+    ASSERT_EQ(call_by_name(*proxy, u"Count", DISPATCH_PROPERTYGET, {}, count.put()), S_OK);
+    EXPECT_EQ(count.value().lVal, clients * calls_per_client) << "each Add ran once";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/implements.h"
 #include "platform/live_objects.h"
 #include "platform/variant.h"
+#include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
@@ -80,23 +81,9 @@ void on_other_thread(bool in_apartment, const std::function<void()>& body)
     }).join();
 }
 
-class MarshalTest : public ::testing::Test {
+class MarshalTest : public ApartmentTestBase {
 protected:
-    void SetUp() override
-    {
-        live_before_ = vellum::com::live_object_count();
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    }
-    void TearDown() override
-    {
-        CoUninitialize();
-        EXPECT_EQ(vellum::com::live_object_count(), live_before_) << "every object the test made is gone";
-    }
-
     std::shared_ptr<ProbeRecord> record_ = std::make_shared<ProbeRecord>();
-
-private:
-    int64_t live_before_ = 0;
 };
 
 TEST_F(MarshalTest, CallsThroughAProxyRunOnTheObjectsThread)
@@ -310,6 +297,23 @@ TEST_F(MarshalTest, ObjectsApartmentEndingFirstDisconnectsItsProxies)
     Variant sum;
     EXPECT_EQ(add(*proxy, 1, 2, sum), RPC_E_DISCONNECTED);
     EXPECT_EQ(sum.type(), VT_EMPTY);
+}
+
+TEST_F(MarshalTest, ThreadEndingInsideItsApartmentReleasesWhatItHandedOut)
+{
+    IStream* stream = nullptr;
+    std::thread ending([&] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, make<Probe>(record_).get(), &stream), S_OK);
+    });
+    const auto ending_id = ending.get_id();
+    ending.join();
+    EXPECT_EQ(record_->destructions(), 1);
+    EXPECT_EQ(record_->destruction_thread(), ending_id);
+    ComPtr<IDispatch> proxy;
+    ASSERT_EQ(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, proxy.put_void()), S_OK);
+    Variant sum;
+    EXPECT_EQ(add(*proxy, 1, 2, sum), RPC_E_DISCONNECTED);
 }
 
 TEST_F(MarshalTest, CallersApartmentEndingFirstLetsGoOfTheObject)

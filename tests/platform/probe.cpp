@@ -5,21 +5,33 @@
 
 #include "platform/variant.h"
 #include "tests/platform/dispatch_call.h"
+#include "tests/platform/test_server/dispatch_exception.h"
+#include "tests/platform/test_server/member_names.h"
 #include "tokens/error_log.h"
 
 using vellum::com::Variant;
 
 namespace {
 
-enum : DISPID { add_id = 1, count_id, bump_id, fail_id, call_back_id, keep_id, kept_id, child_id, same_id, log_id, log_text_id };
-
-struct Member {
-    std::u16string_view name;
-    DISPID dispid;
+enum : DISPID {
+    add_id = 1,
+    count_id,
+    bump_id,
+    fail_id,
+    call_back_id,
+    keep_id,
+    kept_id,
+    child_id,
+    same_id,
+    log_id,
+    log_text_id,
 };
-constexpr Member members[] = {{u"Add", add_id},     {u"Count", count_id}, {u"Bump", bump_id},  {u"Fail", fail_id},
-                              {u"CallBack", call_back_id}, {u"Keep", keep_id},   {u"Kept", kept_id},  {u"Child", child_id},
-                              {u"Same", same_id},   {u"Log", log_id},     {u"LogText", log_text_id}};
+
+constexpr MemberName members[] = {
+    {u"Add", add_id},   {u"Count", count_id}, {u"Bump", bump_id},   {u"Fail", fail_id},
+    {u"CallBack", call_back_id}, {u"Keep", keep_id}, {u"Kept", kept_id}, {u"Child", child_id},
+    {u"Same", same_id}, {u"Log", log_id},     {u"LogText", log_text_id},
+};
 
 HRESULT text_argument(const DISPPARAMS& parameters, Variant& text)
 {
@@ -100,16 +112,7 @@ HRESULT Probe::GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept { return DISP_E_BAD
 HRESULT Probe::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_count, LCID, DISPID* dispids) noexcept
 {
     record_->called();
-    for (UINT i = 0; i < name_count; ++i) {
-        dispids[i] = DISPID_UNKNOWN;
-    }
-    for (const Member& member : members) {
-        if (name_count == 1 && names[0] == member.name) {
-            dispids[0] = member.dispid;
-            return S_OK;
-        }
-    }
-    return DISP_E_UNKNOWNNAME;
+    return dispids_of_names(members, names, name_count, dispids);
 }
 
 HRESULT Probe::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
@@ -128,7 +131,7 @@ HRESULT Probe::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters,
         case bump_id:
             return bump(*parameters);
         case fail_id:
-            return fail(exception);
+            return dispatch_exception(exception, probe_error_source, probe_error_description, probe_error_number);
         case call_back_id:
             return call_back(*parameters, result);
         case keep_id:
@@ -206,23 +209,6 @@ HRESULT Probe::bump(const DISPPARAMS& parameters)
     default:
         return DISP_E_TYPEMISMATCH;
     }
-}
-
-HRESULT Probe::fail(EXCEPINFO* exception)
-{
-    vellum::com::ComPtr<ICreateErrorInfo> creator;
-    if (SUCCEEDED(CreateErrorInfo(creator.put()))) {
-        creator->SetSource(const_cast<LPOLESTR>(probe_error_source));
-        creator->SetDescription(const_cast<LPOLESTR>(probe_error_description));
-        SetErrorInfo(0, creator.query<IErrorInfo>().get());
-    }
-    if (exception != nullptr) {
-        *exception = EXCEPINFO{};
-        exception->bstrSource = SysAllocString(probe_error_source);
-        exception->bstrDescription = SysAllocString(probe_error_description);
-        exception->scode = probe_error_number;
-    }
-    return DISP_E_EXCEPTION;
 }
 
 HRESULT Probe::call_back(const DISPPARAMS& parameters, VARIANT* result)

@@ -58,7 +58,6 @@ public:
 private:
     HRESULT add(const DISPPARAMS& parameters, VARIANT* result);
     HRESULT bump(const DISPPARAMS& parameters);
-    static HRESULT fail(EXCEPINFO* exception);
     static HRESULT call_back(const DISPPARAMS& parameters, VARIANT* result);
     HRESULT same(const DISPPARAMS& parameters, VARIANT* result);
 
