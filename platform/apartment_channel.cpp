@@ -1,8 +1,8 @@
 #include "platform/apartment_channel.h"
 
-#include <algorithm>
+#include <vector>
 
-#include "platform/export_reference.h"
+#include "platform/dispatch_proxy.h"
 
 namespace vellum::platform {
 
@@ -76,12 +76,18 @@ void ApartmentChannel::run_queued()
 
 std::optional<uint64_t> ApartmentChannel::exported(com::ComPtr<IDispatch> object)
 {
+    const IUnknown* identity = object.query<IUnknown>().get();
     std::lock_guard lock(mutex_);
     if (closed_) {
         return std::nullopt;
     }
+    if (const auto found = export_ids_.find(identity); found != export_ids_.end()) {
+        ++exports_.at(found->second).references;
+        return found->second;
+    }
     const uint64_t id = next_export_++;
-    exports_.emplace(id, Export{std::move(object), 1});
+    exports_.emplace(id, Export{std::move(object), identity, 1});
+    export_ids_.emplace(identity, id);
     return id;
 }
 
@@ -108,6 +114,7 @@ void ApartmentChannel::release_export(uint64_t id) noexcept
             return;
         }
         last = std::move(found->second.object);
+        export_ids_.erase(found->second.identity);
         exports_.erase(found);
         if (!on_owner_thread()) {
             // Queued under the same lock that saw the channel open, so the
@@ -127,33 +134,64 @@ com::ComPtr<IDispatch> ApartmentChannel::exported_object(uint64_t id) const
     return found == exports_.end() ? com::ComPtr<IDispatch>() : found->second.object;
 }
 
-void ApartmentChannel::adopt(std::weak_ptr<ExportReference> proxy_target)
+ApartmentChannel::ProxyKey ApartmentChannel::key_of(const DispatchProxy& proxy) noexcept
+{
+    return {proxy.target()->apartment().get(), proxy.target()->id()};
+}
+
+com::ComPtr<IDispatch> ApartmentChannel::held_proxy(const ApartmentChannel& target, uint64_t id)
+{
+    com::ComPtr<IDispatch> held;
+    std::lock_guard lock(mutex_);
+    const auto found = proxies_.find({&target, id});
+    // A proxy whose last reference is going is no longer handed out.
+    if (found != proxies_.end() && found->second->try_add_ref()) {
+        held.attach(found->second);
+    }
+    return held;
+}
+
+void ApartmentChannel::hold_proxy(DispatchProxy& proxy)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(proxy_targets_, [](const auto& target) { return target.expired(); });
-    proxy_targets_.push_back(std::move(proxy_target));
+    proxies_[key_of(proxy)] = &proxy;
+}
+
+void ApartmentChannel::forget_proxy(const DispatchProxy& proxy) noexcept
+{
+    std::lock_guard lock(mutex_);
+    const auto found = proxies_.find(key_of(proxy));
+    if (found != proxies_.end() && found->second == &proxy) {
+        proxies_.erase(found);
+    }
 }
 
 void ApartmentChannel::close()
 {
     std::deque<Task> tasks;
     std::map<uint64_t, Export> exports;
-    std::vector<std::weak_ptr<ExportReference>> proxy_targets;
+    std::vector<com::ComPtr<DispatchProxy>> proxies;
     {
         std::lock_guard lock(mutex_);
         closed_ = true;
         tasks.swap(tasks_);
         exports.swap(exports_);
-        proxy_targets.swap(proxy_targets_);
+        export_ids_.clear();
+        // Each held while its hold is given back; one already going gives
+        // its hold back itself.
+        for (const auto& [key, proxy] : proxies_) {
+            if (proxy->try_add_ref()) {
+                proxies.emplace_back().attach(proxy);
+            }
+        }
+        proxies_.clear();
     }
     for (Task& task : tasks) {
         task(false);
     }
     exports.clear();
-    for (const auto& target : proxy_targets) {
-        if (const auto held = target.lock()) {
-            held->release();
-        }
+    for (const auto& proxy : proxies) {
+        proxy->target()->release();
     }
 }
 

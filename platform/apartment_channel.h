@@ -2,9 +2,11 @@
 
 // ApartmentChannel: the part of an apartment that other threads reach. It
 // holds the calls waiting to run on the apartment's thread, the objects the
-// apartment has handed out to other apartments (each with a count of the
-// references other apartments hold), and the proxies it holds itself.
-// Members may be called on any thread unless marked "owner only".
+// apartment has handed out to other apartments (each once, with a count of
+// the references other apartments hold), and the proxies it holds itself
+// (one for each object of another apartment, so that an object has one
+// identity here). Members may be called on any thread unless marked
+// "owner only".
 
 #include <chrono>
 #include <condition_variable>
@@ -16,14 +18,14 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <vector>
+#include <utility>
 
 #include "platform/com_ptr.h"
 #include "platform/dispatch.h"
 
 namespace vellum::platform {
 
-class ExportReference;
+class DispatchProxy;
 
 class ApartmentChannel {
 public:
@@ -50,7 +52,8 @@ public:
     // passes; the last answer of done().
     bool serve_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
 
-    // Owner only: hands object out with one reference; its identifier, or
+    // Owner only: hands object out with one more reference; its identifier
+    // (the same for the same object as long as it is handed out), or
     // nullopt when the apartment has ended.
     std::optional<uint64_t> exported(com::ComPtr<IDispatch> object);
     // One more reference to a handed-out object; false when it is not
@@ -62,8 +65,13 @@ public:
     // Owner only: the handed-out object, or null.
     com::ComPtr<IDispatch> exported_object(uint64_t id) const;
 
-    // A proxy's hold on another apartment, given back when this one ends.
-    void adopt(std::weak_ptr<ExportReference> proxy_target);
+    // Owner only: the proxy held here for the object that target handed
+    // out as id, with a reference for the caller; null when there is none.
+    com::ComPtr<IDispatch> held_proxy(const ApartmentChannel& target, uint64_t id);
+    // Owner only: proxy, new, is the one held here for its object.
+    void hold_proxy(DispatchProxy& proxy);
+    // When proxy is destroyed, on any thread.
+    void forget_proxy(const DispatchProxy& proxy) noexcept;
 
     // Owner only, once, when the apartment ends: refuses the queued tasks,
     // releases every handed-out object and gives back every proxy's hold.
@@ -73,8 +81,13 @@ public:
 private:
     struct Export {
         com::ComPtr<IDispatch> object;
+        // The object's IUnknown, which tells one object from another.
+        const IUnknown* identity = nullptr;
         uint64_t references = 0;
     };
+    // A proxy's object: the apartment that handed it out, and its identifier there.
+    using ProxyKey = std::pair<const ApartmentChannel*, uint64_t>;
+    static ProxyKey key_of(const DispatchProxy& proxy) noexcept;
 
     // Owner only: runs the queued tasks until there are none.
     void run_queued();
@@ -87,8 +100,9 @@ private:
     uint64_t wakes_ = 0;
     std::deque<Task> tasks_;
     std::map<uint64_t, Export> exports_;
+    std::map<const IUnknown*, uint64_t> export_ids_;
     uint64_t next_export_ = 1;
-    std::vector<std::weak_ptr<ExportReference>> proxy_targets_;
+    std::map<ProxyKey, DispatchProxy*> proxies_;
 };
 
 } // namespace vellum::platform

@@ -8,6 +8,7 @@
 #include "platform/apartment_state.h"
 #include "platform/carried_error.h"
 #include "platform/error_info.h"
+#include "platform/live_objects.h"
 #include "platform/marshalled_call.h"
 
 namespace vellum::platform {
@@ -15,9 +16,54 @@ namespace vellum::platform {
 DispatchProxy::DispatchProxy(std::shared_ptr<ApartmentChannel> home, std::shared_ptr<ExportReference> target) noexcept
     : home_(std::move(home)), target_(std::move(target))
 {
+    com::live_object_added();
 }
 
-DispatchProxy::~DispatchProxy() { target_->release(); }
+DispatchProxy::~DispatchProxy()
+{
+    home_->forget_proxy(*this);
+    target_->release();
+    com::live_object_removed();
+}
+
+HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept
+{
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+        *object = static_cast<IDispatch*>(this);
+    } else if (riid == IID_IProxyTarget) {
+        *object = static_cast<IProxyTarget*>(this);
+    } else {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG DispatchProxy::AddRef() noexcept { return ++references_; }
+
+ULONG DispatchProxy::Release() noexcept
+{
+    const ULONG left = --references_;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+bool DispatchProxy::try_add_ref() noexcept
+{
+    ULONG count = references_.load();
+    while (count != 0) {
+        if (references_.compare_exchange_weak(count, count + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept
 {

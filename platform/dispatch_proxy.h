@@ -5,14 +5,18 @@
 // there; meanwhile the calling thread serves the calls that reach its own
 // apartment, so a callback to one of its objects runs on it. Results,
 // by-reference arguments, the exception record and error information come
-// back with the reply. The proxy offers no type information.
+// back with the reply. The proxy offers no type information. Its apartment
+// holds one proxy for each object (ApartmentChannel), so it counts its
+// references itself: one that is going is never handed out again.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "platform/apartment_channel.h"
 #include "platform/export_reference.h"
-#include "platform/implements.h"
+#include "platform/com_ptr.h"
+#include "platform/dispatch.h"
 
 namespace vellum::platform {
 
@@ -32,13 +36,21 @@ template <> constexpr const IID& vellum::com::iid_of<vellum::platform::IProxyTar
 
 namespace vellum::platform {
 
-class DispatchProxy final : public com::Implements<DispatchProxy, IDispatch, IProxyTarget> {
+class DispatchProxy final : public IDispatch, public IProxyTarget {
 public:
     // A proxy of home (the calling thread's apartment) for the object that
-    // target refers to.
+    // target refers to, with one reference for the caller (com::make).
     DispatchProxy(std::shared_ptr<ApartmentChannel> home, std::shared_ptr<ExportReference> target) noexcept;
-    // Gives target back.
-    ~DispatchProxy() override;
+    DispatchProxy(const DispatchProxy&) = delete;
+    DispatchProxy& operator=(const DispatchProxy&) = delete;
+
+    // IUnknown and IDispatch (one identity); E_NOINTERFACE for the rest.
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) noexcept override;
+    STDMETHOD_(ULONG, AddRef)() noexcept override;
+    // Destroys the proxy at 0: it leaves its apartment and gives target back.
+    STDMETHOD_(ULONG, Release)() noexcept override;
+    // AddRef, unless the count has reached 0 and the proxy is going.
+    bool try_add_ref() noexcept;
 
     // 0: the proxy has no type information.
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override;
@@ -61,8 +73,11 @@ private:
     // back; the object's thread keeps its own. Throws std::bad_alloc.
     HRESULT call(const std::function<HRESULT(IDispatch&)>& work);
 
+    ~DispatchProxy();
+
     const std::shared_ptr<ApartmentChannel> home_;
     const std::shared_ptr<ExportReference> target_;
+    std::atomic<ULONG> references_{1};
 };
 
 } // namespace vellum::platform

@@ -7,9 +7,10 @@
 // apartment, otherwise a proxy (IUnknown and IDispatch only) whose calls
 // run on the object's thread. Objects passed through a proxy's calls travel
 // the same way, so a callback to an object of the calling thread runs on
-// that thread. Each proxy is new: two proxies of one object are two
-// objects to the client. The object lives until every proxy and every
-// unread marshal data has let go of it, or its apartment ends.
+// that thread. An apartment holds one proxy for each object of another,
+// so an object keeps one identity there however often it arrives. The
+// object lives until every proxy and every unread marshal data has let go
+// of it, or its apartment ends.
 //
 // The usual pair: CoMarshalInterThreadInterfaceInStream on the object's
 // thread, CoGetInterfaceAndReleaseStream on the other.

@@ -4,6 +4,7 @@
 
 #include "platform/apartment_state.h"
 #include "platform/dispatch_proxy.h"
+#include "platform/implements.h"
 
 namespace vellum::platform {
 
@@ -42,10 +43,14 @@ HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid
         reference.reset();
         return own ? own->QueryInterface(riid, object) : CO_E_OBJNOTCONNECTED;
     }
+    if (const auto held = apartment->held_proxy(*reference->apartment(), reference->id())) {
+        // The proxy holds a reference of its own already.
+        reference.reset();
+        return held->QueryInterface(riid, object);
+    }
     try {
-        const std::shared_ptr<ExportReference> target(std::move(reference));
-        const auto proxy = com::make<DispatchProxy>(apartment, target);
-        apartment->adopt(target);
+        const auto proxy = com::make<DispatchProxy>(apartment, std::shared_ptr<ExportReference>(std::move(reference)));
+        apartment->hold_proxy(*proxy);
         return proxy->QueryInterface(riid, object);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

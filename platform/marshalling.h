@@ -19,9 +19,9 @@ namespace vellum::platform {
 HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference);
 // On the receiving thread: interface riid of the object, for the calling
 // thread's apartment. In the apartment that handed it out, the object
-// itself; elsewhere a new proxy held by this apartment, which answers
-// IUnknown and IDispatch only (E_NOINTERFACE for the rest). Consumes
-// reference. CO_E_NOTINITIALIZED outside an apartment; E_OUTOFMEMORY.
+// itself; elsewhere the apartment's proxy for it (made the first time),
+// which answers IUnknown and IDispatch only (E_NOINTERFACE for the rest).
+// Consumes reference. CO_E_NOTINITIALIZED outside an apartment; E_OUTOFMEMORY.
 HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid, void** object) noexcept;
 
 } // namespace vellum::platform

@@ -245,6 +245,18 @@ TEST_F(MarshalTest, ObjectsComeBackAsThemselvesInTheirOwnApartment)
     EXPECT_EQ(same.value().boolVal, VARIANT_TRUE) << "the server's own child reaches it as itself";
 }
 
+TEST_F(MarshalTest, AnObjectHasOneProxyInAnApartment)
+{
+    ApartmentThread server(probe_factory(record_), 2);
+    const auto first = server.take_proxy();
+    const auto second = server.take_proxy();
+    EXPECT_EQ(first.get(), second.get()) << "the same object, however often it arrives";
+    const auto child = object_result(*first, u"Child");
+    const auto kept = object_result(*first, u"Kept");
+    EXPECT_EQ(child.get(), kept.get());
+    EXPECT_NE(child.get(), first.get());
+}
+
 TEST_F(MarshalTest, ProxyMarshalledAgainLeadsStraightToTheObject)
 {
     ApartmentThread server(probe_factory(record_));
