@@ -29,8 +29,10 @@ int run_check(const ParsedArguments& arguments, std::ostream& out, std::ostream&
 const Command check_command = {
     "check",
     "FILE",
-    "Loads FILE and prints the record of each shape, bottom first, one a line; prints on\n"
-    "stderr what the load reported.",
+    "Prints the records that a picture file loads as, and what the load reported",
+    "Loads FILE and prints the record of each shape on stdout, bottom first, one a line,\n"
+    "and on stderr the messages that the load left in the error log.\n"
+    "\n"
     "exit status:\n"
     "  0  the file loaded without messages\n"
     "  1  the file loaded, but with messages (unknown kinds, bad numbers, stray text)\n"

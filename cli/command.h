@@ -14,8 +14,10 @@ struct Command {
     // The operands, by their names in the help, separated by spaces; the
     // command line checks that exactly this many are given.
     std::string_view operands;
+    // What it does, on its line of the command's --help.
     std::string_view summary;
-    // The rest of the subcommand's --help: its options and exit statuses.
+    // The subcommand's --help below its usage line: what it does, its
+    // options and its exit statuses.
     std::string_view details;
     std::span<const OptionSpec> options;
     // Runs with the operands checked; returns the exit status. Throws

@@ -24,15 +24,15 @@ void print_help(std::ostream& out)
            "\n"
            "commands:\n";
     for (const Command* command : commands) {
-        out << "  " << command->name << ' ' << command->operands << "\n      " << command->summary << '\n';
+        out << "  " << command->name << ' ' << command->operands << "\n      " << command->summary << ".\n";
     }
     out << "\nExit status 2: bad arguments, a file that cannot be read or written, or a failed load.\n";
 }
 
 void print_help(std::ostream& out, const Command& command)
 {
-    out << "usage: vellum " << command.name << ' ' << command.operands << "\n\n"
-        << command.summary << "\n\n"
+    out << "usage: vellum " << command.name << ' ' << command.operands << (command.options.empty() ? "" : " [OPTIONS]")
+        << "\n\n"
         << command.details;
 }
 

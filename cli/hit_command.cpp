@@ -33,8 +33,10 @@ int run_hit(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 const Command hit_command = {
     "hit",
     "FILE X Y",
+    "Prints the record of the topmost shape at a point",
     "Loads FILE and prints the record of the topmost shape at the point (X, Y), in canvas\n"
-    "units, or nothing; prints on stderr what the load reported.",
+    "units, or nothing; prints on stderr the messages that the load left in the error log.\n"
+    "\n"
     "exit status:\n"
     "  0  a shape is at the point\n"
     "  1  no shape is at the point\n"

@@ -66,7 +66,10 @@ int run_render(const ParsedArguments& arguments, std::ostream&, std::ostream& er
 const Command render_command = {
     "render",
     "FILE OUT",
-    "Loads FILE and draws it into OUT, a PNG, SVG or PDF file by its extension.",
+    "Draws a picture file into a PNG, SVG or PDF file",
+    "Loads FILE and draws it into OUT, a PNG, SVG or PDF file by its extension; prints on\n"
+    "stderr the messages that the load left in the error log.\n"
+    "\n"
     "options:\n"
     "  --size WxH            the picture's size in pixels (default: the drawing's extent\n"
     "                        plus a margin, at most 4096 a side)\n"
