@@ -1,6 +1,7 @@
 #include "cli/picture_render.h"
 
 #include <memory>
+#include <system_error>
 
 #include "cli/extent_canvas.h"
 #include "cli/usage_error.h"
@@ -35,13 +36,20 @@ RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
 {
     const PixelSize size = job.size ? *job.size : measured_size(driver, job);
     const std::shared_ptr<CairoCanvas> canvas = output_canvas(size, job);
-    RenderOutcome outcome{driver.load(job.file, canvas), false};
-    if (job.select) {
-        outcome.selected = driver.select_at(job.select->X, job.select->Y);
+    try {
+        RenderOutcome outcome{driver.load(job.file, canvas), false};
+        if (job.select) {
+            outcome.selected = driver.select_at(job.select->X, job.select->Y);
+        }
+        driver.redraw();
+        canvas->save();
+        return outcome;
+    } catch (const Error&) {
+        // The canvas has created the output; an unfinished picture is no picture.
+        std::error_code ignored;
+        std::filesystem::remove(job.output, ignored);
+        throw;
     }
-    driver.redraw();
-    canvas->save();
-    return outcome;
 }
 
 } // namespace vellum::cli

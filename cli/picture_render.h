@@ -33,7 +33,8 @@ struct RenderOutcome {
 // the file is loaded first onto an ExtentCanvas and redrawn to measure it;
 // then it is loaded again onto the Cairo canvas, so the picture needs no
 // way to hand its shapes a new canvas. Throws UsageError when the output
-// cannot be created and the library's Error when a load or the drawing fails.
+// cannot be created and the library's Error when a load or the drawing
+// fails, and then leaves no output behind.
 RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job);
 
 } // namespace vellum::cli

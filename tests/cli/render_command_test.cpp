@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ constexpr int32_t yellow = 0x00FFFF;
 constexpr const char* box_below_circle
     = "Rectangle(X1(150)Y1(150)X2(1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
       "Circle(X0(1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n";
+
+std::vector<std::string> render_words(
+    const std::filesystem::path& file, const std::filesystem::path& out, const std::vector<std::string>& options)
+{
+    std::vector<std::string> words = {"render", file.string(), out.string()};
+    words.insert(words.end(), options.begin(), options.end());
+    return words;
+}
 
 struct Probe {
     int x;
@@ -47,9 +56,7 @@ TEST(RenderCommandTest, DrawsThePictureWithTheSelectionHighlighted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto png = output_path("picture.png");
-        std::vector<std::string> words = {"render", file.string(), png.string()};
-        words.insert(words.end(), c.options.begin(), c.options.end());
-        ASSERT_EQ(vellum_run(words), c.expected);
+        ASSERT_EQ(vellum_run(render_words(file, png, c.options)), c.expected);
         const PngImage image(png);
         for (const Probe& probe : c.probes) {
             EXPECT_LE(channel_distance(image.pixel(probe.x, probe.y), probe.colour), 8)
@@ -77,6 +84,19 @@ TEST(RenderCommandTest, LoadMessagesArePrintedOnce)
     const auto png = output_path("picture.png");
     EXPECT_EQ(vellum_run({"render", file.string(), png.string()}), (CommandResult{1, "", "Unknown object type 'Triangle'\n"}));
     EXPECT_EQ(PngImage(png).pixel(50, 50), red);
+}
+
+TEST(RenderCommandTest, FailedLoadLeavesNoPicture)
+{
+    const auto file = written_file("picture.vlp", "Circle()\r\nLine()))");
+    // Given a size, the output is created before the file is loaded.
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--size", "20x20"}}) {
+        SCOPED_TRACE(::testing::PrintToString(options));
+        const auto png = output_path("picture.png");
+        std::filesystem::remove(png);
+        EXPECT_EQ(vellum_run(render_words(file, png, options)), (CommandResult{2, "", "Error processing text\nInvalid procedure call or argument\n"}));
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
 }
 
 TEST(RenderCommandTest, WritesTheFormatThatTheExtensionNames)
