@@ -88,7 +88,10 @@ void draw_sampler(vl_Picture& picture)
     for (int index = 0; index < 4; ++index) {
         const auto& rim = rims[index];
         style(*picture.NewCircle(900.0F + index * 1200.0F, 5000, 600),
-            {.fore_colour = rim.colour, .draw_width = rim.width, .fill_style = rim.fill_style, .fill_colour = rim.colour});
+            {.fore_colour = rim.colour,
+                .draw_width = rim.width,
+                .fill_style = rim.fill_style,
+                .fill_colour = rim.colour});
     }
     style(*picture.NewEllipse(5400, 4300, 6300, 5800),
         {.fore_colour = teal, .draw_style = 1, .fill_style = 5, .fill_colour = teal});
@@ -99,14 +102,18 @@ void draw_sampler(vl_Picture& picture)
 // A small house under the sun.
 void draw_house(vl_Picture& picture)
 {
-    style(*picture.NewCircle(3900, 600, 360), {.fore_colour = orange, .draw_width = 2, .fill_style = 0, .fill_colour = gold});
-    style(*picture.NewRectangle(900, 1500, 3300, 3300), {.fore_colour = brown, .draw_width = 2, .fill_style = 0, .fill_colour = tan});
+    style(*picture.NewCircle(3900, 600, 360),
+        {.fore_colour = orange, .draw_width = 2, .fill_style = 0, .fill_colour = gold});
+    style(*picture.NewRectangle(900, 1500, 3300, 3300),
+        {.fore_colour = brown, .draw_width = 2, .fill_style = 0, .fill_colour = tan});
     style(*picture.NewLine(750, 1500, 2100, 450), {.fore_colour = brick, .draw_width = 4});
     style(*picture.NewLine(2100, 450, 3450, 1500), {.fore_colour = brick, .draw_width = 4});
-    style(*picture.NewRectangle(1800, 2400, 2400, 3300), {.fore_colour = brown, .draw_width = 2, .fill_style = 0, .fill_colour = brown});
+    style(*picture.NewRectangle(1800, 2400, 2400, 3300),
+        {.fore_colour = brown, .draw_width = 2, .fill_style = 0, .fill_colour = brown});
     style(*picture.NewCircle(2280, 2880, 45), {.fill_style = 0, .fill_colour = black});
     for (const float x : {1050.0F, 2550.0F}) {
-        style(*picture.NewRectangle(x, 1800, x + 600, 2400), {.fore_colour = white, .draw_width = 3, .fill_style = 6, .fill_colour = navy});
+        style(*picture.NewRectangle(x, 1800, x + 600, 2400),
+            {.fore_colour = white, .draw_width = 3, .fill_style = 6, .fill_colour = navy});
     }
     style(*picture.NewLine(150, 3300, 4350, 3300), {.fore_colour = green, .draw_width = 3});
 }

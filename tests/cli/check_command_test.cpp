@@ -14,8 +14,8 @@ TEST(CheckCommandTest, PrintsTheRecordsAndWhatTheLoadReported)
         const char* err;
         int status;
     } cases[] = {
-        {"CR LF lines", "Circle(X0(10)Y0(20)Radius(5))\r\nLine(X2(50))\r\n", "Circle(X0(10)Y0(20)Radius(5))\nLine(X2(50))\n",
-            "", 0},
+        {"CR LF lines", "Circle(X0(10)Y0(20)Radius(5))\r\nLine(X2(50))\r\n",
+            "Circle(X0(10)Y0(20)Radius(5))\nLine(X2(50))\n", "", 0},
         // The picture takes a lone LF as a line break too.
         {"LF lines", "Circle(X0(10))\nLine(X2(50))\n", "Circle(X0(10))\nLine(X2(50))\n", "", 0},
         {"no bytes", "", "", "", 0},

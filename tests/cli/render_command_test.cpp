@@ -82,7 +82,8 @@ TEST(RenderCommandTest, LoadMessagesArePrintedOnce)
     // The picture is loaded once to measure it and once to draw it.
     const auto file = written_file("picture.vlp", std::string("Triangle()\r\n") + box_below_circle);
     const auto png = output_path("picture.png");
-    EXPECT_EQ(vellum_run({"render", file.string(), png.string()}), (CommandResult{1, "", "Unknown object type 'Triangle'\n"}));
+    EXPECT_EQ(vellum_run({"render", file.string(), png.string()}),
+        (CommandResult{1, "", "Unknown object type 'Triangle'\n"}));
     EXPECT_EQ(PngImage(png).pixel(50, 50), red);
 }
 
@@ -94,7 +95,8 @@ TEST(RenderCommandTest, FailedLoadLeavesNoPicture)
         SCOPED_TRACE(::testing::PrintToString(options));
         const auto png = output_path("picture.png");
         std::filesystem::remove(png);
-        EXPECT_EQ(vellum_run(render_words(file, png, options)), (CommandResult{2, "", "Error processing text\nInvalid procedure call or argument\n"}));
+        EXPECT_EQ(vellum_run(render_words(file, png, options)),
+            (CommandResult{2, "", "Error processing text\nInvalid procedure call or argument\n"}));
         EXPECT_FALSE(std::filesystem::exists(png));
     }
 }
