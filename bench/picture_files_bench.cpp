@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "bench/ideal_records.h"
 #include "bench/json_drawing.h"
@@ -36,9 +37,23 @@ struct SavedPicture {
     std::string path;
 };
 
-void check_loaded(benchmark::State& state, size_t loaded, size_t expected)
+// DataLoad of the saved picture against a reference loader of the same
+// drawing, which gives the number of shapes it read.
+void load_vs(benchmark::State& state, const SavedPicture& saved, const std::function<size_t()>& reference,
+    const std::string& reference_name)
 {
-    if (loaded != expected || !ErrorLog().empty()) {
+    const std::u16string path = utf16_from_utf8(saved.path);
+    size_t loaded = 0;
+    size_t referenced = 0;
+    side_by_side(
+        state, state.range(0),
+        [&] {
+            vl_Picture picture;
+            picture.DataLoad(path, u"");
+            loaded = picture.shapes().size();
+        },
+        [&] { referenced = reference(); }, reference_name);
+    if (loaded != saved.shapes.size() || referenced != saved.shapes.size() || !ErrorLog().empty()) {
         state.SkipWithError("a load did not give the saved shapes");
     }
 }
@@ -46,19 +61,7 @@ void check_loaded(benchmark::State& state, size_t loaded, size_t expected)
 void BM_DataLoadVsIdeal(benchmark::State& state)
 {
     const SavedPicture saved(static_cast<int>(state.range(0)));
-    const std::u16string path = utf16_from_utf8(saved.path);
-    size_t loaded = 0;
-    size_t ideal = 0;
-    side_by_side(
-        state, state.range(0),
-        [&] {
-            vl_Picture picture;
-            picture.DataLoad(path, u"");
-            loaded = picture.shapes().size();
-        },
-        [&] { ideal = ideal_load(saved.path).size(); }, "ideal");
-    check_loaded(state, loaded, saved.shapes.size());
-    check_loaded(state, ideal, saved.shapes.size());
+    load_vs(state, saved, [&] { return ideal_load(saved.path).size(); }, "ideal");
     state.counters["bytes_per_shape"] =
         static_cast<double>(std::filesystem::file_size(saved.path)) / static_cast<double>(state.range(0));
 }
@@ -66,21 +69,9 @@ void BM_DataLoadVsIdeal(benchmark::State& state)
 void BM_DataLoadVsSimdjson(benchmark::State& state)
 {
     const SavedPicture saved(static_cast<int>(state.range(0)));
-    const std::u16string path = utf16_from_utf8(saved.path);
     const std::string json_path = scratch_path("load.json");
     std::ofstream(json_path, std::ios::binary) << json_text(saved.shapes);
-    size_t loaded = 0;
-    size_t parsed = 0;
-    side_by_side(
-        state, state.range(0),
-        [&] {
-            vl_Picture picture;
-            picture.DataLoad(path, u"");
-            loaded = picture.shapes().size();
-        },
-        [&] { parsed = json_load(json_path).size(); }, "simdjson");
-    check_loaded(state, loaded, saved.shapes.size());
-    check_loaded(state, parsed, saved.shapes.size());
+    load_vs(state, saved, [&] { return json_load(json_path).size(); }, "simdjson");
     std::filesystem::remove(json_path);
 }
 
