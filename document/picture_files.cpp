@@ -115,16 +115,13 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
     reporting_failures(u"vl_Picture.DataSave", step, [&] {
         ReplacingFile file(utf8_from_utf16(file_name));
         step = u"saving serializations";
-        // One buffer for every record's text and its bytes.
+        // One buffer serves every record.
         std::u16string record;
-        std::string bytes;
         for (const auto& shape : shapes_) {
             record.clear();
             shape->append_serialization(record);
             record += u"\r\n";
-            bytes.clear();
-            append_latin1(bytes, record);
-            file.write(bytes);
+            file.write(record);
         }
         file.commit();
         file_name_ = file_name;
