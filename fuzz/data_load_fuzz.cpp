@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,12 +19,19 @@ namespace {
 
 using vellum::fuzz::check;
 
-// Files of this process in /dev/shm, made once and removed at exit.
+// Files of this process in /dev/shm (the temp folder without it), made
+// once and removed at exit.
 struct Files {
     Files()
-        : input("/dev/shm/vellum-fuzz-" + std::to_string(::getpid()) + "-input.vlp")
-        , saved("/dev/shm/vellum-fuzz-" + std::to_string(::getpid()) + "-saved.vlp")
+        : input(path_of("input"))
+        , saved(path_of("saved"))
     {
+    }
+    static std::string path_of(const std::string& name)
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        return (folder / ("vellum-fuzz-" + std::to_string(::getpid()) + "-" + name + ".vlp")).string();
     }
     ~Files()
     {
