@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tokens/error_codes.h"
+#include "tokens/text.h"
 
 namespace vellum {
 
@@ -74,9 +75,9 @@ void ReplacingFile::discard() noexcept
     }
 }
 
-void ReplacingFile::write(std::string_view bytes)
+void ReplacingFile::write(std::u16string_view text)
 {
-    buffer_.append(bytes);
+    append_latin1(buffer_, text);
     if (buffer_.size() >= buffer_size) {
         flush();
     }

@@ -18,7 +18,9 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    void write(std::string_view bytes);
+    // Writes the text one byte a code unit, as text_from_latin1 reads it
+    // back; code units above 255 become "?".
+    void write(std::u16string_view text);
     // Flushes, closes and renames over the target, which keeps its
     // permission bits. Throws the file error of the step that fails.
     void commit();
