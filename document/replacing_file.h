@@ -8,11 +8,14 @@ namespace vellum {
 // Writes a file in place of another, all or nothing: the text goes to a new
 // temporary file in the same folder, which replaces the target only when
 // commit() has flushed it to the disk. Until then, and whenever anything
-// fails, the target stays as it was and the temporary is removed.
+// fails, the target stays as it was and the temporary is removed. A link
+// is followed to the file it names; a device or pipe, which cannot be
+// replaced, is written directly.
 class ReplacingFile {
 public:
-    // Creates the temporary; throws the file error when it cannot.
-    explicit ReplacingFile(std::string target);
+    // Creates the temporary; throws the file error when it cannot, or
+    // when the target exists and may not be written.
+    explicit ReplacingFile(const std::string& path);
     ~ReplacingFile();
 
     ReplacingFile(const ReplacingFile&) = delete;

@@ -94,7 +94,7 @@ TEST_F(FileFaultsTest, PathThroughAFileFailsToOpen)
 // file: it renames a new file over the link instead, so the save succeeds
 // and the link is gone. (Aimed at /dev/full itself, as root, it would
 // replace the device node.)
-TEST_F(FileFaultsTest, DISABLED_SavingToAFullDeviceFailsWhileWriting)
+TEST_F(FileFaultsTest, SavingToAFullDeviceFailsWhileWriting)
 {
     // Through a link, so that the device itself is never the target.
     fs::create_symlink("/dev/full", folder.path() / "full.vlp");
@@ -104,6 +104,17 @@ TEST_F(FileFaultsTest, DISABLED_SavingToAFullDeviceFailsWhileWriting)
         {u"Circle(X0(1)Y0(2)Radius(3))"});
     EXPECT_TRUE(fs::is_symlink(folder.path() / "full.vlp"));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"full.vlp"});
+}
+
+TEST_F(FileFaultsTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
+{
+    folder.write("real.vlp", "Ellipse()\r\n");
+    fs::create_symlink("real.vlp", folder.path() / "link.vlp");
+    SavedPicture saved;
+    saved.picture.DataSave(folder.file_name("link.vlp"), u"");
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "link.vlp"));
+    EXPECT_EQ(folder.read("real.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"link.vlp", "real.vlp"}));
 }
 
 TEST_F(FileFaultsTest, LoadingAFileThatCannotBeReadFailsAtGettingItsText)
@@ -169,7 +180,7 @@ TEST_F(FileFaultsTest, PermissionFaultsFailToOpenAndChangeNothing)
 // Disabled until the save honours a read-only target: it renames its
 // temporary over the file, which a writable folder allows, so the file is
 // replaced where opening it for writing would have been refused.
-TEST_F(FileFaultsTest, DISABLED_SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
+TEST_F(FileFaultsTest, SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
 {
     folder.write("read-only.vlp", "Ellipse()\r\n");
     fs::permissions(folder.path() / "read-only.vlp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
