@@ -62,10 +62,13 @@ struct ValueTraits<BSTR> {
     static void discard(BSTR value) { SysFreeString(value); }
 };
 
+// Read: borrowed from the argument. Written: the result takes ownership.
 template <>
 struct ValueTraits<VARIANT> {
     static constexpr bool holds(ValueType type) { return type == ValueType::variant; }
     static VARIANT read(const VARIANT& value) { return value; }
+    static void write(const VARIANT& value, VARIANT& out) { out = value; }
+    static void discard(VARIANT value) { VariantClear(&value); }
 };
 
 // Objects: read borrowed, written with the reference the method gave.
