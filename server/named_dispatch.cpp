@@ -15,8 +15,10 @@ namespace {
     if (exception.pfnDeferredFillIn != nullptr) {
         exception.pfnDeferredFillIn(&exception);
     }
-    const com::BStr source(std::exchange(exception.bstrSource, nullptr));
-    const com::BStr description(std::exchange(exception.bstrDescription, nullptr));
+    com::BStr source;
+    com::BStr description;
+    source.attach(std::exchange(exception.bstrSource, nullptr));
+    description.attach(std::exchange(exception.bstrDescription, nullptr));
     SysFreeString(std::exchange(exception.bstrHelpFile, nullptr));
     const int32_t number = exception.scode != 0 ? exception.scode : exception.wCode;
     throw Error(number, std::u16string(description.view()), std::u16string(source.view()));
