@@ -56,6 +56,15 @@ void describe_type(ValueType type, TYPEDESC& description, TYPEDESC& pointee)
     }
 }
 
+// The first member of table with this identifier (a property's get and
+// put share it), or null.
+const Member* first_member(const MemberTable& table, MEMBERID member)
+{
+    const auto found = std::find_if(table.members.begin(), table.members.end(),
+                                    [&](const Member& entry) { return entry.dispid == member; });
+    return found == table.members.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 TYPEKIND LibraryTypeInfo::kind_of(UINT entry) noexcept { return entry % 2 == 0 ? TKIND_DISPATCH : TKIND_COCLASS; }
@@ -149,9 +158,8 @@ HRESULT LibraryTypeInfo::GetNames(MEMBERID member, BSTR* names, UINT max_names, 
     if (!is_interface()) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    const auto& members = table().members;
-    const auto found = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.dispid == member; });
-    if (found == members.end()) {
+    const Member* found = first_member(table(), member);
+    if (found == nullptr) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
     std::array<std::u16string_view, ParameterList::capacity + 1> texts{found->name};
@@ -227,9 +235,8 @@ HRESULT LibraryTypeInfo::GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc
     if (!is_interface()) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    const auto& members = table().members;
-    const auto found = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.dispid == member; });
-    if (found == members.end()) {
+    const Member* found = first_member(table(), member);
+    if (found == nullptr) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
     return named_documentation(found->name, name, doc_string, help_context, help_file);

@@ -16,15 +16,6 @@ namespace vellum::testing {
 
 namespace {
 
-std::vector<com::Variant> singles(std::initializer_list<float> values)
-{
-    std::vector<com::Variant> arguments;
-    for (const float value : values) {
-        arguments.emplace_back(value);
-    }
-    return arguments;
-}
-
 class CanvasDispatchTest : public ServerTest {
 protected:
     void SetUp() override
@@ -45,9 +36,7 @@ protected:
 TEST_F(CanvasDispatchTest, AutomationPictureDrawsAsTheCorePictureDoes)
 {
     const auto picture = new_picture();
-    std::vector<com::Variant> canvas;
-    canvas.emplace_back(static_cast<IDispatch*>(through_automation_.get()));
-    call(*picture, u"Initialize", std::move(canvas));
+    call(*picture, u"Initialize", one_object(through_automation_.get()));
     call(*picture, u"NewCircle", singles({10, 20, 5}));
     call(*picture, u"NewEllipse", singles({0, 0, 40, 20}));
     const auto line = object_of(call(*picture, u"NewLine", singles({1, 2, 3, 4})));

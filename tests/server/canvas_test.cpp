@@ -13,41 +13,13 @@ namespace vellum::testing {
 
 namespace {
 
-std::vector<com::Variant> singles(std::initializer_list<float> values)
-{
-    std::vector<com::Variant> arguments;
-    for (const float value : values) {
-        arguments.emplace_back(value);
-    }
-    return arguments;
-}
-
-std::vector<com::Variant> object_argument(IDispatch* object)
-{
-    std::vector<com::Variant> arguments;
-    arguments.emplace_back(object);
-    return arguments;
-}
-
-class CanvasTest : public ServerTest {
+class CanvasTest : public PictureTest {
 protected:
     void SetUp() override
     {
-        ServerTest::SetUp();
-        canvas_ = com::make<RecordingDispatch>();
-        picture_ = new_picture();
-        ASSERT_TRUE(picture_);
-        call(*picture_, u"Initialize", object_argument(canvas_.get()));
+        PictureTest::SetUp();
+        initialize_with_canvas();
     }
-    void TearDown() override
-    {
-        picture_.reset();
-        canvas_.reset();
-        ServerTest::TearDown();
-    }
-
-    com::ComPtr<RecordingDispatch> canvas_;
-    com::ComPtr<IDispatch> picture_;
 };
 
 const std::vector<std::string> prologue(const std::string& fore_colour)
@@ -128,7 +100,7 @@ TEST_F(CanvasTest, NewCanvasReachesOnlyShapesMadeAfterIt)
 {
     const auto before = object_of(call(*picture_, u"NewCircle", singles({1, 1, 1})));
     const auto second = com::make<RecordingDispatch>();
-    call(*picture_, u"Initialize", object_argument(second.get()));
+    call(*picture_, u"Initialize", one_object(second.get()));
     const auto after = object_of(call(*picture_, u"NewCircle", singles({1, 1, 1})));
     canvas_->calls.clear();
     call(*picture_, u"Redraw");

@@ -15,46 +15,23 @@ namespace vellum::testing {
 
 namespace {
 
-std::vector<com::Variant> arguments_of(std::initializer_list<float> values)
-{
-    std::vector<com::Variant> arguments;
-    for (const float value : values) {
-        arguments.emplace_back(value);
-    }
-    return arguments;
-}
-
-std::vector<com::Variant> one(com::Variant value)
-{
-    std::vector<com::Variant> arguments;
-    arguments.push_back(std::move(value));
-    return arguments;
-}
-
-class DispatchTest : public ServerTest {
+class DispatchTest : public PictureTest {
 protected:
     void SetUp() override
     {
-        ServerTest::SetUp();
-        canvas_ = com::make<RecordingDispatch>();
-        picture_ = new_picture();
-        ASSERT_TRUE(picture_);
-        call(*picture_, u"Initialize", one(com::Variant(static_cast<IDispatch*>(canvas_.get()))));
-        circle_ = object_of(call(*picture_, u"NewCircle", arguments_of({10, 20, 5})));
+        PictureTest::SetUp();
+        initialize_with_canvas();
+        circle_ = object_of(call(*picture_, u"NewCircle", singles({10, 20, 5})));
         ASSERT_TRUE(circle_);
     }
     void TearDown() override
     {
         circle_.reset();
-        picture_.reset();
-        canvas_.reset();
-        ServerTest::TearDown();
+        PictureTest::TearDown();
     }
 
     float radius() { return get(*circle_, u"Radius").value().fltVal; }
 
-    com::ComPtr<RecordingDispatch> canvas_;
-    com::ComPtr<IDispatch> picture_;
     com::ComPtr<IDispatch> circle_;
 };
 
@@ -160,12 +137,12 @@ TEST_F(DispatchTest, ArgumentFaultsFailWithTheStandardResultsAndChangeNothing)
              return arguments;
          },
          DISP_E_TYPEMISMATCH, 0},
-        {"one argument too few", u"IsAt", DISPATCH_METHOD, [] { return arguments_of({1}); }, DISP_E_BADPARAMCOUNT, 999},
-        {"one argument too many", u"IsAt", DISPATCH_METHOD, [] { return arguments_of({1, 2, 3}); },
+        {"one argument too few", u"IsAt", DISPATCH_METHOD, [] { return singles({1}); }, DISP_E_BADPARAMCOUNT, 999},
+        {"one argument too many", u"IsAt", DISPATCH_METHOD, [] { return singles({1, 2, 3}); },
          DISP_E_BADPARAMCOUNT, 999},
         {"a plain put of a member put only by reference", u"Canvas", DISPATCH_PROPERTYPUT,
          [] { return one(com::Variant(static_cast<IDispatch*>(nullptr))); }, DISP_E_MEMBERNOTFOUND, 999},
-        {"a value for a get", u"Radius", DISPATCH_PROPERTYGET, [] { return arguments_of({1}); }, DISP_E_BADPARAMCOUNT,
+        {"a value for a get", u"Radius", DISPATCH_PROPERTYGET, [] { return singles({1}); }, DISP_E_BADPARAMCOUNT,
          999},
     };
     for (const auto& entry : cases) {

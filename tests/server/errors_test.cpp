@@ -26,37 +26,14 @@ std::vector<com::Variant> texts(const std::string& first, const char16_t* second
     return arguments;
 }
 
-std::vector<com::Variant> singles(std::initializer_list<float> values)
-{
-    std::vector<com::Variant> arguments;
-    for (const float value : values) {
-        arguments.emplace_back(value);
-    }
-    return arguments;
-}
-
 std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-class ErrorsTest : public ServerTest {
+class ErrorsTest : public PictureTest {
 protected:
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        picture_ = new_picture();
-        ASSERT_TRUE(picture_);
-    }
-    void TearDown() override
-    {
-        picture_.reset();
-        ServerTest::TearDown();
-    }
-
     std::string missing_file() const { return registry_.folder() + "/missing.vl"; }
 
     // A failed load raises the log and so leaves it empty.
     void empty_error_log() { invoked(*picture_, u"DataLoad", DISPATCH_METHOD, texts(missing_file(), u"t")); }
-
-    com::ComPtr<IDispatch> picture_;
 };
 
 TEST_F(ErrorsTest, FailedLoadRaisesTheWholeLogThroughInvoke)
@@ -139,9 +116,7 @@ TEST_F(ErrorsTest, EarlyBoundOverflowIsTheNumberedResult)
 TEST_F(ErrorsTest, CanvasErrorsPassThroughUnchanged)
 {
     const auto canvas = com::make<RecordingDispatch>();
-    std::vector<com::Variant> argument;
-    argument.emplace_back(static_cast<IDispatch*>(canvas.get()));
-    call(*picture_, u"Initialize", std::move(argument));
+    call(*picture_, u"Initialize", one_object(canvas.get()));
     canvas->fail_at = 1;
     const CallResult raised = invoked(*picture_, u"Redraw", DISPATCH_METHOD);
     EXPECT_EQ(raised.result, DISP_E_EXCEPTION);
@@ -151,9 +126,7 @@ TEST_F(ErrorsTest, CanvasErrorsPassThroughUnchanged)
 
     const auto lacking_canvas = com::make<RecordingDispatch>();
     lacking_canvas->missing.push_back(u"Cls");
-    std::vector<com::Variant> other;
-    other.emplace_back(static_cast<IDispatch*>(lacking_canvas.get()));
-    call(*picture_, u"Initialize", std::move(other));
+    call(*picture_, u"Initialize", one_object(lacking_canvas.get()));
     const CallResult lacking = invoked(*picture_, u"Redraw", DISPATCH_METHOD);
     EXPECT_EQ(lacking.scode, static_cast<HRESULT>(0x800A01B6));
     EXPECT_EQ(lacking.description, u"Object doesn't support this property or method");

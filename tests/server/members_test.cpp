@@ -187,25 +187,12 @@ void check_members(IDispatch& object, std::span<const Row> rows, const Samples& 
     }
 }
 
-class MembersTest : public ServerTest {
+class MembersTest : public PictureTest {
 protected:
     void SetUp() override
     {
-        ServerTest::SetUp();
-        picture_ = new_picture();
-        ASSERT_TRUE(picture_);
-        canvas_ = com::make<RecordingDispatch>();
-        call(*picture_, u"Initialize", [&] {
-            std::vector<com::Variant> arguments;
-            arguments.emplace_back(static_cast<IDispatch*>(canvas_.get()));
-            return arguments;
-        }());
-    }
-    void TearDown() override
-    {
-        picture_.reset();
-        canvas_.reset();
-        ServerTest::TearDown();
+        PictureTest::SetUp();
+        initialize_with_canvas();
     }
 
     com::ComPtr<IDispatch> new_shape(const std::u16string& factory, int coordinates)
@@ -218,9 +205,6 @@ protected:
     }
 
     Samples shape_samples() const { return Samples{u"Radius(5)", canvas_.get()}; }
-
-    com::ComPtr<IDispatch> picture_;
-    com::ComPtr<RecordingDispatch> canvas_;
 };
 
 TEST_F(MembersTest, PictureMembersAnswerByNameAndById)
@@ -272,17 +256,11 @@ TEST_F(MembersTest, ShapeFromObjectAtAnswersTheSharedMembersByName)
     for (const auto& kind : kinds) {
         SCOPED_TRACE(narrow(kind.factory));
         const auto made = new_shape(kind.factory, kind.coordinates);
-        std::vector<com::Variant> point;
-        point.emplace_back(10.0f);
-        point.emplace_back(20.0f);
-        const auto found = object_of(call(*picture_, u"ObjectAt", std::move(point)));
+        const auto found = object_of(call(*picture_, u"ObjectAt", singles({10, 20})));
         ASSERT_TRUE(found);
         EXPECT_TRUE(same_object(found.get(), made.get()));
         call(*found, u"Draw");
-        std::vector<com::Variant> at;
-        at.emplace_back(10.0f);
-        at.emplace_back(20.0f);
-        EXPECT_EQ(call(*found, u"IsAt", std::move(at)).value().boolVal, VARIANT_TRUE);
+        EXPECT_EQ(call(*found, u"IsAt", singles({10, 20})).value().boolVal, VARIANT_TRUE);
         put(*found, u"Selected", com::Variant(true));
         EXPECT_EQ(get(*found, u"Selected").value().boolVal, VARIANT_TRUE);
         EXPECT_TRUE(same_object(object_of(get(*found, u"Canvas")).get(), canvas_.get()));

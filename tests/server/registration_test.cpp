@@ -87,11 +87,7 @@ TEST_F(RegistrationTest, LibraryCanUnloadOnlyWithNothingAliveAndNoLock)
 
     com::ComPtr<IDispatch> picture;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, picture.put_void()), S_OK);
-    std::vector<com::Variant> arguments;
-    for (float value : {1.0f, 2.0f, 3.0f}) {
-        arguments.emplace_back(value);
-    }
-    auto circle = object_of(call(*picture, u"NewCircle", std::move(arguments)));
+    auto circle = object_of(call(*picture, u"NewCircle", singles({1, 2, 3})));
     picture.reset();
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_FALSE) << "a shape is still alive";
     circle.reset();

@@ -14,32 +14,9 @@ namespace vellum::testing {
 
 namespace {
 
-std::vector<com::Variant> singles(std::initializer_list<float> values)
-{
-    std::vector<com::Variant> arguments;
-    for (const float value : values) {
-        arguments.emplace_back(value);
-    }
-    return arguments;
-}
-
-class SelectionTest : public ServerTest {
+class SelectionTest : public PictureTest {
 protected:
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        picture_ = new_picture();
-        ASSERT_TRUE(picture_);
-    }
-    void TearDown() override
-    {
-        picture_.reset();
-        ServerTest::TearDown();
-    }
-
     com::ComPtr<IDispatch> selected() { return object_of(get(*picture_, u"SelectedObject")); }
-
-    com::ComPtr<IDispatch> picture_;
 };
 
 TEST_F(SelectionTest, FactoryObjectAtAndSelectionHandOutTheSameObject)

@@ -91,6 +91,24 @@ void putref(IDispatch& object, const std::u16string& name, IDispatch* value)
     succeeded(invoked(object, name, DISPATCH_PROPERTYPUTREF, std::move(arguments)), name);
 }
 
+std::vector<com::Variant> singles(std::initializer_list<float> values)
+{
+    std::vector<com::Variant> arguments;
+    for (const float value : values) {
+        arguments.emplace_back(value);
+    }
+    return arguments;
+}
+
+std::vector<com::Variant> one(com::Variant value)
+{
+    std::vector<com::Variant> arguments;
+    arguments.push_back(std::move(value));
+    return arguments;
+}
+
+std::vector<com::Variant> one_object(IDispatch* object) { return one(com::Variant(object)); }
+
 com::ComPtr<IDispatch> object_of(const com::Variant& value)
 {
     EXPECT_EQ(value.type(), VT_DISPATCH);
@@ -125,6 +143,26 @@ com::ComPtr<IDispatch> ServerTest::new_picture()
     com::ComPtr<IDispatch> picture;
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, picture.put_void()), S_OK);
     return picture;
+}
+
+void PictureTest::SetUp()
+{
+    ServerTest::SetUp();
+    picture_ = new_picture();
+    ASSERT_TRUE(picture_);
+}
+
+void PictureTest::TearDown()
+{
+    picture_.reset();
+    canvas_.reset();
+    ServerTest::TearDown();
+}
+
+void PictureTest::initialize_with_canvas()
+{
+    canvas_ = com::make<RecordingDispatch>();
+    call(*picture_, u"Initialize", one_object(canvas_.get()));
 }
 
 } // namespace vellum::testing

@@ -13,6 +13,7 @@
 #include "platform/com.h"
 #include "platform/com_ptr.h"
 #include "platform/variant.h"
+#include "tests/server/recording_dispatch.h"
 #include "tests/support/temporary_registry.h"
 
 namespace vellum::testing {
@@ -45,6 +46,11 @@ com::Variant get(IDispatch& object, const std::u16string& name);
 void put(IDispatch& object, const std::u16string& name, com::Variant value);
 void putref(IDispatch& object, const std::u16string& name, IDispatch* value);
 
+// Argument lists: singles, one value, one object (VT_DISPATCH, shared).
+std::vector<com::Variant> singles(std::initializer_list<float> values);
+std::vector<com::Variant> one(com::Variant value);
+std::vector<com::Variant> one_object(IDispatch* object);
+
 // A VT_DISPATCH result as an object reference of its own.
 com::ComPtr<IDispatch> object_of(const com::Variant& value);
 
@@ -61,6 +67,19 @@ protected:
 
     TemporaryRegistry registry_;
     int64_t live_before_ = 0;
+};
+
+// A new picture for each test; initialize_with_canvas gives it a
+// recording canvas.
+class PictureTest : public ServerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void initialize_with_canvas();
+
+    com::ComPtr<IDispatch> picture_;
+    com::ComPtr<RecordingDispatch> canvas_;
 };
 
 } // namespace vellum::testing
