@@ -13,7 +13,7 @@
 #include "platform/com_ptr.h"
 #include "platform/live_objects.h"
 #include "platform/variant.h"
-#include "tests/platform/temporary_registry.h"
+#include "tests/support/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tokens/text.h"
 
