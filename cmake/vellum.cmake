@@ -11,14 +11,6 @@ if(VELLUM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(VELLUM_SANITIZE_THREAD)
-  if(VELLUM_SANITIZE)
-    message(FATAL_ERROR "VELLUM_SANITIZE_THREAD cannot be combined with VELLUM_SANITIZE")
-  endif()
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=thread)
-endif()
-
 # vellum_add_library(NAME SOURCES... [DEPENDS targets...])
 # Makes the library vellum_NAME with the alias vellum::NAME.
 function(vellum_add_library name)

@@ -18,13 +18,14 @@ namespace {
 // records may be broken across lines anywhere, whatever the line endings.
 std::u16string text_without_line_breaks(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
+    std::u16string text(bytes.size(), u'\0');
+    char16_t* out = text.data();
+    // Every byte is stored and only kept by the step: no branch to mispredict.
     for (const char byte : bytes) {
-        if (byte != '\r' && byte != '\n') {
-            text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-        }
+        *out = static_cast<unsigned char>(byte);
+        out += byte != '\r' && byte != '\n';
     }
+    text.resize(static_cast<size_t>(out - text.data()));
     return text;
 }
 
@@ -114,9 +115,13 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
     reporting_failures(u"vl_Picture.DataSave", step, [&] {
         ReplacingFile file(utf8_from_utf16(file_name));
         step = u"saving serializations";
+        // One buffer serves every record.
+        std::u16string record;
         for (const auto& shape : shapes_) {
-            file.write(latin1_from_text(shape->Serialization()));
-            file.write("\r\n");
+            record.clear();
+            shape->append_serialization(record);
+            record += u"\r\n";
+            file.write(record);
         }
         file.commit();
         file_name_ = file_name;

@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <cstdlib>
+#include <memory>
 #include <random>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tokens/error_codes.h"
+#include "tokens/text.h"
 
 namespace vellum {
 
@@ -33,15 +37,36 @@ std::string random_suffix()
 
 void throw_file_error() { throw errors::file_error(errno); }
 
+// The file that path names: through symbolic links, so that a link keeps
+// pointing at the file it named. A path that names nothing yet stays as it is.
+std::string resolved(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target)
-    : target_(std::move(target))
+ReplacingFile::ReplacingFile(const std::string& path)
+    : target_(resolved(path))
 {
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
         throw errors::file_error(EISDIR);
+    }
+    // Refused where opening the file itself for writing would be refused.
+    if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        throw_file_error();
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device or a pipe cannot be replaced: it is written to directly.
+        descriptor_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (descriptor_ < 0) {
+            throw_file_error();
+        }
+        buffer_.reserve(buffer_size);
+        return;
     }
     // A new file gets the usual 0666 less the umask, as a plain create would.
     const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
@@ -74,9 +99,9 @@ void ReplacingFile::discard() noexcept
     }
 }
 
-void ReplacingFile::write(std::string_view bytes)
+void ReplacingFile::write(std::u16string_view text)
 {
-    buffer_.append(bytes);
+    append_latin1(buffer_, text);
     if (buffer_.size() >= buffer_size) {
         flush();
     }
@@ -101,11 +126,17 @@ void ReplacingFile::flush()
 void ReplacingFile::commit()
 {
     flush();
+    if (temporary_.empty()) {
+        const int descriptor = std::exchange(descriptor_, -1);
+        if (::close(descriptor) != 0) {
+            throw_file_error();
+        }
+        return;
+    }
     if (::fsync(descriptor_) != 0) {
         throw_file_error();
     }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
+    const int descriptor = std::exchange(descriptor_, -1);
     if (::close(descriptor) != 0) {
         throw_file_error();
     }

@@ -13,9 +13,9 @@ namespace {
 
 bool at_default(const auto& field) { return *field.field == field.default_value; }
 
-std::u16string field_text(const SingleField& field) { return single_text(*field.field); }
-std::u16string field_text(const Int16Field& field) { return integer_text(*field.field); }
-std::u16string field_text(const Int32Field& field) { return integer_text(*field.field); }
+void append_field_text(std::u16string& out, const SingleField& field) { append_single_text(out, *field.field); }
+void append_field_text(std::u16string& out, const Int16Field& field) { append_integer_text(out, *field.field); }
+void append_field_text(std::u16string& out, const Int32Field& field) { append_integer_text(out, *field.field); }
 
 void store(const SingleField& field, std::u16string_view text) { *field.field = single_from_text(text); }
 void store(const Int16Field& field, std::u16string_view text) { *field.field = int16_from_text(text); }
@@ -50,7 +50,14 @@ std::u16string unknown_key_message(std::u16string_view kind, std::u16string_view
 
 std::u16string written_record(std::u16string_view kind, std::span<const Property> properties)
 {
-    std::u16string record(kind);
+    std::u16string record;
+    append_record(record, kind, properties);
+    return record;
+}
+
+void append_record(std::u16string& record, std::u16string_view kind, std::span<const Property> properties)
+{
+    record += kind;
     record += u'(';
     for (const Property& property : properties) {
         std::visit(
@@ -58,14 +65,13 @@ std::u16string written_record(std::u16string_view kind, std::span<const Property
                 if (!at_default(field)) {
                     record += property.key;
                     record += u'(';
-                    record += field_text(field);
+                    append_field_text(record, field);
                     record += u')';
                 }
             },
             property.field);
     }
     record += u')';
-    return record;
 }
 
 void read_property_list(std::u16string_view kind, std::span<const Property> properties, std::u16string_view list)

@@ -46,6 +46,8 @@ struct PropertyTable {
 
 // kind "(" each property that differs from its default ")".
 std::u16string written_record(std::u16string_view kind, std::span<const Property> properties);
+// The same record appended to out, so that one buffer serves many records.
+void append_record(std::u16string& out, std::u16string_view kind, std::span<const Property> properties);
 
 // Sets the fields named in list; every problem goes to the error log.
 // The caller resets the fields to their defaults first.

@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
+  clang libclang-rt-14-dev
+  libsimdjson-dev
 )
 
 missing=()

@@ -8,20 +8,30 @@ namespace vellum {
 
 std::u16string vl_Shape::Serialization() const
 {
+    std::u16string record;
+    append_serialization(record);
+    return record;
+}
+
+void vl_Shape::append_serialization(std::u16string& out) const
+{
     // The table points at the fields so that the reader can write them;
     // the writer only reads through it.
-    return written_record(kind(), const_cast<vl_Shape*>(this)->properties().view());
+    append_record(out, kind(), const_cast<vl_Shape*>(this)->properties().view());
 }
 
 void vl_Shape::Serialization(std::u16string_view new_serialization)
 {
-    SetDefaults();
-    read_property_list(kind(), properties().view(), new_serialization);
+    // One table serves the reset and the reader.
+    const PropertyTable table = properties();
+    reset_to_defaults(table);
+    read_property_list(kind(), table.view(), new_serialization);
 }
 
-void vl_Shape::SetDefaults()
+void vl_Shape::SetDefaults() { reset_to_defaults(properties()); }
+
+void vl_Shape::reset_to_defaults(const PropertyTable& table)
 {
-    const PropertyTable table = properties();
     for (const Property& property : table.view()) {
         std::visit([](const auto& field) { *field.field = field.default_value; }, property.field);
     }

@@ -44,6 +44,8 @@ public:
     // Resets every attribute but Canvas to its default, then sets those
     // that the property list names. Problems go to the error log.
     void Serialization(std::u16string_view new_serialization);
+    // The record appended to out, as Serialization gives it.
+    void append_serialization(std::u16string& out) const;
 
     void set_selected(bool selected) override { Selected = selected ? -1 : 0; }
 
@@ -67,6 +69,9 @@ protected:
     PropertyTable two_point_properties(float& X1, float& Y1, float& X2, float& Y2);
 
 private:
+    // Every field of the table and Selected to their defaults.
+    void reset_to_defaults(const PropertyTable& table);
+
     // The kind's word in records and messages.
     virtual std::u16string_view kind() const = 0;
     // The kind's fields in record order, with their defaults.

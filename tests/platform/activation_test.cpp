@@ -13,7 +13,7 @@
 #include "platform/variant.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/server_entry_point.h"
-#include "tests/platform/temporary_registry.h"
+#include "tests/support/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tokens/text.h"
 

@@ -13,7 +13,7 @@
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/server_entry_point.h"
-#include "tests/platform/temporary_registry.h"
+#include "tests/support/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
 
 namespace {
