@@ -81,6 +81,20 @@ HRESULT dereferenced_copy(const VARIANT& argument, com::Variant& value)
     return VariantCopy(value.put(), &held);
 }
 
+// A colour is 32 bits whatever the sign: scripts pass 0x80000005 as the
+// negative VT_I4 it also is, so a value that fits neither way overflows.
+HRESULT coerced_colour(const VARIANT& argument, com::Variant& value)
+{
+    HRESULT coerced = VariantChangeType(value.put(), &argument, 0, VT_UI4);
+    if (coerced == DISP_E_OVERFLOW) {
+        coerced = VariantChangeType(value.put(), &argument, 0, VT_I4);
+        if (SUCCEEDED(coerced)) {
+            value.get()->vt = VT_UI4; // the same 32 bits
+        }
+    }
+    return coerced;
+}
+
 bool is_missing(const VARIANT& argument) { return argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND; }
 
 HRESULT coerce_arguments(const Member& member, const DISPPARAMS& parameters, const ArgumentSources& sources,
@@ -94,9 +108,9 @@ HRESULT coerce_arguments(const Member& member, const DISPPARAMS& parameters, con
             return DISP_E_PARAMNOTOPTIONAL;
         }
         const ValueType type = member.parameters[i].type;
-        const HRESULT coerced = type == ValueType::variant
-                                    ? dereferenced_copy(argument, arguments[i])
-                                    : VariantChangeType(arguments[i].put(), &argument, 0, vartype_of(type));
+        const HRESULT coerced = type == ValueType::variant  ? dereferenced_copy(argument, arguments[i])
+                                : type == ValueType::colour ? coerced_colour(argument, arguments[i])
+                                                            : VariantChangeType(arguments[i].put(), &argument, 0, vartype_of(type));
         if (FAILED(coerced)) {
             set_argument_error(argument_error, position);
             return coerced;

@@ -90,6 +90,10 @@ TEST_F(DispatchTest, ArgumentsAreCoercedToTheParameterType)
         {"double for a 16-bit integer, tie to even down", u"DrawWidth", [] { return com::Variant(2.5); }, u"2"},
         {"double for a 16-bit integer, tie to even up", u"DrawWidth", [] { return com::Variant(3.5); }, u"4"},
         {"text for a colour", u"ForeColor", [] { return com::Variant(u"255"); }, u"255"},
+        {"negative 32-bit integer for a colour", u"ForeColor", [] { return com::Variant(int32_t{-2147483643}); },
+         u"2147483653"},
+        {"double above the signed range for a colour", u"FillColor", [] { return com::Variant(4294967295.0); },
+         u"4294967295"},
         {"16-bit integer for a boolean", u"Selected", [] { return com::Variant(int16_t{7}); }, u"-1"},
     };
     for (const auto& entry : cases) {
@@ -129,6 +133,10 @@ TEST_F(DispatchTest, ArgumentFaultsFailWithTheStandardResultsAndChangeNothing)
          DISP_E_OVERFLOW, 0},
         {"too large for a 16-bit integer", u"DrawWidth", DISPATCH_PROPERTYPUT, [] { return one(com::Variant(40000.0)); },
          DISP_E_OVERFLOW, 0},
+        {"too large for 32 bits as a colour", u"ForeColor", DISPATCH_PROPERTYPUT,
+         [] { return one(com::Variant(4294967296.0)); }, DISP_E_OVERFLOW, 0},
+        {"too small for 32 bits as a colour", u"ForeColor", DISPATCH_PROPERTYPUT,
+         [] { return one(com::Variant(-2147483649.0)); }, DISP_E_OVERFLOW, 0},
         {"a second argument that does not coerce", u"IsAt", DISPATCH_METHOD,
          [] {
              std::vector<com::Variant> arguments;
