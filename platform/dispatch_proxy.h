@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "platform/apartment_channel.h"
-#include "platform/export_reference.h"
 #include "platform/com_ptr.h"
 #include "platform/dispatch.h"
+#include "platform/export_reference.h"
 
 namespace vellum::platform {
 

@@ -12,7 +12,8 @@ namespace vellum::com {
 // Objects made through Implements and not yet destroyed, process-wide.
 __attribute__((visibility("default"))) int64_t live_object_count() noexcept;
 
-// Called by Implements' constructor and destructor.
+// Called by Implements' constructor and destructor, and by the platform's
+// proxies, which count their references themselves.
 __attribute__((visibility("default"))) void live_object_added() noexcept;
 __attribute__((visibility("default"))) void live_object_removed() noexcept;
 
