@@ -109,18 +109,4 @@ void append_latin1(std::string& bytes, std::u16string_view text)
     }
 }
 
-std::u16string_view trimmed(std::u16string_view text)
-{
-    // Plain loops: the texts are short and most have no spaces at all.
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && text[first] == u' ') {
-        ++first;
-    }
-    while (last > first && text[last - 1] == u' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
 } // namespace vellum
