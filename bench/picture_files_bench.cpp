@@ -1,86 +1,102 @@
-// DataLoad and DataSave of mixed pictures; the rate per shape should stay
-// the same from a thousand shapes to a hundred thousand.
+// DataLoad and DataSave of mixed pictures, each measured in the same
+// iterations as its baseline: an ideal parser or writer of the same file,
+// and simdjson parsing the same drawing as JSON. Files live in /dev/shm,
+// so no disk is measured; both savers fsync all the same.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
-#include <string>
-#include <unistd.h>
+#include <fstream>
+#include <functional>
 
+#include "bench/ideal_records.h"
+#include "bench/json_drawing.h"
+#include "bench/mixed_drawing.h"
+#include "bench/scratch_file.h"
+#include "bench/side_by_side.h"
 #include "document/picture.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 
+namespace vellum::bench {
 namespace {
 
-using vellum::vl_Picture;
-
-// A picture of every kind with varied attributes, about 95 bytes a record.
-void fill_mixed(vl_Picture& picture, int shape_count)
-{
-    std::mt19937 random(42);
-    std::uniform_real_distribution<float> coordinate(0, 20000);
-    for (int i = 0; i < shape_count; ++i) {
-        std::shared_ptr<vellum::vl_Shape> shape;
-        switch (i % 4) {
-        case 0: shape = picture.NewCircle(coordinate(random), coordinate(random), coordinate(random) / 10); break;
-        case 1: shape = picture.NewLine(coordinate(random), coordinate(random), coordinate(random), coordinate(random)); break;
-        case 2: shape = picture.NewRectangle(coordinate(random), coordinate(random), coordinate(random), coordinate(random)); break;
-        default: shape = picture.NewEllipse(coordinate(random), coordinate(random), coordinate(random), coordinate(random)); break;
-        }
-        shape->DrawWidth = static_cast<int16_t>(1 + i % 5);
-        shape->ForeColor = static_cast<int32_t>(random() & 0xFFFFFF);
-        shape->FillColor = static_cast<int32_t>(random() & 0xFFFFFF);
-        shape->FillStyle = i % 8;
-        shape->DrawStyle = i % 7;
-    }
-}
-
-std::u16string bench_path(const char* name, int shape_count)
-{
-    const auto path = std::filesystem::temp_directory_path() /
-        ("vellum-bench-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(shape_count) + ".vlp");
-    return vellum::utf16_from_utf8(path.string());
-}
-
-void report(benchmark::State& state, int shape_count, const std::u16string& path)
-{
-    state.SetItemsProcessed(state.iterations() * shape_count);
-    state.SetBytesProcessed(state.iterations() *
-        static_cast<int64_t>(std::filesystem::file_size(vellum::utf8_from_utf16(path))));
-    std::filesystem::remove(vellum::utf8_from_utf16(path));
-}
-
-void BM_DataLoad(benchmark::State& state)
-{
-    const int shape_count = static_cast<int>(state.range(0));
-    const std::u16string path = bench_path("load", shape_count);
+// A saved picture of count shapes, removed with the fixture.
+struct SavedPicture {
+    explicit SavedPicture(int count)
+        : shapes(mixed_shapes(count))
+        , path(scratch_path("load-" + std::to_string(count) + ".vlp"))
     {
         vl_Picture picture;
-        fill_mixed(picture, shape_count);
-        picture.DataSave(path, u"");
+        add_shapes(picture, shapes);
+        picture.DataSave(utf16_from_utf8(path), u"");
     }
-    for (auto _ : state) {
-        vl_Picture picture;
-        picture.DataLoad(path, u"");
-        benchmark::DoNotOptimize(picture.shapes().data());
-    }
-    report(state, shape_count, path);
-}
+    ~SavedPicture() { std::filesystem::remove(path); }
 
-void BM_DataSave(benchmark::State& state)
+    std::vector<PlainShape> shapes;
+    std::string path;
+};
+
+// DataLoad of the saved picture against a reference loader of the same
+// drawing, which gives the number of shapes it read.
+void load_vs(benchmark::State& state, const SavedPicture& saved, const std::function<size_t()>& reference,
+    const std::string& reference_name)
 {
-    const int shape_count = static_cast<int>(state.range(0));
-    const std::u16string path = bench_path("save", shape_count);
-    vl_Picture picture;
-    fill_mixed(picture, shape_count);
-    for (auto _ : state) {
-        picture.DataSave(path, u"");
+    const std::u16string path = utf16_from_utf8(saved.path);
+    size_t loaded = 0;
+    size_t referenced = 0;
+    side_by_side(
+        state, state.range(0),
+        [&] {
+            vl_Picture picture;
+            picture.DataLoad(path, u"");
+            loaded = picture.shapes().size();
+        },
+        [&] { referenced = reference(); }, reference_name);
+    if (loaded != saved.shapes.size() || referenced != saved.shapes.size() || !ErrorLog().empty()) {
+        state.SkipWithError("a load did not give the saved shapes");
     }
-    report(state, shape_count, path);
 }
 
-BENCHMARK(BM_DataLoad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DataSave)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_DataLoadVsIdeal(benchmark::State& state)
+{
+    const SavedPicture saved(static_cast<int>(state.range(0)));
+    load_vs(state, saved, [&] { return ideal_load(saved.path).size(); }, "ideal");
+    state.counters["bytes_per_shape"] =
+        static_cast<double>(std::filesystem::file_size(saved.path)) / static_cast<double>(state.range(0));
+}
+
+void BM_DataLoadVsSimdjson(benchmark::State& state)
+{
+    const SavedPicture saved(static_cast<int>(state.range(0)));
+    const std::string json_path = scratch_path("load.json");
+    std::ofstream(json_path, std::ios::binary) << json_text(saved.shapes);
+    load_vs(state, saved, [&] { return json_load(json_path).size(); }, "simdjson");
+    std::filesystem::remove(json_path);
+}
+
+void BM_DataSaveVsIdeal(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<PlainShape> shapes = mixed_shapes(count);
+    vl_Picture picture;
+    add_shapes(picture, shapes);
+    const std::string path = scratch_path("save-" + std::to_string(count) + ".vlp");
+    const std::string ideal_path = scratch_path("ideal-" + std::to_string(count) + ".vlp");
+    const std::u16string picture_path = utf16_from_utf8(path);
+    side_by_side(
+        state, count, [&] { picture.DataSave(picture_path, u""); }, [&] { ideal_save(ideal_path, shapes); },
+        "ideal");
+    if (file_bytes(path) != file_bytes(ideal_path)) {
+        state.SkipWithError("the ideal writer's bytes differ from DataSave's");
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(ideal_path);
+}
+
+BENCHMARK(BM_DataLoadVsIdeal)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataLoadVsSimdjson)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSaveVsIdeal)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace vellum::bench

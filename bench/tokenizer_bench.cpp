@@ -25,21 +25,18 @@ struct BoxFields {
     int32_t FillStyle = 1;
     int32_t DrawStyle = 0;
 
-    PropertyTable table()
-    {
-        return {{{
-                    {u"X1", SingleField{&X1, 0}},
-                    {u"Y1", SingleField{&Y1, 0}},
-                    {u"X2", SingleField{&X2, 120}},
-                    {u"Y2", SingleField{&Y2, 120}},
-                    {u"DrawWidth", Int16Field{&DrawWidth, 1}},
-                    {u"ForeColor", Int32Field{&ForeColor, 0}},
-                    {u"FillColor", Int32Field{&FillColor, 0}},
-                    {u"FillStyle", Int32Field{&FillStyle, 1, true}},
-                    {u"DrawStyle", Int32Field{&DrawStyle, 0, true}},
-                }},
-                9};
-    }
+};
+
+constexpr Property<BoxFields> box_properties[] = {
+    {u"X1", SingleField<BoxFields>{&BoxFields::X1, 0}},
+    {u"Y1", SingleField<BoxFields>{&BoxFields::Y1, 0}},
+    {u"X2", SingleField<BoxFields>{&BoxFields::X2, 120}},
+    {u"Y2", SingleField<BoxFields>{&BoxFields::Y2, 120}},
+    {u"DrawWidth", Int16Field<BoxFields>{&BoxFields::DrawWidth, 1}},
+    {u"ForeColor", Int32Field<BoxFields>{&BoxFields::ForeColor, 0}},
+    {u"FillColor", Int32Field<BoxFields>{&BoxFields::FillColor, 0}},
+    {u"FillStyle", Int32Field<BoxFields>{&BoxFields::FillStyle, 1, true}},
+    {u"DrawStyle", Int32Field<BoxFields>{&BoxFields::DrawStyle, 0, true}},
 };
 
 // Records such as Rectangle(X1(123.45)Y1(-67.8)X2(1234.5)Y2(99.25)
@@ -59,7 +56,7 @@ std::u16string picture_text(int64_t record_count)
         fields.DrawWidth = static_cast<int16_t>(1 + random() % 5);
         fields.ForeColor = static_cast<int32_t>(random() % 0x1000000);
         fields.FillColor = static_cast<int32_t>(random() % 0x1000000);
-        text += written_record(kinds[i % 3], fields.table().view());
+        text += written_record(kinds[i % 3], fields, box_properties);
     }
     return text;
 }
@@ -96,7 +93,7 @@ void BM_TakeAndReadRecords(benchmark::State& state)
 {
     run_over_records(state, [](std::u16string_view kind, std::u16string_view list) {
         BoxFields fields;
-        read_property_list(kind, fields.table().view(), list);
+        read_property_list(kind, fields, box_properties, list);
         benchmark::DoNotOptimize(fields);
     });
 }

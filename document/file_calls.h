@@ -10,6 +10,13 @@
 
 namespace vellum::file_calls {
 
+// The file that path names, through symbolic links, so that a link keeps
+// pointing at the file it named; a path that names nothing yet, and every
+// path on Windows, stays as it is.
+std::string resolved_path(const std::string& path);
+// 0 when the file may be opened for writing by this process, else -1
+// (faccessat(2) with the effective ids).
+int check_writable(const std::string& path);
 // open(2) in binary mode, not inherited by child processes.
 int open_file(const std::string& path, int flags, int mode = 0);
 // stat(2), as far as the mode bits; -1 when there is no such file.

@@ -41,6 +41,10 @@ int errno_from_system(DWORD error)
 
 } // namespace
 
+std::string resolved_path(const std::string& path) { return path; }
+
+int check_writable(const std::string& path) { return ::_waccess(wide_path(path).c_str(), 2); }
+
 int open_file(const std::string& path, int flags, int mode)
 {
     return ::_wopen(wide_path(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);

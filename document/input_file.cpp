@@ -1,5 +1,6 @@
 #include "document/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,16 +29,23 @@ InputFile::~InputFile() { ::close(descriptor_); }
 
 std::string InputFile::read_all()
 {
+    constexpr size_t chunk = 1 << 16;
     std::string bytes;
     struct stat status {};
-    if (::fstat(descriptor_, &status) == 0 && status.st_size > 0) {
-        bytes.reserve(static_cast<size_t>(status.st_size));
-    }
+    // One spare byte, so that a file of the size seen needs no second
+    // buffer to find its end.
+    const size_t expected = ::fstat(descriptor_, &status) == 0 && status.st_size > 0
+        ? static_cast<size_t>(status.st_size) + 1
+        : chunk;
+    bytes.resize(expected);
+    size_t size = 0;
     // Read to the end rather than to the size seen at the start: the file
     // may grow or shrink while it is read.
-    char buffer[1 << 16];
     for (;;) {
-        const ssize_t count = ::read(descriptor_, buffer, sizeof buffer);
+        if (size == bytes.size()) {
+            bytes.resize(bytes.size() + std::max(chunk, bytes.size() / 2));
+        }
+        const ssize_t count = ::read(descriptor_, bytes.data() + size, bytes.size() - size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -45,9 +53,10 @@ std::string InputFile::read_all()
             throw errors::file_error(errno);
         }
         if (count == 0) {
+            bytes.resize(size);
             return bytes;
         }
-        bytes.append(buffer, static_cast<size_t>(count));
+        size += static_cast<size_t>(count);
     }
 }
 

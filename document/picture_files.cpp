@@ -1,5 +1,6 @@
 // vl_Picture's files: DataLoad and DataSave.
 
+#include <cstddef>
 #include <new>
 
 #include "document/input_file.h"
@@ -18,13 +19,37 @@ namespace {
 // records may be broken across lines anywhere, whatever the line endings.
 std::u16string text_without_line_breaks(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        if (byte != '\r' && byte != '\n') {
-            text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    // A record is some 100 bytes long, so most blocks of 16 hold no line
+    // break; those are widened by plain loops that the compiler vectorises.
+    constexpr std::size_t block = 16;
+    std::u16string text(bytes.size(), u'\0');
+    char16_t* out = text.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    // Every byte is stored and only kept by the step: no branch to mispredict.
+    const auto keep_all_but_line_breaks = [&](const unsigned char* last) {
+        for (; in != last; ++in) {
+            *out = *in;
+            out += *in != '\r' && *in != '\n';
         }
+    };
+    while (end - in >= static_cast<std::ptrdiff_t>(block)) {
+        bool has_line_break = false;
+        for (std::size_t i = 0; i < block; ++i) {
+            has_line_break |= in[i] == '\r' || in[i] == '\n';
+        }
+        if (has_line_break) {
+            keep_all_but_line_breaks(in + block);
+            continue;
+        }
+        for (std::size_t i = 0; i < block; ++i) {
+            out[i] = in[i];
+        }
+        out += block;
+        in += block;
     }
+    keep_all_but_line_breaks(end);
+    text.resize(static_cast<size_t>(out - text.data()));
     return text;
 }
 
@@ -84,6 +109,9 @@ void vl_Picture::DataLoad(std::u16string_view file_name, std::u16string_view fil
             text = text_without_line_breaks(file.read_all());
         }
         std::vector<std::shared_ptr<vl_Shape>> loaded;
+        // Records as DataSave writes them take some 30 to 100 characters;
+        // reserving for one in 64 spares most of the list's regrowth.
+        loaded.reserve(text.size() / 64);
 
         step = u"processing text";
         std::u16string_view rest = text;
@@ -114,9 +142,13 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
     reporting_failures(u"vl_Picture.DataSave", step, [&] {
         ReplacingFile file(utf8_from_utf16(file_name));
         step = u"saving serializations";
+        // One buffer serves every record.
+        std::u16string record;
         for (const auto& shape : shapes_) {
-            file.write(latin1_from_text(shape->Serialization()));
-            file.write("\r\n");
+            record.clear();
+            shape->append_serialization(record);
+            record += u"\r\n";
+            file.write(record);
         }
         file.commit();
         file_name_ = file_name;

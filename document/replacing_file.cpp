@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/file_calls.h"
 #include "tokens/error_codes.h"
+#include "tokens/text.h"
 
 namespace vellum {
 
@@ -39,13 +41,26 @@ void throw_file_error() { throw errors::file_error(errno); }
 
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target)
-    : target_(std::move(target))
+ReplacingFile::ReplacingFile(const std::string& path)
+    : target_(file_calls::resolved_path(path))
 {
     unsigned existing_mode = 0;
     const bool exists = file_calls::file_mode(target_, existing_mode) == 0;
     if (exists && S_ISDIR(existing_mode)) {
         throw errors::file_error(EISDIR);
+    }
+    // Refused where opening the file itself for writing would be refused.
+    if (exists && file_calls::check_writable(target_) != 0) {
+        throw_file_error();
+    }
+    if (exists && !S_ISREG(existing_mode)) {
+        // A device or a pipe cannot be replaced: it is written to directly.
+        descriptor_ = file_calls::open_file(target_, O_WRONLY | O_TRUNC);
+        if (descriptor_ < 0) {
+            throw_file_error();
+        }
+        buffer_.reserve(buffer_size);
+        return;
     }
     // A new file gets the usual 0666 less the umask, as a plain create would.
     const unsigned mode = exists ? (existing_mode & 07777) : 0666;
@@ -78,9 +93,9 @@ void ReplacingFile::discard() noexcept
     }
 }
 
-void ReplacingFile::write(std::string_view bytes)
+void ReplacingFile::write(std::u16string_view text)
 {
-    buffer_.append(bytes);
+    append_latin1(buffer_, text);
     if (buffer_.size() >= buffer_size) {
         flush();
     }
@@ -105,11 +120,17 @@ void ReplacingFile::flush()
 void ReplacingFile::commit()
 {
     flush();
+    if (temporary_.empty()) {
+        const int descriptor = std::exchange(descriptor_, -1);
+        if (::close(descriptor) != 0) {
+            throw_file_error();
+        }
+        return;
+    }
     if (file_calls::sync_file(descriptor_) != 0) {
         throw_file_error();
     }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
+    const int descriptor = std::exchange(descriptor_, -1);
     if (::close(descriptor) != 0) {
         throw_file_error();
     }

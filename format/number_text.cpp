@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,63 +16,66 @@ namespace {
 
 constexpr int significant_digits = 7;
 
-std::u16string widened(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+// Big enough for any single or 32-bit integer text.
+constexpr std::size_t text_buffer_size = 32;
 
-// Positional form of digits (no trailing zeros) times ten to exponent,
-// where exponent is that of the first digit.
-std::string positional_text(const std::string& digits, int exponent)
+// Widens the characters that to_chars wrote, its exponent "e" as "E".
+void append_ascii(std::u16string& out, const char* first, const char* last)
 {
-    std::string text;
-    if (exponent < 0) {
-        text = "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text += digits;
-        return text;
+    for (; first != last; ++first) {
+        out += static_cast<char16_t>(*first == 'e' ? 'E' : *first);
     }
-    const auto integer_count = static_cast<std::size_t>(exponent) + 1;
-    text = digits.substr(0, integer_count);
-    if (digits.size() <= integer_count) {
-        text.append(integer_count - digits.size(), '0');
-    } else {
-        text += '.';
-        text.append(digits, integer_count);
-    }
-    return text;
 }
 
-std::string exponent_text(const std::string& digits, int exponent)
+// The texts the writer makes, and most others: digits with "-" and "." but
+// no exponent, short enough that the value cannot leave the single range.
+// from_chars rounds them once to the nearest single, as the general path
+// does; anything it does not take whole goes the general way.
+std::optional<float> plain_single(std::u16string_view text)
 {
-    std::string text = digits.substr(0, 1);
-    if (digits.size() > 1) {
-        text += '.';
-        text.append(digits, 1);
+    constexpr std::size_t longest = 24;
+    if (text.empty() || text.size() > longest) {
+        return std::nullopt;
     }
-    text += exponent < 0 ? "E-" : "E+";
-    const std::string magnitude = std::to_string(std::abs(exponent));
-    if (magnitude.size() < 2) {
-        text += '0';
+    char buffer[longest];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')) {
+            return std::nullopt;
+        }
+        buffer[i] = static_cast<char>(c);
     }
-    text += magnitude;
-    return text;
+    float value = 0;
+    const auto result = std::from_chars(buffer, buffer + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != buffer + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
-std::string finite_magnitude_text(float magnitude)
+// An optional "-" and up to nine digits that fit the type; anything else,
+// out-of-range values included, goes the general way.
+template <typename Integer>
+std::optional<Integer> plain_integer(std::u16string_view text)
 {
-    // d.dddddde±x: correctly rounded to seven digits, with the exponent of
-    // the rounded value.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                      significant_digits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string digits(1, scientific[0]);
-    digits += scientific.substr(2, e - 2);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
-    if (exponent < -4 || exponent >= significant_digits) {
-        return exponent_text(digits, exponent);
+    constexpr std::size_t most_digits = 9;
+    const bool negative = !text.empty() && text[0] == u'-';
+    const std::u16string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > most_digits) {
+        return std::nullopt;
     }
-    return positional_text(digits, exponent);
+    int64_t magnitude = 0;
+    for (const char16_t c : digits) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        magnitude = magnitude * 10 + (c - u'0');
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<Integer>(value);
 }
 
 // Builds the digits and exponent back into a text that from_chars reads
@@ -138,6 +141,9 @@ uint64_t rounded_magnitude(const DecimalNumber& number, uint64_t limit)
 template <typename Integer>
 Integer rounded_integer(std::u16string_view text)
 {
+    if (const std::optional<Integer> plain = plain_integer<Integer>(text)) {
+        return *plain;
+    }
     const DecimalNumber number = parsed_decimal(text);
     if (number.kind == DecimalNumber::Kind::not_a_number) {
         throw errors::type_mismatch_error();
@@ -154,25 +160,58 @@ Integer rounded_integer(std::u16string_view text)
 
 } // namespace
 
-std::u16string single_text(float value)
+void append_single_text(std::u16string& out, float value)
 {
     if (std::isnan(value)) {
-        return u"NaN";
+        out += u"NaN";
+        return;
     }
     if (std::isinf(value)) {
-        return value < 0 ? u"-Infinity" : u"Infinity";
+        out += value < 0 ? u"-Infinity" : u"Infinity";
+        return;
     }
     if (value == 0) {
-        return u"0";
+        out += u'0';
+        return;
     }
-    const std::u16string magnitude = widened(finite_magnitude_text(std::fabs(value)));
-    return value < 0 ? u"-" + magnitude : magnitude;
+    char buffer[text_buffer_size];
+    char* end = nullptr;
+    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        // Whole values below ten million: the general format gives just their digits.
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int32_t>(value)).ptr;
+    } else {
+        // The general format rounds to seven digits, drops trailing zeros and
+        // takes the exponent form below 1E-04 and from 1E+07 on.
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant_digits).ptr;
+    }
+    append_ascii(out, buffer, end);
 }
 
-std::u16string integer_text(int32_t value) { return widened(std::to_string(value)); }
+void append_integer_text(std::u16string& out, int32_t value)
+{
+    char buffer[text_buffer_size];
+    append_ascii(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::u16string single_text(float value)
+{
+    std::u16string text;
+    append_single_text(text, value);
+    return text;
+}
+
+std::u16string integer_text(int32_t value)
+{
+    std::u16string text;
+    append_integer_text(text, value);
+    return text;
+}
 
 float single_from_text(std::u16string_view text)
 {
+    if (const std::optional<float> plain = plain_single(text)) {
+        return *plain;
+    }
     const DecimalNumber number = parsed_decimal(text);
     switch (number.kind) {
     case DecimalNumber::Kind::not_a_number:

@@ -16,6 +16,9 @@ namespace vellum {
 // Infinities and not-a-number are written "Infinity", "-Infinity", "NaN".
 std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);
+// The same texts appended to out, so that a record is built in one buffer.
+void append_single_text(std::u16string& out, float value);
+void append_integer_text(std::u16string& out, int32_t value);
 
 // The conversions accept what the writers write, with an optional leading
 // "+" or "-", ".5" and "5." forms and "e" for "E"; they throw the

@@ -1,54 +1,167 @@
 #pragma once
 
 // The record writer and property-list reader shared by every shape kind.
-// A shape describes its fields as a table of properties, in the order
-// they are written and compared.
+// A kind describes its fields once, as a table of properties in the order
+// they are written and compared; the table names each field by a pointer
+// to member, so one table serves every object of the kind.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
+
+#include "format/number_text.h"
+#include "tokens/error.h"
+#include "tokens/tokenizer.h"
 
 namespace vellum {
 
+template <typename Object>
 struct SingleField {
-    float* field;
+    float Object::*field;
     float default_value;
 };
 
+template <typename Object>
 struct Int16Field {
-    int16_t* field;
+    int16_t Object::*field;
     int16_t default_value;
 };
 
 // A 32-bit field; a style code is read as a 16-bit number and widened.
+template <typename Object>
 struct Int32Field {
-    int32_t* field;
+    int32_t Object::*field;
     int32_t default_value;
     bool reads_as_int16 = false;
 };
 
+template <typename Object>
 struct Property {
     std::u16string_view key;
-    std::variant<SingleField, Int16Field, Int32Field> field;
+    std::variant<SingleField<Object>, Int16Field<Object>, Int32Field<Object>> field;
 };
 
-// A shape's table: at most nine properties, kept on the stack.
-struct PropertyTable {
-    std::array<Property, 9> items;
-    std::size_t count = 0;
+// The table of an Object, deduced from the object alone.
+template <typename Object>
+using Properties = std::type_identity_t<std::span<const Property<Object>>>;
 
-    std::span<const Property> view() const { return {items.data(), count}; }
-};
+// Every field of the table back to its default.
+template <typename Object>
+void reset_fields(Object& object, Properties<Object> properties);
 
 // kind "(" each property that differs from its default ")".
-std::u16string written_record(std::u16string_view kind, std::span<const Property> properties);
+template <typename Object>
+std::u16string written_record(std::u16string_view kind, const Object& object, Properties<Object> properties);
+// The same record appended to out, so that one buffer serves many records.
+template <typename Object>
+void append_record(std::u16string& out, std::u16string_view kind, const Object& object, Properties<Object> properties);
 
 // Sets the fields named in list; every problem goes to the error log.
 // The caller resets the fields to their defaults first.
-void read_property_list(std::u16string_view kind, std::span<const Property> properties, std::u16string_view list);
+template <typename Object>
+void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties, std::u16string_view list);
+
+// The reader's messages, logged.
+void log_unknown_key(std::u16string_view kind, std::u16string_view key);
+void log_failed_conversion(std::u16string_view kind, std::u16string_view key, const Error& error);
+// NextToken refused the rest of the list.
+void log_unreadable_list(std::u16string_view kind, const Error& error);
+
+template <typename Object>
+void reset_fields(Object& object, Properties<Object> properties)
+{
+    for (const Property<Object>& property : properties) {
+        std::visit([&](const auto& field) { object.*field.field = field.default_value; }, property.field);
+    }
+}
+
+template <typename Object>
+std::u16string written_record(std::u16string_view kind, const Object& object, Properties<Object> properties)
+{
+    std::u16string record;
+    append_record(record, kind, object, properties);
+    return record;
+}
+
+template <typename Object>
+void append_record(std::u16string& out, std::u16string_view kind, const Object& object, Properties<Object> properties)
+{
+    out += kind;
+    out += u'(';
+    for (const Property<Object>& property : properties) {
+        std::visit(
+            [&](const auto& field) {
+                const auto value = object.*field.field;
+                if (value == field.default_value) {
+                    return;
+                }
+                out += property.key;
+                out += u'(';
+                if constexpr (std::is_same_v<decltype(value), const float>) {
+                    append_single_text(out, value);
+                } else {
+                    append_integer_text(out, value);
+                }
+                out += u')';
+            },
+            property.field);
+    }
+    out += u')';
+}
+
+template <typename Object>
+void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties, std::u16string_view list)
+{
+    // Lists mostly hold their keys in table order, so each search starts
+    // after the key found last; keys are unique, so where the search
+    // starts cannot change which key matches.
+    std::size_t start = 0;
+    std::u16string_view rest = list;
+    while (!rest.empty()) {
+        std::u16string_view key;
+        std::u16string_view value;
+        try {
+            NextToken(rest, key, value);
+        } catch (const Error& error) {
+            // The rest cannot be shortened, so taking tokens again would
+            // never end; what was set so far stays.
+            log_unreadable_list(kind, error);
+            return;
+        }
+        std::size_t found = properties.size();
+        for (std::size_t step = 0; step < properties.size(); ++step) {
+            const std::size_t candidate = (start + step) % properties.size();
+            if (properties[candidate].key == key) {
+                found = candidate;
+                break;
+            }
+        }
+        if (found == properties.size()) {
+            log_unknown_key(kind, key);
+            continue;
+        }
+        start = found + 1;
+        try {
+            std::visit(
+                [&](const auto& field) {
+                    using Field = std::remove_cvref_t<decltype(field)>;
+                    if constexpr (std::is_same_v<Field, SingleField<Object>>) {
+                        object.*field.field = single_from_text(value);
+                    } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
+                        object.*field.field = int16_from_text(value);
+                    } else {
+                        object.*field.field = field.reads_as_int16 ? int16_from_text(value) : int32_from_text(value);
+                    }
+                },
+                properties[found].field);
+        } catch (const Error& error) {
+            log_failed_conversion(kind, key, error);
+        }
+    }
+}
 
 } // namespace vellum

@@ -1,14 +1,30 @@
 #include "platform/apartment.h"
 
+#include "platform/apartment_channel.h"
 #include "platform/apartment_state.h"
 #include "platform/error_info.h"
 #include "platform/result_codes.h"
 
 namespace {
 
+using vellum::platform::ApartmentChannel;
+
 struct Apartment {
+    Apartment() = default;
+    Apartment(const Apartment&) = delete;
+    Apartment& operator=(const Apartment&) = delete;
+    // A thread that ends inside its apartment leaves it, so that what it
+    // handed out is released and what it holds elsewhere is given back.
+    ~Apartment()
+    {
+        if (channel) {
+            channel->close();
+        }
+    }
+
     int entries = 0;
     DWORD model = COINIT_APARTMENTTHREADED;
+    std::shared_ptr<ApartmentChannel> channel;
 };
 
 thread_local Apartment apartment;
@@ -22,12 +38,21 @@ namespace vellum::platform {
 
 bool in_apartment() { return apartment.entries > 0; }
 
+std::shared_ptr<ApartmentChannel> current_apartment() { return apartment.channel; }
+
 } // namespace vellum::platform
 
 STDAPI CoInitializeEx(LPVOID, DWORD model)
 {
     if (apartment.entries > 0 && apartment.model != model_of(model)) {
         return RPC_E_CHANGED_MODE;
+    }
+    if (apartment.entries == 0) {
+        try {
+            apartment.channel = std::make_shared<ApartmentChannel>();
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
     }
     apartment.model = model_of(model);
     return apartment.entries++ == 0 ? S_OK : S_FALSE;
@@ -41,6 +66,8 @@ STDAPI CoInitialize(LPVOID reserved)
 STDAPI_(void) CoUninitialize()
 {
     if (apartment.entries > 0 && --apartment.entries == 0) {
+        const auto ended = std::move(apartment.channel);
+        ended->close();
         SetErrorInfo(0, nullptr);
     }
 }

@@ -25,6 +25,7 @@ template <> constexpr const IID& iid_of<ITypeLib>() { return IID_ITypeLib; }
 template <> constexpr const IID& iid_of<IErrorInfo>() { return IID_IErrorInfo; }
 template <> constexpr const IID& iid_of<ICreateErrorInfo>() { return IID_ICreateErrorInfo; }
 template <> constexpr const IID& iid_of<ISupportErrorInfo>() { return IID_ISupportErrorInfo; }
+template <> constexpr const IID& iid_of<IStream>() { return IID_IStream; }
 #ifndef _WIN32
 // (mingw-w64's uuid library lacks IID_IDispatchEx; __uuidof has it.)
 template <> constexpr const IID& iid_of<IDispatchEx>() { return IID_IDispatchEx; }

@@ -20,7 +20,8 @@ namespace vellum::com {
 // Objects made through Implements and not yet destroyed, process-wide.
 VELLUM_LIVE_OBJECTS_API int64_t live_object_count() noexcept;
 
-// Called by Implements' constructor and destructor.
+// Called by Implements' constructor and destructor, and by the platform's
+// proxies, which count their references themselves.
 VELLUM_LIVE_OBJECTS_API void live_object_added() noexcept;
 VELLUM_LIVE_OBJECTS_API void live_object_removed() noexcept;
 

@@ -23,6 +23,8 @@ inline constexpr HRESULT E_INVALIDARG = hresult_of(0x80070057);
 inline constexpr HRESULT RPC_E_CHANGED_MODE = hresult_of(0x80010106);
 inline constexpr HRESULT RPC_E_DISCONNECTED = hresult_of(0x80010108);
 inline constexpr HRESULT RPC_E_WRONG_THREAD = hresult_of(0x8001010E);
+inline constexpr HRESULT RPC_S_CALLPENDING = hresult_of(0x80010115);
+inline constexpr HRESULT RPC_E_INVALID_OBJREF = hresult_of(0x8001011D);
 
 inline constexpr HRESULT DISP_E_UNKNOWNINTERFACE = hresult_of(0x80020001);
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = hresult_of(0x80020003);
@@ -55,6 +57,11 @@ inline constexpr HRESULT CO_E_NOTINITIALIZED = hresult_of(0x800401F0);
 inline constexpr HRESULT CO_E_CLASSSTRING = hresult_of(0x800401F3);
 inline constexpr HRESULT CO_E_DLLNOTFOUND = hresult_of(0x800401F8);
 inline constexpr HRESULT CO_E_ERRORINDLL = hresult_of(0x800401F9);
+inline constexpr HRESULT CO_E_OBJNOTCONNECTED = hresult_of(0x800401FD);
+
+inline constexpr HRESULT STG_E_INVALIDFUNCTION = hresult_of(0x80030001);
+inline constexpr HRESULT STG_E_INVALIDPOINTER = hresult_of(0x80030009);
+inline constexpr HRESULT STG_E_MEDIUMFULL = hresult_of(0x80030070);
 
 // Win32 error codes, as the registry functions return them.
 inline constexpr LSTATUS ERROR_SUCCESS = 0;

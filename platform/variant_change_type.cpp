@@ -19,32 +19,6 @@ namespace {
 
 using namespace vellum::platform;
 
-size_t value_size(VARTYPE type)
-{
-    switch (type) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-        return 8;
-    default:
-        return sizeof(void*);
-    }
-}
-
 // The value the source holds, VT_BYREF followed: a shallow copy that owns nothing.
 HRESULT dereferenced(const VARIANT& source, VARIANT& value)
 {
@@ -68,7 +42,7 @@ HRESULT dereferenced(const VARIANT& source, VARIANT& value)
         }
         value.vt = holder->vt & ~VT_BYREF;
         value.llVal = 0;
-        std::memcpy(&value.llVal, holder->byref, value_size(value.vt));
+        std::memcpy(&value.llVal, holder->byref, referenced_size(value.vt));
     }
     return S_OK;
 }

@@ -44,6 +44,32 @@ bool is_supported_variant_type(VARTYPE type)
     return referenced == VT_VARIANT || (referenced != VT_EMPTY && referenced != VT_NULL && is_supported_value_type(referenced));
 }
 
+size_t referenced_size(VARTYPE type)
+{
+    switch (type) {
+    case VT_I1:
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR:
+        return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+        return 8;
+    default:
+        return sizeof(void*);
+    }
+}
+
 } // namespace vellum::platform
 
 using vellum::platform::is_supported_variant_type;

@@ -19,6 +19,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
+  clang libclang-rt-14-dev
+  libsimdjson-dev
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
   mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
 )

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the project and runs the whole test suite twice: once in build/
 # with warnings as errors, once in build-asan/ under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any failure or sanitizer report fails the run.
+# UndefinedBehaviorSanitizer. Then runs the threading tests under
+# ThreadSanitizer (build-tsan/) and each fuzz target for 30 seconds
+# (build-fuzz/, see scripts/fuzz.sh). Any failure or sanitizer report
+# fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +21,17 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUM_WERROR=ON -DVELLUM_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Only the threading tests need ThreadSanitizer, so only their programs are
+# built there: the core's threads test and the calls between apartments.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
+cmake --build build-tsan -j "$jobs" --target vellum_threads_test platform_test server_apartment_test
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+build-tsan/tests/reliability/vellum_threads_test
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait|PictureApartment)Test\.'
+
+scripts/fuzz.sh
 
 # VellumServer.dll for 32-bit and 64-bit Windows, registered and driven from
 # VBScript, JScript and C++ under Wine.

@@ -15,5 +15,11 @@ bool BoxShape::IsAt(float X, float Y) const
     return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_;
 }
 
+std::span<const Property<vl_Shape>> BoxShape::box_properties()
+{
+    static constexpr auto properties =
+        two_point_properties(&BoxShape::X1_, &BoxShape::Y1_, &BoxShape::X2_, &BoxShape::Y2_);
+    return properties;
+}
 
 } // namespace vellum

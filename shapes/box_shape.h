@@ -21,8 +21,10 @@ protected:
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
 
+    // The corners' properties and the shared ones, for both box kinds.
+    static std::span<const Property<vl_Shape>> box_properties();
+
 private:
-    PropertyTable properties() override { return two_point_properties(X1_, Y1_, X2_, Y2_); }
 
     float X1_;
     float Y1_;

@@ -20,15 +20,13 @@ bool vl_Circle::IsAt(float X, float Y) const
     return radius_squared > distance_squared;
 }
 
-PropertyTable vl_Circle::properties()
+const vl_Shape::Format& vl_Circle::format() const
 {
-    PropertyTable table{{{
-        {u"X0", SingleField{&X0, 0}},
-        {u"Y0", SingleField{&Y0, 0}},
-        {u"Radius", SingleField{&Radius, 120}},
-    }}, 3};
-    add_shared_properties(table);
-    return table;
+    static constexpr auto properties = with_shared_properties(single_property(u"X0", &vl_Circle::X0, 0),
+                                                              single_property(u"Y0", &vl_Circle::Y0, 0),
+                                                              single_property(u"Radius", &vl_Circle::Radius, 120));
+    static constexpr Format circle{u"Circle", properties};
+    return circle;
 }
 
 } // namespace vellum

@@ -18,8 +18,7 @@ public:
     bool IsAt(float X, float Y) const override;
 
 private:
-    std::u16string_view kind() const override { return u"Circle"; }
-    PropertyTable properties() override;
+    const Format& format() const override;
 };
 
 } // namespace vellum

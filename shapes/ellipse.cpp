@@ -10,4 +10,10 @@ void vl_Ellipse::Draw()
     DrawEllipse(*canvas, X1(), Y1(), X2(), Y2());
 }
 
+const vl_Shape::Format& vl_Ellipse::format() const
+{
+    static const Format ellipse{u"Ellipse", box_properties()};
+    return ellipse;
+}
+
 } // namespace vellum

@@ -13,7 +13,7 @@ public:
     void Draw() override;
 
 private:
-    std::u16string_view kind() const override { return u"Ellipse"; }
+    const Format& format() const override;
 };
 
 } // namespace vellum

@@ -16,5 +16,11 @@ bool vl_Line::IsAt(float X, float Y) const
     return SegmentDistance(X, Y, X1, Y1, X2, Y2) < hit_distance;
 }
 
+const vl_Shape::Format& vl_Line::format() const
+{
+    static constexpr auto properties = two_point_properties(&vl_Line::X1, &vl_Line::Y1, &vl_Line::X2, &vl_Line::Y2);
+    static constexpr Format line{u"Line", properties};
+    return line;
+}
 
 } // namespace vellum

@@ -21,8 +21,7 @@ public:
     bool IsAt(float X, float Y) const override;
 
 private:
-    std::u16string_view kind() const override { return u"Line"; }
-    PropertyTable properties() override { return two_point_properties(X1, Y1, X2, Y2); }
+    const Format& format() const override;
 };
 
 } // namespace vellum

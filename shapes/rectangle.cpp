@@ -9,4 +9,10 @@ void vl_Rectangle::Draw()
     canvas->Line(22, X1(), Y1(), X2(), Y2(), colour);
 }
 
+const vl_Shape::Format& vl_Rectangle::format() const
+{
+    static const Format rectangle{u"Rectangle", box_properties()};
+    return rectangle;
+}
+
 } // namespace vellum

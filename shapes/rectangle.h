@@ -12,7 +12,7 @@ public:
     void Draw() override;
 
 private:
-    std::u16string_view kind() const override { return u"Rectangle"; }
+    const Format& format() const override;
 };
 
 } // namespace vellum

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,8 @@ public:
     // Resets every attribute but Canvas to its default, then sets those
     // that the property list names. Problems go to the error log.
     void Serialization(std::u16string_view new_serialization);
+    // The record appended to out, as Serialization gives it.
+    void append_serialization(std::u16string& out) const;
 
     void set_selected(bool selected) override { Selected = selected ? -1 : 0; }
 
@@ -60,17 +64,46 @@ protected:
     // held for the rest of the drawing.
     std::shared_ptr<vellum::Canvas> write_drawing_style() const;
 
-    // Appends the shared attributes' properties after a kind's geometry.
-    void add_shared_properties(PropertyTable& table);
+    // What a kind's records hold: its word and its fields in record order,
+    // with their defaults. Each kind keeps one, made at compile time.
+    struct Format {
+        std::u16string_view kind;
+        std::span<const Property<vl_Shape>> properties;
+    };
+
+    // A single-precision field of a kind, as the shared tables name it.
+    template <typename Kind>
+    static constexpr Property<vl_Shape> single_property(std::u16string_view key, float Kind::*field, float default_value)
+    {
+        return {key, SingleField<vl_Shape>{static_cast<float vl_Shape::*>(field), default_value}};
+    }
+
+    // A kind's geometry followed by the shared attributes' properties.
+    template <typename... Geometry>
+    static constexpr std::array<Property<vl_Shape>, sizeof...(Geometry) + 5> with_shared_properties(Geometry... geometry)
+    {
+        return {{
+            geometry...,
+            {u"DrawWidth", Int16Field<vl_Shape>{&vl_Shape::DrawWidth, 1}},
+            {u"ForeColor", Int32Field<vl_Shape>{&vl_Shape::ForeColor, 0}},
+            {u"FillColor", Int32Field<vl_Shape>{&vl_Shape::FillColor, 0}},
+            {u"FillStyle", Int32Field<vl_Shape>{&vl_Shape::FillStyle, 1, true}},
+            {u"DrawStyle", Int32Field<vl_Shape>{&vl_Shape::DrawStyle, 0, true}},
+        }};
+    }
+
     // The table of a shape given by two points, X1 to Y2, which default to
     // (0, 0) and (120, 120), followed by the shared attributes.
-    PropertyTable two_point_properties(float& X1, float& Y1, float& X2, float& Y2);
+    template <typename Kind>
+    static constexpr std::array<Property<vl_Shape>, 9> two_point_properties(
+        float Kind::*X1, float Kind::*Y1, float Kind::*X2, float Kind::*Y2)
+    {
+        return with_shared_properties(single_property(u"X1", X1, 0), single_property(u"Y1", Y1, 0),
+                                      single_property(u"X2", X2, 120), single_property(u"Y2", Y2, 120));
+    }
 
 private:
-    // The kind's word in records and messages.
-    virtual std::u16string_view kind() const = 0;
-    // The kind's fields in record order, with their defaults.
-    virtual PropertyTable properties() = 0;
+    virtual const Format& format() const = 0;
 };
 
 } // namespace vellum

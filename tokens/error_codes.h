@@ -21,6 +21,7 @@ inline constexpr int32_t path_not_found = 76;
 inline constexpr int32_t file_not_found = 53;
 inline constexpr int32_t device_io = 57;
 inline constexpr int32_t object_required = 91;
+inline constexpr int32_t member_not_supported = 438;
 // The error log raised as one error: severity bit, facility 4, code 1001.
 inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
 
@@ -31,6 +32,8 @@ Error out_of_range_error();
 Error type_mismatch_error();
 // A drawing call on a shape or picture that has no canvas.
 Error no_canvas_error();
+// An automation object, such as a host's canvas, that lacks a member called by name.
+Error member_not_supported_error();
 // A failure of the file system, from the errno value of the failed call;
 // the description is the system's own message for it.
 Error file_error(int errno_value);

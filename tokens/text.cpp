@@ -95,20 +95,18 @@ std::u16string text_from_latin1(std::string_view bytes)
 
 std::string latin1_from_text(std::u16string_view text)
 {
-    std::string bytes(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        bytes[i] = text[i] < 256 ? static_cast<char>(text[i]) : '?';
-    }
+    std::string bytes;
+    append_latin1(bytes, text);
     return bytes;
 }
 
-std::u16string_view trimmed(std::u16string_view text)
+void append_latin1(std::string& bytes, std::u16string_view text)
 {
-    const size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) {
-        return {};
+    const size_t start = bytes.size();
+    bytes.resize(start + text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[start + i] = text[i] < 256 ? static_cast<char>(text[i]) : '?';
     }
-    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
 } // namespace vellum

@@ -31,24 +31,20 @@ struct CircleFields {
 
     bool operator==(const CircleFields&) const = default;
 
-    PropertyTable table()
-    {
-        return {{{
-                    {u"X0", SingleField{&X0, 0}},
-                    {u"Y0", SingleField{&Y0, 0}},
-                    {u"Radius", SingleField{&Radius, 120}},
-                    {u"DrawWidth", Int16Field{&DrawWidth, 1}},
-                    {u"ForeColor", Int32Field{&ForeColor, 0}},
-                    {u"FillColor", Int32Field{&FillColor, 0}},
-                    {u"FillStyle", Int32Field{&FillStyle, 1, true}},
-                    {u"DrawStyle", Int32Field{&DrawStyle, 0, true}},
-                }},
-                8};
-    }
+    static constexpr Property<CircleFields> table[] = {
+        {u"X0", SingleField<CircleFields>{&CircleFields::X0, 0}},
+        {u"Y0", SingleField<CircleFields>{&CircleFields::Y0, 0}},
+        {u"Radius", SingleField<CircleFields>{&CircleFields::Radius, 120}},
+        {u"DrawWidth", Int16Field<CircleFields>{&CircleFields::DrawWidth, 1}},
+        {u"ForeColor", Int32Field<CircleFields>{&CircleFields::ForeColor, 0}},
+        {u"FillColor", Int32Field<CircleFields>{&CircleFields::FillColor, 0}},
+        {u"FillStyle", Int32Field<CircleFields>{&CircleFields::FillStyle, 1, true}},
+        {u"DrawStyle", Int32Field<CircleFields>{&CircleFields::DrawStyle, 0, true}},
+    };
 
-    std::u16string record() { return written_record(u"Circle", table().view()); }
+    std::u16string record() const { return written_record(u"Circle", *this, table); }
 
-    void read(std::u16string_view list) { read_property_list(u"Circle", table().view(), list); }
+    void read(std::u16string_view list) { read_property_list(u"Circle", *this, table, list); }
 
     friend void PrintTo(const CircleFields& fields, std::ostream* os)
     {
@@ -98,10 +94,13 @@ TEST(RecordWriterTest, WritesKeysInTableOrderLeavingOutDefaults)
 
 TEST(RecordWriterTest, UsesTheKindItIsGiven)
 {
-    float x1 = 0;
-    float x2 = 50;
-    const Property line[] = {{u"X1", SingleField{&x1, 0}}, {u"X2", SingleField{&x2, 120}}};
-    EXPECT_EQ(written_record(u"Line", line), u"Line(X2(50))");
+    struct LineFields {
+        float x1 = 0;
+        float x2 = 50;
+    } fields;
+    const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}},
+                                         {u"X2", SingleField<LineFields>{&LineFields::x2, 120}}};
+    EXPECT_EQ(written_record(u"Line", fields, line), u"Line(X2(50))");
 }
 
 std::u16string unknown(std::u16string_view key)
@@ -152,6 +151,7 @@ TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
         {u"ForeColor(4294967295)", CircleFields{}, overflow(u"ForeColor")},
         {u"ForeColor(-1)FillColor(2147483647)",
          with([](CircleFields& f) { f.ForeColor = -1, f.FillColor = 2147483647; }), u""},
+        {u"DrawStyle(2)Radius(5)X0(1)", with([](CircleFields& f) { f.DrawStyle = 2, f.Radius = 5, f.X0 = 1; }), u""},
         {u"X0(1)X0(2)", with([](CircleFields& f) { f.X0 = 2; }), u""},
         {u"X0(5)X0(abc)", with([](CircleFields& f) { f.X0 = 5; }), type_mismatch(u"X0")},
         {u"X0(abc)Y0(1)x(2)", with([](CircleFields& f) { f.Y0 = 1; }), type_mismatch(u"X0") + u"\r\n" + unknown(u"x")},
@@ -178,9 +178,11 @@ TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
 TEST(PropertyListReaderTest, UsesTheKindInItsMessages)
 {
     taken_error_log();
-    float x1 = 0;
-    const Property line[] = {{u"X1", SingleField{&x1, 0}}};
-    read_property_list(u"Line", line, u"X1(q)Z(1))");
+    struct LineFields {
+        float x1 = 0;
+    } fields;
+    const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}}};
+    read_property_list(u"Line", fields, line, u"X1(q)Z(1))");
     EXPECT_EQ(taken_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                                  u"Unknown token 'Z' in Line object\r\n"
                                  u"Error 5 processing Line property list\r\nInvalid procedure call or argument");

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <string>
 
 #include "platform/bstr.h"
@@ -13,7 +11,9 @@
 #include "platform/com_ptr.h"
 #include "platform/live_objects.h"
 #include "platform/variant.h"
-#include "tests/platform/temporary_registry.h"
+#include "tests/platform/apartment_test_base.h"
+#include "tests/platform/server_entry_point.h"
+#include "tests/support/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tokens/text.h"
 
@@ -25,17 +25,7 @@ using vellum::com::Variant;
 
 constexpr CLSID CLSID_Unregistered{0x0BADC0DE, 0x0000, 0x4000, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
 
-// Calls an entry point of the test server as a registration tool does.
-HRESULT call_server(const char* entry_point)
-{
-    void* library = ::dlopen(VELLUM_TEST_SERVER, RTLD_NOW);
-    EXPECT_NE(library, nullptr) << ::dlerror();
-    const auto function = reinterpret_cast<HRESULT (*)()>(::dlsym(library, entry_point));
-    EXPECT_NE(function, nullptr) << entry_point;
-    const HRESULT result = function != nullptr ? function() : E_FAIL;
-    ::dlclose(library);
-    return result;
-}
+HRESULT call_server(const char* entry_point) { return call_server_entry_point(VELLUM_TEST_SERVER, entry_point); }
 
 void register_class(REFCLSID clsid, const std::string& server)
 {
@@ -60,21 +50,9 @@ DISPID dispid_of(IDispatch& object, const OLECHAR* name)
     return dispid;
 }
 
-class ActivationTest : public ::testing::Test {
+class ActivationTest : public ApartmentTestBase {
 protected:
-    void SetUp() override
-    {
-        live_before_ = vellum::com::live_object_count();
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    }
-    void TearDown() override
-    {
-        CoUninitialize();
-        EXPECT_EQ(vellum::com::live_object_count(), live_before_) << "every object the test made is gone";
-    }
-
     TemporaryRegistry registry_;
-    int64_t live_before_ = 0;
 };
 
 TEST_F(ActivationTest, RegisteredServerIsCreatedByProgIdAndCalledByName)

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/com.h"
-#include "tests/platform/temporary_registry.h"
+#include "tests/support/temporary_registry.h"
 #include "tokens/text.h"
 
 namespace {

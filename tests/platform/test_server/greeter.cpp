@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "platform/variant.h"
+#include "tests/platform/test_server/dispatch_exception.h"
 #include "tests/platform/test_server/greeter_type_info.h"
+#include "tests/platform/test_server/member_names.h"
 
 using vellum::com::Variant;
 
@@ -24,21 +26,8 @@ HRESULT Greeter::GetTypeInfo(UINT index, LCID, ITypeInfo** type_info) noexcept
 
 HRESULT Greeter::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_count, LCID, DISPID* dispids) noexcept
 {
-    struct Member {
-        std::u16string_view name;
-        DISPID dispid;
-    };
-    constexpr Member members[] = {{u"Add", greeter_add}, {u"Name", greeter_name}, {u"Fail", greeter_fail}};
-    for (UINT i = 0; i < name_count; ++i) {
-        dispids[i] = DISPID_UNKNOWN;
-    }
-    for (const Member& member : members) {
-        if (name_count == 1 && names[0] == member.name) {
-            dispids[0] = member.dispid;
-            return S_OK;
-        }
-    }
-    return DISP_E_UNKNOWNNAME;
+    constexpr MemberName members[] = {{u"Add", greeter_add}, {u"Name", greeter_name}, {u"Fail", greeter_fail}};
+    return dispids_of_names(members, names, name_count, dispids);
 }
 
 HRESULT Greeter::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
@@ -53,7 +42,7 @@ HRESULT Greeter::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* par
     case greeter_name:
         return name(flags, *parameters, result);
     case greeter_fail:
-        return fail(exception);
+        return dispatch_exception(exception, greeter_error_source, greeter_error_description, E_FAIL);
     default:
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -104,21 +93,4 @@ HRESULT Greeter::name(WORD flags, const DISPPARAMS& parameters, VARIANT* result)
         return DISP_E_MEMBERNOTFOUND;
     }
     return result == nullptr ? S_OK : Variant(name_.view()).copy_to(result);
-}
-
-HRESULT Greeter::fail(EXCEPINFO* exception)
-{
-    vellum::com::ComPtr<ICreateErrorInfo> creator;
-    if (SUCCEEDED(CreateErrorInfo(creator.put()))) {
-        creator->SetSource(const_cast<LPOLESTR>(greeter_error_source));
-        creator->SetDescription(const_cast<LPOLESTR>(greeter_error_description));
-        SetErrorInfo(0, creator.query<IErrorInfo>().get());
-    }
-    if (exception != nullptr) {
-        *exception = EXCEPINFO{};
-        exception->bstrSource = SysAllocString(greeter_error_source);
-        exception->bstrDescription = SysAllocString(greeter_error_description);
-        exception->scode = E_FAIL;
-    }
-    return DISP_E_EXCEPTION;
 }

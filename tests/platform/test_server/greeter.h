@@ -17,7 +17,6 @@ public:
 private:
     HRESULT add(const DISPPARAMS& parameters, VARIANT* result, UINT* argument_error);
     HRESULT name(WORD flags, const DISPPARAMS& parameters, VARIANT* result);
-    static HRESULT fail(EXCEPINFO* exception);
 
     vellum::com::BStr name_;
 };

@@ -1,4 +1,4 @@
-#include "tests/platform/temporary_registry.h"
+#include "tests/support/temporary_registry.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "canvas/cairo_canvas.h"
+#include "cli/argument_values.h"
+#include "cli/picture_driver.h"
+#include "cli/pixel_size.h"
+
+namespace vellum::cli {
+
+// What to render and how.
+struct RenderJob {
+    std::filesystem::path file;
+    std::filesystem::path output;
+    OutputKind kind;
+    // Nothing: as large as the drawing needs (ExtentCanvas).
+    std::optional<PixelSize> size;
+    double units_per_pixel;
+    std::optional<CanvasPoint> select;
+};
+
+struct RenderOutcome {
+    // What the load that was drawn left in the error log.
+    std::u16string messages;
+    // Whether a shape lay at the job's select point.
+    bool selected;
+};
+
+// Draws the job's file into its output through the driver. Without a size
+// the file is loaded first onto an ExtentCanvas and redrawn to measure it;
+// then it is loaded again onto the Cairo canvas, so the picture needs no
+// way to hand its shapes a new canvas. Throws UsageError when the output
+// cannot be created and the library's Error when a load or the drawing
+// fails, and then leaves no output behind.
+RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job);
+
+} // namespace vellum::cli

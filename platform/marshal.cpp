@@ -1,0 +1,154 @@
+#include "platform/marshal.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#include "platform/apartment_state.h"
+#include "platform/marshalling.h"
+#include "platform/memory_stream.h"
+
+using vellum::platform::ExportReference;
+
+namespace {
+
+// Marshal data is a key to the reference it carries, kept here until the
+// data is read, so that bytes in a stream never stand for a pointer.
+struct Packet {
+    uint64_t magic;
+    uint64_t key;
+};
+constexpr uint64_t packet_magic = 0x31485352414D4C56; // "VLMARSH1"
+
+class Packets {
+public:
+    uint64_t stored(std::unique_ptr<ExportReference> reference)
+    {
+        std::lock_guard lock(mutex_);
+        const uint64_t key = next_key_++;
+        waiting_.emplace(key, std::move(reference));
+        return key;
+    }
+    std::unique_ptr<ExportReference> taken(uint64_t key)
+    {
+        std::unique_ptr<ExportReference> reference;
+        std::lock_guard lock(mutex_);
+        if (const auto found = waiting_.find(key); found != waiting_.end()) {
+            reference = std::move(found->second);
+            waiting_.erase(found);
+        }
+        return reference;
+    }
+
+private:
+    std::mutex mutex_;
+    uint64_t next_key_ = 1;
+    std::unordered_map<uint64_t, std::unique_ptr<ExportReference>> waiting_;
+};
+
+Packets& packets()
+{
+    static Packets all;
+    return all;
+}
+
+// The reference that the marshal data at the stream's position carries.
+HRESULT read_packet(IStream& stream, std::unique_ptr<ExportReference>& reference)
+{
+    Packet packet{};
+    ULONG read = 0;
+    const HRESULT status = stream.Read(&packet, sizeof packet, &read);
+    if (FAILED(status)) {
+        return status;
+    }
+    if (read != sizeof packet || packet.magic != packet_magic) {
+        return RPC_E_INVALID_OBJREF;
+    }
+    reference = packets().taken(packet.key);
+    return reference ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+} // namespace
+
+STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD context, void*, DWORD flags)
+{
+    if (stream == nullptr || object == nullptr || context != MSHCTX_INPROC || flags != MSHLFLAGS_NORMAL) {
+        return E_INVALIDARG;
+    }
+    vellum::com::ComPtr<IUnknown> asked;
+    if (FAILED(object->QueryInterface(riid, asked.put_void()))) {
+        return E_NOINTERFACE;
+    }
+    try {
+        std::unique_ptr<ExportReference> reference;
+        const HRESULT marshalled = vellum::platform::marshal_object(*object, reference);
+        if (FAILED(marshalled)) {
+            return marshalled;
+        }
+        const Packet packet{packet_magic, packets().stored(std::move(reference))};
+        ULONG written = 0;
+        const HRESULT status = stream->Write(&packet, sizeof packet, &written);
+        if (FAILED(status) || written != sizeof packet) {
+            packets().taken(packet.key);
+            return FAILED(status) ? status : STG_E_MEDIUMFULL;
+        }
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+STDAPI CoUnmarshalInterface(IStream* stream, REFIID riid, void** object)
+{
+    if (object == nullptr) {
+        return E_INVALIDARG;
+    }
+    *object = nullptr;
+    if (stream == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (!vellum::platform::in_apartment()) {
+        return CO_E_NOTINITIALIZED;
+    }
+    std::unique_ptr<ExportReference> reference;
+    const HRESULT read = read_packet(*stream, reference);
+    return FAILED(read) ? read : vellum::platform::unmarshal_object(std::move(reference), riid, object);
+}
+
+STDAPI CoReleaseMarshalData(IStream* stream)
+{
+    if (stream == nullptr) {
+        return E_INVALIDARG;
+    }
+    std::unique_ptr<ExportReference> reference;
+    return read_packet(*stream, reference);
+}
+
+STDAPI CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* object, LPSTREAM* stream)
+{
+    if (stream == nullptr) {
+        return E_INVALIDARG;
+    }
+    *stream = nullptr;
+    try {
+        const auto created = vellum::com::make<vellum::platform::MemoryStream>();
+        const HRESULT marshalled = CoMarshalInterface(created.get(), riid, object, MSHCTX_INPROC, nullptr, MSHLFLAGS_NORMAL);
+        if (FAILED(marshalled)) {
+            return marshalled;
+        }
+        created->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+        return created.copy_to(stream);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+STDAPI CoGetInterfaceAndReleaseStream(LPSTREAM stream, REFIID riid, LPVOID* object)
+{
+    const HRESULT unmarshalled = CoUnmarshalInterface(stream, riid, object);
+    if (stream != nullptr) {
+        stream->Release();
+    }
+    return unmarshalled;
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in build-bench/ (Release) and runs every one with
+# five repetitions, printing the mean, median and spread of each row.
+# Not part of scripts/test.sh: timings are read, not passed or failed.
+# Extra arguments go to every benchmark program, e.g.
+#   scripts/bench.sh --benchmark_filter=DataLoad
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_BENCHMARKS=ON -DVELLUM_WERROR=ON
+cmake --build build-bench -j "$(nproc)"
+
+for program in build-bench/bench/vellum_bench_*; do
+  [ -x "$program" ] || continue
+  "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+done

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the vellum command into build/ and
+# renders the sample picture with one shape selected. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
+cmake --build build -j "$(nproc)" --target vellum
+
+vellum=build/cli/vellum
+sample=examples/sampler.vlp
+# Inside the red box of the overlapping group: it draws with a yellow outline.
+select=5200,2000
+
+"$vellum" render "$sample" build/sampler.png --select "$select"
+"$vellum" render "$sample" build/sampler.svg --select "$select"
+
+echo
+echo "vellum check $sample:"
+"$vellum" check "$sample"
+
+echo
+echo "The sample picture, with the red box selected:"
+echo "  $(pwd)/build/sampler.png"
+echo "  $(pwd)/build/sampler.svg"

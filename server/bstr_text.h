@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/com.h"
+
+namespace vellum::server {
+
+// The text of a BSTR argument, borrowed; null is the empty text.
+inline std::u16string_view text_of(BSTR text) noexcept
+{
+    return std::u16string_view(text == nullptr ? u"" : text, SysStringLen(text));
+}
+
+} // namespace vellum::server

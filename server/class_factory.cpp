@@ -1,0 +1,27 @@
+#include "server/class_factory.h"
+
+#include "server/error_result.h"
+#include "server/module_state.h"
+#include "server/picture_object.h"
+
+namespace vellum::server {
+
+HRESULT PictureFactory::CreateInstance(IUnknown* outer, REFIID riid, void** object) noexcept
+{
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (outer != nullptr) {
+        return CLASS_E_NOAGGREGATION;
+    }
+    return to_hresult([&] { return com::make<PictureObject>()->QueryInterface(riid, object); });
+}
+
+HRESULT PictureFactory::LockServer(BOOL lock) noexcept
+{
+    lock_module(lock);
+    return S_OK;
+}
+
+} // namespace vellum::server

@@ -1,0 +1,19 @@
+#pragma once
+
+// The class object of vl_Picture: each creation makes a new, independent
+// picture.
+
+#include "platform/implements.h"
+
+namespace vellum::server {
+
+// Not counted as a live object of the library: a client that keeps it
+// keeps the library loaded with LockServer.
+class PictureFactory final : public com::Implements<PictureFactory, IClassFactory> {
+public:
+    // CLASS_E_NOAGGREGATION for any outer object.
+    STDMETHOD(CreateInstance)(IUnknown* outer, REFIID riid, void** object) noexcept override;
+    STDMETHOD(LockServer)(BOOL lock) noexcept override;
+};
+
+} // namespace vellum::server

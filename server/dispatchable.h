@@ -1,0 +1,58 @@
+#pragma once
+
+// Dispatchable<Derived, Interface, table, Others...>: an object of ours
+// whose dual Interface is reached late-bound through the member table, by
+// name or by identifier, reaching the same early-bound methods; its
+// failures come with error information. Its type information is the type
+// library's when the library describes Interface.
+
+#include "platform/implements.h"
+#include "server/dispatcher.h"
+#include "server/member_table.h"
+#include "server/module_state.h"
+#include "server/type_library.h"
+
+namespace vellum::server {
+
+template <class Derived, class Interface, const MemberTable& table, class... Others>
+class Dispatchable : public com::Implements<Derived, Interface, ISupportErrorInfo, Others...>, private ModuleObject {
+public:
+    STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override
+    {
+        if (count == nullptr) {
+            return E_INVALIDARG;
+        }
+        *count = library_describes(table.iid) ? 1 : 0;
+        return S_OK;
+    }
+    STDMETHOD(GetTypeInfo)(UINT index, LCID, ITypeInfo** type_info) noexcept override
+    {
+        if (type_info == nullptr) {
+            return E_INVALIDARG;
+        }
+        *type_info = nullptr;
+        return index == 0 && library_describes(table.iid) ? interface_type_info(table.iid, type_info) : DISP_E_BADINDEX;
+    }
+    STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT name_count, LCID, DISPID* dispids) noexcept override
+    {
+        return riid == IID_NULL ? ids_of_names(table, names, name_count, dispids) : DISP_E_UNKNOWNINTERFACE;
+    }
+    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                      EXCEPINFO* exception, UINT* argument_error) noexcept override
+    {
+        if (riid != IID_NULL) {
+            return DISP_E_UNKNOWNINTERFACE;
+        }
+        Interface& self = *static_cast<Derived*>(this);
+        return invoke(table, self, member, flags, parameters, result, exception, argument_error);
+    }
+    STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) noexcept override
+    {
+        return riid == table.iid ? S_OK : S_FALSE;
+    }
+
+protected:
+    Dispatchable() = default;
+};
+
+} // namespace vellum::server

@@ -1,0 +1,60 @@
+// The server library's exported entry points. Each hands its arguments to
+// the server's parts and returns their answer; the DLL entry point of a
+// Windows build is the platform's.
+
+#include "platform/com.h"
+#include "server/class_factory.h"
+#include "server/error_result.h"
+#include "server/guids.h"
+#include "server/module_state.h"
+#include "server/registration.h"
+#include "server/type_library.h"
+#include "server/version.h"
+
+using namespace vellum::server;
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object)
+{
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (clsid != CLSID_vl_Picture) {
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    return to_hresult([&] { return vellum::com::make<PictureFactory>()->QueryInterface(riid, object); });
+}
+
+STDAPI DllCanUnloadNow() { return module_can_unload() ? S_OK : S_FALSE; }
+
+STDAPI DllRegisterServer()
+{
+    return to_hresult([] { return register_server(); });
+}
+
+STDAPI DllUnregisterServer()
+{
+    return to_hresult([] { return unregister_server(); });
+}
+
+STDAPI DllGetTypeLib(ITypeLib** type_lib)
+{
+    if (type_lib == nullptr) {
+        return E_POINTER;
+    }
+    *type_lib = nullptr;
+    return to_hresult([&] { return vellum::com::make<TypeLibrary>().copy_to(type_lib); });
+}
+
+STDAPI_(LPCOLESTR) DllGetVersionValue(LPCOLESTR name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (const VersionValue& value : version_strings) {
+        if (value.name == name) {
+            return value.text.data();
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,59 @@
+#include "server/error_result.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "platform/com_ptr.h"
+#include "tokens/error.h"
+#include "tokens/text.h"
+
+namespace vellum::server {
+
+namespace {
+
+// Makes source and description the calling thread's error information;
+// when that cannot be made, the thread is left with none.
+void set_error_info(const std::u16string& source, const std::u16string& description) noexcept
+{
+    com::ComPtr<ICreateErrorInfo> creator;
+    com::ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(CreateErrorInfo(creator.put())) &&
+        SUCCEEDED(creator->SetSource(const_cast<LPOLESTR>(source.c_str()))) &&
+        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(description.c_str())))) {
+        info = creator.query<IErrorInfo>();
+    }
+    SetErrorInfo(0, info.get());
+}
+
+} // namespace
+
+HRESULT result_of_error_number(int32_t number) noexcept
+{
+    return number < 0 ? number : hresult_of(0x800A0000u | (static_cast<uint32_t>(number) & 0xFFFFu));
+}
+
+HRESULT current_exception_result() noexcept
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        set_error_info(error.source(), error.description());
+        return result_of_error_number(error.number());
+    } catch (const std::bad_alloc&) {
+        SetErrorInfo(0, nullptr);
+        return E_OUTOFMEMORY;
+    } catch (const std::exception& error) {
+        try {
+            set_error_info(u"VellumServer", utf16_from_utf8(error.what()));
+        } catch (...) {
+            SetErrorInfo(0, nullptr);
+        }
+        return E_FAIL;
+    } catch (...) {
+        SetErrorInfo(0, nullptr);
+        return E_UNEXPECTED;
+    }
+}
+
+} // namespace vellum::server

@@ -1,0 +1,31 @@
+#pragma once
+
+// The registration record: what the type library holds and what
+// registration writes.
+
+#include <array>
+#include <string_view>
+
+#include "platform/com.h"
+#include "server/member_table.h"
+
+namespace vellum::server {
+
+inline constexpr std::u16string_view library_name = u"VellumServer";
+inline constexpr WORD library_major_version = 1;
+inline constexpr WORD library_minor_version = 0;
+inline constexpr LCID library_locale = LOCALE_NEUTRAL;
+
+// One class: its name, identifier, default interface (it has no other and
+// no event interface) and whether clients can create it.
+struct LibraryClass {
+    std::u16string_view name;
+    CLSID clsid;
+    const MemberTable* default_interface;
+    bool creatable;
+};
+
+// In the type library's order; each class's interface stands just before it.
+extern const std::array<LibraryClass, 5> library_classes;
+
+} // namespace vellum::server

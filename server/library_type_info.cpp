@@ -1,0 +1,269 @@
+#include "server/library_type_info.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <new>
+
+#include "server/dispatcher.h"
+#include "server/error_result.h"
+#include "server/member_tables.h"
+#include "server/type_documentation.h"
+#include "server/type_library.h"
+
+namespace vellum::server {
+
+namespace {
+
+// A FUNCDESC with the storage its pointers point into, freed as one.
+struct FunctionDescription {
+    FUNCDESC function;
+    std::array<ELEMDESC, ParameterList::capacity> parameters;
+    TYPEDESC pointee;
+};
+static_assert(offsetof(FunctionDescription, function) == 0);
+
+// The entry of the shape interface a member gives.
+HREFTYPE interface_entry(ValueType type)
+{
+    const MemberTable* table = type == ValueType::circle    ? &circle_members
+                               : type == ValueType::ellipse ? &ellipse_members
+                               : type == ValueType::line    ? &line_members
+                                                            : &rectangle_members;
+    const auto found = std::find_if(library_classes.begin(), library_classes.end(),
+                                    [&](const LibraryClass& entry) { return entry.default_interface == table; });
+    return static_cast<HREFTYPE>(2 * (found - library_classes.begin()));
+}
+
+void describe_type(ValueType type, TYPEDESC& description, TYPEDESC& pointee)
+{
+    switch (type) {
+    case ValueType::none:
+        description.vt = VT_VOID;
+        break;
+    case ValueType::circle:
+    case ValueType::ellipse:
+    case ValueType::line:
+    case ValueType::rectangle:
+        pointee.vt = VT_USERDEFINED;
+        pointee.hreftype = interface_entry(type);
+        description.vt = VT_PTR;
+        description.lptdesc = &pointee;
+        break;
+    default:
+        description.vt = vartype_of(type);
+        break;
+    }
+}
+
+// The first member of table with this identifier (a property's get and
+// put share it), or null.
+const Member* first_member(const MemberTable& table, MEMBERID member)
+{
+    const auto found = std::find_if(table.members.begin(), table.members.end(),
+                                    [&](const Member& entry) { return entry.dispid == member; });
+    return found == table.members.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+TYPEKIND LibraryTypeInfo::kind_of(UINT entry) noexcept { return entry % 2 == 0 ? TKIND_DISPATCH : TKIND_COCLASS; }
+
+const GUID& LibraryTypeInfo::guid_of(UINT entry) noexcept
+{
+    const LibraryClass& entry_class = library_classes[entry / 2];
+    return entry % 2 == 0 ? entry_class.default_interface->iid : entry_class.clsid;
+}
+
+std::u16string_view LibraryTypeInfo::name_of(UINT entry) noexcept
+{
+    const LibraryClass& entry_class = library_classes[entry / 2];
+    return entry % 2 == 0 ? entry_class.default_interface->name : entry_class.name;
+}
+
+HRESULT LibraryTypeInfo::GetTypeAttr(TYPEATTR** attributes) noexcept
+{
+    if (attributes == nullptr) {
+        return E_INVALIDARG;
+    }
+    auto* made = new (std::nothrow) TYPEATTR{};
+    *attributes = made;
+    if (made == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    made->guid = guid_of(entry_);
+    made->lcid = library_locale;
+    made->memidConstructor = MEMBERID_NIL;
+    made->memidDestructor = MEMBERID_NIL;
+    made->typekind = kind_of(entry_);
+    made->cImplTypes = 1;
+    made->cbAlignment = sizeof(void*);
+    if (is_interface()) {
+        made->cFuncs = static_cast<WORD>(table().members.size());
+        // The dispatch form's own slots are IDispatch's seven.
+        made->cbSizeVft = 7 * sizeof(void*);
+        made->wTypeFlags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
+                           TYPEFLAG_FDISPATCHABLE;
+    } else {
+        made->wTypeFlags = library_class().creatable ? TYPEFLAG_FCANCREATE : 0;
+    }
+    return S_OK;
+}
+
+HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcept
+{
+    if (description == nullptr) {
+        return E_INVALIDARG;
+    }
+    *description = nullptr;
+    if (!is_interface() || index >= table().members.size()) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    const Member& member = table().members[index];
+    auto* made = new (std::nothrow) FunctionDescription{};
+    if (made == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    FUNCDESC& function = made->function;
+    function.memid = member.dispid;
+    function.funckind = FUNC_DISPATCH;
+    function.invkind = static_cast<INVOKEKIND>(member.kind);
+    function.callconv = CC_STDCALL;
+    function.cParams = static_cast<SHORT>(member.parameters.size());
+    // Where the early-bound entry stands in the dual interface's vtable.
+    function.oVft = static_cast<SHORT>((7 + index) * sizeof(void*));
+    function.lprgelemdescParam = member.parameters.size() > 0 ? made->parameters.data() : nullptr;
+    for (size_t i = 0; i < member.parameters.size(); ++i) {
+        describe_type(member.parameters[i].type, made->parameters[i].tdesc, made->pointee);
+        made->parameters[i].paramdesc.wParamFlags = PARAMFLAG_FIN;
+    }
+    describe_type(member.result, function.elemdescFunc.tdesc, made->pointee);
+    *description = &made->function;
+    return S_OK;
+}
+
+void LibraryTypeInfo::ReleaseFuncDesc(FUNCDESC* description) noexcept
+{
+    delete reinterpret_cast<FunctionDescription*>(description);
+}
+
+void LibraryTypeInfo::ReleaseTypeAttr(TYPEATTR* attributes) noexcept { delete attributes; }
+
+HRESULT LibraryTypeInfo::GetNames(MEMBERID member, BSTR* names, UINT max_names, UINT* name_count) noexcept
+{
+    if (names == nullptr || name_count == nullptr) {
+        return E_INVALIDARG;
+    }
+    *name_count = 0;
+    if (!is_interface()) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    const Member* found = first_member(table(), member);
+    if (found == nullptr) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    std::array<std::u16string_view, ParameterList::capacity + 1> texts{found->name};
+    UINT count = 1;
+    for (const Parameter& parameter : found->parameters) {
+        texts[count++] = parameter.name;
+    }
+    count = std::min(count, max_names);
+    for (UINT i = 0; i < count; ++i) {
+        names[i] = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
+        if (names[i] == nullptr) {
+            std::for_each(names, names + i, SysFreeString);
+            return E_OUTOFMEMORY;
+        }
+    }
+    *name_count = count;
+    return S_OK;
+}
+
+HRESULT LibraryTypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* reference) noexcept
+{
+    if (reference == nullptr) {
+        return E_INVALIDARG;
+    }
+    // An interface's base, IDispatch, belongs to the standard library, which
+    // this one does not carry.
+    if (is_interface() || index != 0) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    *reference = entry_ - 1;
+    return S_OK;
+}
+
+HRESULT LibraryTypeInfo::GetImplTypeFlags(UINT index, INT* flags) noexcept
+{
+    if (flags == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (index != 0) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    *flags = is_interface() ? 0 : IMPLTYPEFLAG_FDEFAULT;
+    return S_OK;
+}
+
+HRESULT LibraryTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT name_count, MEMBERID* members) noexcept
+{
+    if (!is_interface()) {
+        return DISP_E_UNKNOWNNAME;
+    }
+    return ids_of_names(table(), names, name_count, members);
+}
+
+HRESULT LibraryTypeInfo::Invoke(PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                                EXCEPINFO* exception, UINT* argument_error) noexcept
+{
+    if (instance == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (!is_interface()) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    return static_cast<IDispatch*>(instance)->Invoke(member, IID_NULL, library_locale, flags, parameters, result,
+                                                     exception, argument_error);
+}
+
+HRESULT LibraryTypeInfo::GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
+                                          BSTR* help_file) noexcept
+{
+    if (member == MEMBERID_NIL) {
+        return named_documentation(name_of(entry_), name, doc_string, help_context, help_file);
+    }
+    if (!is_interface()) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    const Member* found = first_member(table(), member);
+    if (found == nullptr) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    return named_documentation(found->name, name, doc_string, help_context, help_file);
+}
+
+HRESULT LibraryTypeInfo::GetRefTypeInfo(HREFTYPE reference, ITypeInfo** type_info) noexcept
+{
+    if (type_info == nullptr) {
+        return E_INVALIDARG;
+    }
+    *type_info = nullptr;
+    if (reference >= entry_count) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    return to_hresult([&] { return com::make<LibraryTypeInfo>(reference).copy_to(type_info); });
+}
+
+HRESULT LibraryTypeInfo::GetContainingTypeLib(ITypeLib** type_lib, UINT* index) noexcept
+{
+    if (type_lib == nullptr) {
+        return E_INVALIDARG;
+    }
+    *type_lib = nullptr;
+    if (index != nullptr) {
+        *index = entry_;
+    }
+    return to_hresult([&] { return com::make<TypeLibrary>().copy_to(type_lib); });
+}
+
+} // namespace vellum::server

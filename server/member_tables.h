@@ -1,0 +1,15 @@
+#pragma once
+
+// The member table of each interface the server exposes.
+
+#include "server/member_table.h"
+
+namespace vellum::server {
+
+extern const MemberTable picture_members;
+extern const MemberTable circle_members;
+extern const MemberTable ellipse_members;
+extern const MemberTable line_members;
+extern const MemberTable rectangle_members;
+
+} // namespace vellum::server

@@ -1,0 +1,105 @@
+#include "server/named_dispatch.h"
+
+#include <algorithm>
+
+#include "platform/bstr.h"
+#include "tokens/error.h"
+#include "tokens/error_codes.h"
+
+namespace vellum::server {
+
+namespace {
+
+[[noreturn]] void throw_exception_info(EXCEPINFO& exception)
+{
+    if (exception.pfnDeferredFillIn != nullptr) {
+        exception.pfnDeferredFillIn(&exception);
+    }
+    com::BStr source;
+    com::BStr description;
+    source.attach(std::exchange(exception.bstrSource, nullptr));
+    description.attach(std::exchange(exception.bstrDescription, nullptr));
+    SysFreeString(std::exchange(exception.bstrHelpFile, nullptr));
+    const int32_t number = exception.scode != 0 ? exception.scode : exception.wCode;
+    throw Error(number, std::u16string(description.view()), std::u16string(source.view()));
+}
+
+// A failure the object reported without an exception record: its error
+// information when it left some, else the bare result.
+[[noreturn]] void throw_result(HRESULT failure)
+{
+    if (failure == DISP_E_UNKNOWNNAME || failure == DISP_E_MEMBERNOTFOUND) {
+        throw errors::member_not_supported_error();
+    }
+    com::ComPtr<IErrorInfo> info;
+    com::BStr source;
+    com::BStr description;
+    if (GetErrorInfo(0, info.put()) == S_OK) {
+        info->GetSource(source.put());
+        info->GetDescription(description.put());
+    }
+    throw Error(failure, std::u16string(description.view()),
+                source.length() > 0 ? std::u16string(source.view()) : std::u16string(u"VellumServer"));
+}
+
+} // namespace
+
+DISPID NamedDispatch::dispid_of(std::u16string_view name)
+{
+    const auto known = std::find_if(dispids_.begin(), dispids_.end(), [&](const auto& entry) { return entry.first == name; });
+    if (known != dispids_.end()) {
+        return known->second;
+    }
+    std::u16string text(name);
+    LPOLESTR names[] = {text.data()};
+    DISPID dispid = DISPID_UNKNOWN;
+    const HRESULT found = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
+    if (FAILED(found)) {
+        throw_result(found);
+    }
+    dispids_.emplace_back(std::move(text), dispid);
+    return dispid;
+}
+
+com::Variant NamedDispatch::invoked(std::u16string_view name, WORD flags, DISPPARAMS& parameters)
+{
+    const DISPID dispid = dispid_of(name);
+    com::Variant result;
+    EXCEPINFO exception{};
+    UINT argument_error = 0;
+    const HRESULT called = object_->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(),
+                                           &exception, &argument_error);
+    if (called == DISP_E_EXCEPTION) {
+        throw_exception_info(exception);
+    }
+    if (FAILED(called)) {
+        throw_result(called);
+    }
+    return result;
+}
+
+void NamedDispatch::put(std::u16string_view name, com::Variant value)
+{
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{value.get(), &named, 1, 1};
+    invoked(name, DISPATCH_PROPERTYPUT, parameters);
+}
+
+com::Variant NamedDispatch::get(std::u16string_view name)
+{
+    DISPPARAMS parameters{nullptr, nullptr, 0, 0};
+    return invoked(name, DISPATCH_PROPERTYGET, parameters);
+}
+
+void NamedDispatch::call(std::u16string_view name, std::span<com::Variant> arguments)
+{
+    // The platform's convention: the last argument first.
+    std::vector<VARIANTARG> reversed;
+    reversed.reserve(arguments.size());
+    std::transform(arguments.rbegin(), arguments.rend(), std::back_inserter(reversed),
+                   [](const com::Variant& argument) { return argument.value(); });
+    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    invoked(name, DISPATCH_METHOD, parameters);
+}
+
+} // namespace vellum::server

@@ -1,0 +1,125 @@
+#include "server/picture_object.h"
+
+#include "platform/bstr.h"
+#include "server/bstr_text.h"
+#include "server/dispatch_canvas.h"
+#include "server/dispatch_selection.h"
+#include "server/error_result.h"
+#include "server/shape_objects.h"
+
+namespace vellum::server {
+
+namespace {
+
+std::shared_ptr<Selectable> selectable_of(IDispatch* object)
+{
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (auto shape = core_shape_of(object)) {
+        return shape;
+    }
+    return std::make_shared<DispatchSelection>(com::ComPtr<IDispatch>(object));
+}
+
+com::ComPtr<IDispatch> dispatch_of_selection(const std::shared_ptr<Selectable>& selected)
+{
+    if (const auto* foreign = dynamic_cast<const DispatchSelection*>(selected.get())) {
+        return com::ComPtr<IDispatch>(foreign->object());
+    }
+    return shape_dispatch(std::dynamic_pointer_cast<vl_Shape>(selected));
+}
+
+} // namespace
+
+HRESULT PictureObject::DataLoad(BSTR file_name, BSTR file_title) noexcept
+{
+    return to_hresult([&] { picture_.DataLoad(text_of(file_name), text_of(file_title)); });
+}
+
+HRESULT PictureObject::DataSave(BSTR file_name, BSTR file_title) noexcept
+{
+    return to_hresult([&] { picture_.DataSave(text_of(file_name), text_of(file_title)); });
+}
+
+HRESULT PictureObject::get_FileName(BSTR* value) noexcept
+{
+    return to_hresult(value, [&] { return com::BStr(picture_.FileName()).detach(); });
+}
+
+HRESULT PictureObject::get_FileTitle(BSTR* value) noexcept
+{
+    return to_hresult(value, [&] { return com::BStr(picture_.FileTitle()).detach(); });
+}
+
+HRESULT PictureObject::Initialize(IDispatch* Canvas) noexcept
+{
+    return to_hresult([&] { picture_.Initialize(canvas_of(Canvas)); });
+}
+
+HRESULT PictureObject::IsDirty(VARIANT_BOOL* value) noexcept
+{
+    return to_hresult(value, [&] { return picture_.IsDirty() ? VARIANT_TRUE : VARIANT_FALSE; });
+}
+
+HRESULT PictureObject::NewCircle(float Cx, float Cy, float Radius, _vl_Circle** value) noexcept
+{
+    return to_hresult(value, [&] { return shape_object(picture_.NewCircle(Cx, Cy, Radius)).detach(); });
+}
+
+HRESULT PictureObject::NewEllipse(float X1, float Y1, float X2, float Y2, _vl_Ellipse** value) noexcept
+{
+    return to_hresult(value, [&] { return shape_object(picture_.NewEllipse(X1, Y1, X2, Y2)).detach(); });
+}
+
+HRESULT PictureObject::NewRectangle(float X1, float Y1, float X2, float Y2, _vl_Rectangle** value) noexcept
+{
+    return to_hresult(value, [&] { return shape_object(picture_.NewRectangle(X1, Y1, X2, Y2)).detach(); });
+}
+
+HRESULT PictureObject::NewLine(float X1, float Y1, float X2, float Y2, _vl_Line** value) noexcept
+{
+    return to_hresult(value, [&] { return shape_object(picture_.NewLine(X1, Y1, X2, Y2)).detach(); });
+}
+
+HRESULT PictureObject::ObjectAt(float X, float Y, IDispatch** value) noexcept
+{
+    return to_hresult(value, [&] { return shape_dispatch(picture_.ObjectAt(X, Y)).detach(); });
+}
+
+HRESULT PictureObject::putref_SelectedObject(IDispatch* obj) noexcept
+{
+    return to_hresult([&] { picture_.SelectedObject(selectable_of(obj)); });
+}
+
+HRESULT PictureObject::get_SelectedObject(IDispatch** value) noexcept
+{
+    return to_hresult(value, [&] { return dispatch_of_selection(picture_.SelectedObject()).detach(); });
+}
+
+HRESULT PictureObject::SelectedObjectToBottom() noexcept
+{
+    return to_hresult([&] { picture_.SelectedObjectToBottom(); });
+}
+
+HRESULT PictureObject::SelectedObjectToTop() noexcept
+{
+    return to_hresult([&] { picture_.SelectedObjectToTop(); });
+}
+
+HRESULT PictureObject::SetDirty() noexcept
+{
+    return to_hresult([&] { picture_.SetDirty(); });
+}
+
+HRESULT PictureObject::Redraw() noexcept
+{
+    return to_hresult([&] { picture_.Redraw(); });
+}
+
+HRESULT PictureObject::RemoveSelectedObject() noexcept
+{
+    return to_hresult([&] { picture_.RemoveSelectedObject(); });
+}
+
+} // namespace vellum::server

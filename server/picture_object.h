@@ -1,0 +1,40 @@
+#pragma once
+
+// The automation face of one picture, the one class clients create.
+
+#include "document/picture.h"
+#include "server/dispatchable.h"
+#include "server/interfaces.h"
+#include "server/member_tables.h"
+
+namespace vellum::server {
+
+class PictureObject final : public Dispatchable<PictureObject, _vl_Picture, picture_members> {
+public:
+    STDMETHOD(DataLoad)(BSTR file_name, BSTR file_title) noexcept override;
+    STDMETHOD(DataSave)(BSTR file_name, BSTR file_title) noexcept override;
+    STDMETHOD(get_FileName)(BSTR* value) noexcept override;
+    STDMETHOD(get_FileTitle)(BSTR* value) noexcept override;
+    // Any object serves as canvas; null takes the canvas away.
+    STDMETHOD(Initialize)(IDispatch* Canvas) noexcept override;
+    STDMETHOD(IsDirty)(VARIANT_BOOL* value) noexcept override;
+    STDMETHOD(NewCircle)(float Cx, float Cy, float Radius, _vl_Circle** value) noexcept override;
+    STDMETHOD(NewEllipse)(float X1, float Y1, float X2, float Y2, _vl_Ellipse** value) noexcept override;
+    STDMETHOD(NewRectangle)(float X1, float Y1, float X2, float Y2, _vl_Rectangle** value) noexcept override;
+    STDMETHOD(NewLine)(float X1, float Y1, float X2, float Y2, _vl_Line** value) noexcept override;
+    STDMETHOD(ObjectAt)(float X, float Y, IDispatch** value) noexcept override;
+    // One of our shapes, any other object with a Selected property, or null.
+    STDMETHOD(putref_SelectedObject)(IDispatch* obj) noexcept override;
+    // The shape's one object, or the very object the host put.
+    STDMETHOD(get_SelectedObject)(IDispatch** value) noexcept override;
+    STDMETHOD(SelectedObjectToBottom)() noexcept override;
+    STDMETHOD(SelectedObjectToTop)() noexcept override;
+    STDMETHOD(SetDirty)() noexcept override;
+    STDMETHOD(Redraw)() noexcept override;
+    STDMETHOD(RemoveSelectedObject)() noexcept override;
+
+private:
+    vl_Picture picture_;
+};
+
+} // namespace vellum::server

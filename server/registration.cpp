@@ -1,0 +1,129 @@
+#include "server/registration.h"
+
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/com_ptr.h"
+#include "server/guids.h"
+#include "server/library_description.h"
+#include "tokens/text.h"
+
+namespace vellum::server {
+
+namespace {
+
+struct RegistryValue {
+    std::u16string key;
+    LPCWSTR name;
+    std::u16string text;
+};
+
+std::u16string guid_text(REFGUID guid)
+{
+    OLECHAR text[39];
+    StringFromGUID2(guid, text, 39);
+    return text;
+}
+
+// The file this code was loaded from: the server library itself.
+std::u16string library_path()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&library_path), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return utf16_from_utf8(info.dli_fname);
+}
+
+std::u16string class_key(const LibraryClass& entry) { return u"CLSID\\" + guid_text(entry.clsid); }
+std::u16string progid(const LibraryClass& entry) { return std::u16string(library_name) + u"." + std::u16string(entry.name); }
+std::u16string versioned_progid(const LibraryClass& entry) { return progid(entry) + u".1"; }
+
+std::vector<RegistryValue> class_values(const LibraryClass& entry, const std::u16string& path)
+{
+    const std::u16string key = class_key(entry);
+    const std::u16string clsid = guid_text(entry.clsid);
+    const std::u16string name(entry.name);
+    return {
+        {key, nullptr, name},
+        {key + u"\\InprocServer32", nullptr, path},
+        {key + u"\\InprocServer32", u"ThreadingModel", u"Apartment"},
+        {key + u"\\ProgID", nullptr, versioned_progid(entry)},
+        {key + u"\\VersionIndependentProgID", nullptr, progid(entry)},
+        {key + u"\\TypeLib", nullptr, guid_text(LIBID_VellumServer)},
+        {progid(entry), nullptr, name},
+        {progid(entry) + u"\\CLSID", nullptr, clsid},
+        {progid(entry) + u"\\CurVer", nullptr, versioned_progid(entry)},
+        {versioned_progid(entry), nullptr, name},
+        {versioned_progid(entry) + u"\\CLSID", nullptr, clsid},
+    };
+}
+
+LSTATUS set_value(const RegistryValue& value)
+{
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, value.key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                     KEY_WRITE, nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS) {
+        status = RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
+                                static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)));
+        RegCloseKey(key);
+    }
+    return status;
+}
+
+LSTATUS delete_key(const std::u16string& key)
+{
+    const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+    return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+}
+
+} // namespace
+
+HRESULT register_server()
+{
+    const std::u16string path = library_path();
+    if (path.empty()) {
+        return SELFREG_E_CLASS;
+    }
+    com::ComPtr<ITypeLib> library;
+    HRESULT result = LoadTypeLib(path.c_str(), library.put());
+    if (SUCCEEDED(result)) {
+        result = RegisterTypeLib(library.get(), path.c_str(), nullptr);
+    }
+    if (FAILED(result)) {
+        return result;
+    }
+    for (const LibraryClass& entry : library_classes) {
+        if (!entry.creatable) {
+            continue;
+        }
+        for (const RegistryValue& value : class_values(entry, path)) {
+            if (set_value(value) != ERROR_SUCCESS) {
+                return SELFREG_E_CLASS;
+            }
+        }
+    }
+    return S_OK;
+}
+
+HRESULT unregister_server()
+{
+    for (const LibraryClass& entry : library_classes) {
+        if (!entry.creatable) {
+            continue;
+        }
+        for (const std::u16string& key : {class_key(entry), progid(entry), versioned_progid(entry)}) {
+            if (delete_key(key) != ERROR_SUCCESS) {
+                return SELFREG_E_CLASS;
+            }
+        }
+    }
+    const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
+                                              library_locale, SYS_WIN32);
+    return removed == TYPE_E_LIBNOTREGISTERED ? S_OK : removed;
+}
+
+} // namespace vellum::server

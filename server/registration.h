@@ -1,0 +1,25 @@
+#pragma once
+
+// What DllRegisterServer writes and DllUnregisterServer removes, under
+// HKEY_CLASSES_ROOT:
+//   CLSID\{vl_Picture}                          default: "vl_Picture"
+//     InprocServer32                           default: this library's path; ThreadingModel: "Apartment"
+//     ProgID                                   default: "VellumServer.vl_Picture.1"
+//     VersionIndependentProgID                 default: "VellumServer.vl_Picture"
+//     TypeLib                                  default: {libid}
+//   VellumServer.vl_Picture\CLSID, \CurVer     and VellumServer.vl_Picture.1\CLSID
+// and the type library with its interfaces (RegisterTypeLib's keys). The
+// shape classes get no entries: they cannot be created.
+
+#include "platform/com.h"
+
+namespace vellum::server {
+
+// SELFREG_E_CLASS when the class keys cannot be written; the failure of
+// loading or registering the type library.
+HRESULT register_server();
+// Removes everything register_server writes; what is already gone counts
+// as removed.
+HRESULT unregister_server();
+
+} // namespace vellum::server

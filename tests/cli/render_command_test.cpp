@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/extent_canvas.h"
+#include "tests/canvas/canvas_calls.h"
+#include "tests/canvas/png_image.h"
+#include "tests/cli/cli_run.h"
+
+namespace vellum::testing {
+namespace {
+
+constexpr int32_t yellow = 0x00FFFF;
+
+// A solid red box from pixel 10 to 100 with a 3-pixel black pen, below a
+// solid blue circle of radius 40 about pixel (100, 100), at 15 units a pixel.
+constexpr const char* box_below_circle
+    = "Rectangle(X1(150)Y1(150)X2(1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
+      "Circle(X0(1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n";
+
+std::vector<std::string> render_words(
+    const std::filesystem::path& file, const std::filesystem::path& out, const std::vector<std::string>& options)
+{
+    std::vector<std::string> words = {"render", file.string(), out.string()};
+    words.insert(words.end(), options.begin(), options.end());
+    return words;
+}
+
+struct Probe {
+    int x;
+    int y;
+    int32_t colour;
+};
+
+TEST(RenderCommandTest, DrawsThePictureWithTheSelectionHighlighted)
+{
+    const struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<Probe> probes;
+        CommandResult expected;
+    } cases[] = {
+        {"nothing selected", {}, {{50, 50, red}, {100, 100, blue}, {10, 50, black}}, {0, "", ""}},
+        {"the box selected below the circle", {"--select", "300,300"},
+            {{50, 50, red}, {100, 100, blue}, {10, 50, yellow}, {50, 10, yellow}}, {0, "", ""}},
+        {"the circle selected on top", {"--select", "1400,1400"}, {{140, 100, yellow}, {10, 50, black}}, {0, "", ""}},
+        {"nothing at the select point", {"--select", "3000,3000"}, {{10, 50, black}},
+            {1, "", "vellum: no shape at 3000,3000 to select\n"}},
+        {"given size and scale", {"--size", "80x60", "--scale", "30"}, {{25, 25, red}, {50, 50, blue}, {79, 59, white}},
+            {0, "", ""}},
+    };
+    const auto file = written_file("picture.vlp", box_below_circle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto png = output_path("picture.png");
+        ASSERT_EQ(vellum_run(render_words(file, png, c.options)), c.expected);
+        const PngImage image(png);
+        for (const Probe& probe : c.probes) {
+            EXPECT_LE(channel_distance(image.pixel(probe.x, probe.y), probe.colour), 8)
+                << "at (" << probe.x << ", " << probe.y << ") " << std::hex << image.pixel(probe.x, probe.y);
+        }
+    }
+}
+
+TEST(RenderCommandTest, DefaultSizeIsTheDrawingWithAMargin)
+{
+    const auto file = written_file("picture.vlp", box_below_circle);
+    const auto png = output_path("picture.png");
+    ASSERT_EQ(vellum_run({"render", file.string(), png.string()}).status, 0);
+    const PngImage image(png);
+    // The circle's rim reaches to pixel 140 each way.
+    EXPECT_NEAR(image.width(), 141 + cli::ExtentCanvas::margin, 1);
+    EXPECT_NEAR(image.height(), 141 + cli::ExtentCanvas::margin, 1);
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), white);
+}
+
+TEST(RenderCommandTest, LoadMessagesArePrintedOnce)
+{
+    // The picture is loaded once to measure it and once to draw it.
+    const auto file = written_file("picture.vlp", std::string("Triangle()\r\n") + box_below_circle);
+    const auto png = output_path("picture.png");
+    EXPECT_EQ(vellum_run({"render", file.string(), png.string()}),
+        (CommandResult{1, "", "Unknown object type 'Triangle'\n"}));
+    EXPECT_EQ(PngImage(png).pixel(50, 50), red);
+}
+
+TEST(RenderCommandTest, FailedLoadLeavesNoPicture)
+{
+    const auto file = written_file("picture.vlp", "Circle()\r\nLine()))");
+    // Given a size, the output is created before the file is loaded.
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--size", "20x20"}}) {
+        SCOPED_TRACE(::testing::PrintToString(options));
+        const auto png = output_path("picture.png");
+        std::filesystem::remove(png);
+        EXPECT_EQ(vellum_run(render_words(file, png, options)),
+            (CommandResult{2, "", "Error processing text\nInvalid procedure call or argument\n"}));
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
+}
+
+TEST(RenderCommandTest, WritesTheFormatThatTheExtensionNames)
+{
+    const struct Case {
+        const char* name;
+        const char* signature;
+    } cases[] = {{"picture.png", "\x89PNG"}, {"picture.SVG", "<?xml"}, {"picture.pdf", "%PDF-"}};
+    const auto file = written_file("picture.vlp", box_below_circle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto out = output_path(c.name);
+        ASSERT_EQ(vellum_run({"render", file.string(), out.string()}).status, 0);
+        EXPECT_EQ(contents_of(out).rfind(c.signature, 0), 0u);
+    }
+}
+
+TEST(RenderCommandTest, SvgOfTheSamplerLooksLikeItsPng)
+{
+    if (std::system("command -v rsvg-convert > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    const std::string sampler = EXAMPLES_FOLDER "/sampler.vlp";
+    const auto png = output_path("sampler.png");
+    const auto svg = output_path("sampler.svg");
+    const auto svg_rendered = output_path("sampler-svg.png");
+    ASSERT_EQ(vellum_run({"render", sampler, png.string(), "--select", "5200,2000"}).status, 0);
+    ASSERT_EQ(vellum_run({"render", sampler, svg.string(), "--select", "5200,2000"}).status, 0);
+    const PngImage from_png(png);
+    const std::string command = "rsvg-convert -w " + std::to_string(from_png.width()) + " -h "
+        + std::to_string(from_png.height()) + " -o '" + svg_rendered.string() + "' '" + svg.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // Antialiasing may differ at edges; a missing or misplaced shape costs far more.
+    EXPECT_LT(mean_difference(from_png, PngImage(svg_rendered)), 1.0);
+}
+
+} // namespace
+} // namespace vellum::testing

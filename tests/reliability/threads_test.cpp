@@ -1,0 +1,100 @@
+// Many threads loading, saving and logging at once, each with pictures of
+// its own: every thread's log holds exactly its own messages, in order,
+// and every thread's files come back as it saved them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "document/picture.h"
+#include "tests/reliability/scratch_folder.h"
+#include "tests/support/taken_error_log.h"
+#include "tokens/error_log.h"
+#include "tokens/text.h"
+
+namespace vellum {
+namespace {
+
+constexpr int thread_count = 16;
+constexpr int round_count = 25;
+
+std::u16string text(const std::string& ascii) { return utf16_from_utf8(ascii); }
+
+std::vector<std::u16string> records_of(const vl_Picture& picture)
+{
+    std::vector<std::u16string> records;
+    for (const auto& shape : picture.shapes()) {
+        records.push_back(shape->Serialization());
+    }
+    return records;
+}
+
+// One thread's work; what went wrong is returned, not asserted, so that
+// only the main thread talks to the test framework.
+std::vector<std::string> run_rounds(const testing::ScratchFolder& folder, int thread)
+{
+    std::vector<std::string> faults;
+    const auto expect = [&](bool holds, int round, const std::string& what) {
+        if (!holds) {
+            faults.push_back("thread " + std::to_string(thread) + " round " + std::to_string(round) + ": " + what);
+        }
+    };
+    const std::string me = std::to_string(thread);
+    const std::u16string saved_file = folder.file_name("saved-" + me + ".vlp");
+    const std::u16string odd_file = folder.file_name("odd-" + me + ".vlp");
+    const std::u16string missing_file = folder.file_name("missing-" + me + ".vlp");
+    // A record of a kind named after the thread, which every load of it logs.
+    folder.write("odd-" + me + ".vlp", "Circle()\r\nThread" + me + "()\r\n");
+
+    for (int round = 0; round < round_count; ++round) {
+        vl_Picture picture;
+        for (int i = 0; i <= round % 5; ++i) {
+            picture.NewCircle(static_cast<float>(thread * 1000 + round), static_cast<float>(i), 5);
+            picture.NewLine(0, 0, static_cast<float>(thread), static_cast<float>(round));
+        }
+        picture.DataSave(saved_file, u"");
+        vl_Picture loaded;
+        loaded.DataLoad(saved_file, u"");
+        expect(records_of(loaded) == records_of(picture), round, "the saved picture came back changed");
+
+        const std::u16string note = text("thread " + me + " round " + std::to_string(round));
+        AddError(note);
+        loaded.DataLoad(odd_file, u"");
+        expect(loaded.shapes().size() == 1, round, "the odd file did not load its circle");
+        try {
+            loaded.DataLoad(missing_file, u"");
+            expect(false, round, "loading a missing file raised nothing");
+        } catch (const Error& error) {
+            const std::u16string expected = note + u"\r\nUnknown object type 'Thread" + text(me) + u"'\r\n" +
+                u"Error opening file '" + missing_file + u"'\r\nNo such file or directory";
+            expect(error.description() == expected, round, "raised log: " + utf8_from_utf16(error.description()));
+        }
+        expect(ErrorLog().empty(), round, "the log was not emptied by the raise");
+    }
+    return faults;
+}
+
+TEST(ThreadsTest, EachThreadLogsAndRaisesOnlyItsOwnMessages)
+{
+    taken_error_log();
+    const testing::ScratchFolder folder("threads");
+    std::vector<std::vector<std::string>> faults(thread_count);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < thread_count; ++thread) {
+        threads.emplace_back([&, thread] { faults[static_cast<size_t>(thread)] = run_rounds(folder, thread); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& thread_faults : faults) {
+        for (const std::string& fault : thread_faults) {
+            ADD_FAILURE() << fault;
+        }
+    }
+    EXPECT_EQ(ErrorLog(), u"") << "another thread's messages reached the main thread";
+}
+
+} // namespace
+} // namespace vellum

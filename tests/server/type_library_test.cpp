@@ -1,0 +1,174 @@
+// The type library as clients find it: through LoadRegTypeLib after
+// registration and through each object's GetTypeInfo.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bstr.h"
+#include "server/guids.h"
+#include "tests/server/server_client.h"
+#include "tokens/text.h"
+
+namespace vellum::testing {
+
+namespace {
+
+std::u16string name_of(ITypeInfo& type, MEMBERID member = MEMBERID_NIL)
+{
+    com::BStr name;
+    EXPECT_EQ(type.GetDocumentation(member, name.put(), nullptr, nullptr, nullptr), S_OK);
+    return std::u16string(name.view());
+}
+
+class TypeLibraryTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_EQ(LoadRegTypeLib(server::LIBID_VellumServer, 1, 0, LOCALE_NEUTRAL, library_.put()), S_OK);
+    }
+    void TearDown() override
+    {
+        library_.reset();
+        ServerTest::TearDown();
+    }
+
+    com::ComPtr<ITypeLib> library_;
+};
+
+TEST_F(TypeLibraryTest, LibraryIsVellumServerOneZeroNeutral)
+{
+    TLIBATTR* attributes = nullptr;
+    ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->guid, server::LIBID_VellumServer);
+    EXPECT_EQ(attributes->lcid, LOCALE_NEUTRAL);
+    EXPECT_EQ(attributes->syskind, SYS_WIN32);
+    EXPECT_EQ(attributes->wMajorVerNum, 1);
+    EXPECT_EQ(attributes->wMinorVerNum, 0);
+    EXPECT_EQ(attributes->wLibFlags, 0);
+    library_->ReleaseTLibAttr(attributes);
+    com::BStr name;
+    com::BStr doc = com::BStr(u"marker");
+    BSTR help = nullptr;
+    ASSERT_EQ(library_->GetDocumentation(-1, name.put(), doc.put(), nullptr, &help), S_OK);
+    EXPECT_EQ(name.view(), u"VellumServer");
+    EXPECT_EQ(doc.get(), nullptr);
+    EXPECT_EQ(help, nullptr);
+}
+
+TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClass)
+{
+    const struct {
+        const char16_t* name;
+        GUID guid;
+        TYPEKIND kind;
+        WORD flags;
+        WORD functions;
+    } entries[] = {
+        {u"_vl_Picture", server::IID__vl_Picture, TKIND_DISPATCH, 0x1D0, 18},
+        {u"vl_Picture", server::CLSID_vl_Picture, TKIND_COCLASS, TYPEFLAG_FCANCREATE, 0},
+        {u"_vl_Circle", server::IID__vl_Circle, TKIND_DISPATCH, 0x1D0, 24},
+        {u"vl_Circle", server::CLSID_vl_Circle, TKIND_COCLASS, 0, 0},
+        {u"_vl_Ellipse", server::IID__vl_Ellipse, TKIND_DISPATCH, 0x1D0, 19},
+        {u"vl_Ellipse", server::CLSID_vl_Ellipse, TKIND_COCLASS, 0, 0},
+        {u"_vl_Line", server::IID__vl_Line, TKIND_DISPATCH, 0x1D0, 26},
+        {u"vl_Line", server::CLSID_vl_Line, TKIND_COCLASS, 0, 0},
+        {u"_vl_Rectangle", server::IID__vl_Rectangle, TKIND_DISPATCH, 0x1D0, 19},
+        {u"vl_Rectangle", server::CLSID_vl_Rectangle, TKIND_COCLASS, 0, 0},
+    };
+    static_assert((TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION) == 0x1D0);
+    ASSERT_EQ(library_->GetTypeInfoCount(), 10u);
+    for (UINT index = 0; index < 10; ++index) {
+        const auto& entry = entries[index];
+        SCOPED_TRACE(utf8_from_utf16(entry.name));
+        com::ComPtr<ITypeInfo> type;
+        ASSERT_EQ(library_->GetTypeInfo(index, type.put()), S_OK);
+        EXPECT_EQ(name_of(*type), entry.name);
+        TYPEKIND kind{};
+        EXPECT_EQ(library_->GetTypeInfoType(index, &kind), S_OK);
+        EXPECT_EQ(kind, entry.kind);
+        TYPEATTR* attributes = nullptr;
+        ASSERT_EQ(type->GetTypeAttr(&attributes), S_OK);
+        EXPECT_EQ(attributes->guid, entry.guid);
+        EXPECT_EQ(attributes->typekind, entry.kind);
+        EXPECT_EQ(attributes->wTypeFlags & ~TYPEFLAG_FDISPATCHABLE, entry.flags);
+        EXPECT_EQ(attributes->cFuncs, entry.functions);
+        type->ReleaseTypeAttr(attributes);
+        com::ComPtr<ITypeInfo> by_guid;
+        ASSERT_EQ(library_->GetTypeInfoOfGuid(entry.guid, by_guid.put()), S_OK);
+        EXPECT_EQ(name_of(*by_guid), entry.name);
+        if (entry.kind == TKIND_COCLASS) {
+            HREFTYPE reference = 0;
+            INT flags = 0;
+            ASSERT_EQ(type->GetRefTypeOfImplType(0, &reference), S_OK);
+            EXPECT_EQ(type->GetImplTypeFlags(0, &flags), S_OK);
+            EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
+            com::ComPtr<ITypeInfo> default_interface;
+            ASSERT_EQ(type->GetRefTypeInfo(reference, default_interface.put()), S_OK);
+            EXPECT_EQ(name_of(*default_interface), entries[index - 1].name);
+        }
+    }
+}
+
+TEST_F(TypeLibraryTest, ObjectTypeInfoDescribesEachMember)
+{
+    const auto picture = new_picture();
+    UINT count = 0;
+    ASSERT_EQ(picture->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    com::ComPtr<ITypeInfo> type;
+    ASSERT_EQ(picture->GetTypeInfo(0, LOCALE_NEUTRAL, type.put()), S_OK);
+    EXPECT_EQ(name_of(*type), u"_vl_Picture");
+
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(type->GetFuncDesc(6, &function), S_OK);
+    EXPECT_EQ(function->memid, 0x60030007);
+    EXPECT_EQ(function->invkind, INVOKE_FUNC);
+    EXPECT_EQ(function->funckind, FUNC_DISPATCH);
+    ASSERT_EQ(function->cParams, 3);
+    EXPECT_EQ(function->cParamsOpt, 0);
+    for (SHORT i = 0; i < 3; ++i) {
+        EXPECT_EQ(function->lprgelemdescParam[i].tdesc.vt, VT_R4);
+        EXPECT_EQ(function->lprgelemdescParam[i].paramdesc.wParamFlags, PARAMFLAG_FIN);
+    }
+    ASSERT_EQ(function->elemdescFunc.tdesc.vt, VT_PTR);
+    ASSERT_EQ(function->elemdescFunc.tdesc.lptdesc->vt, VT_USERDEFINED);
+    com::ComPtr<ITypeInfo> circle;
+    ASSERT_EQ(type->GetRefTypeInfo(function->elemdescFunc.tdesc.lptdesc->hreftype, circle.put()), S_OK);
+    EXPECT_EQ(name_of(*circle), u"_vl_Circle");
+    type->ReleaseFuncDesc(function);
+
+    ASSERT_EQ(type->GetFuncDesc(11, &function), S_OK);
+    EXPECT_EQ(function->invkind, INVOKE_PROPERTYPUTREF);
+    EXPECT_EQ(function->lprgelemdescParam[0].tdesc.vt, VT_DISPATCH);
+    type->ReleaseFuncDesc(function);
+
+    BSTR names[5] = {};
+    UINT name_count = 0;
+    ASSERT_EQ(type->GetNames(0x60030007, names, 5, &name_count), S_OK);
+    ASSERT_EQ(name_count, 4u);
+    const std::u16string expected[] = {u"NewCircle", u"Cx", u"Cy", u"Radius"};
+    for (UINT i = 0; i < name_count; ++i) {
+        EXPECT_EQ(std::u16string(names[i]), expected[i]);
+        SysFreeString(names[i]);
+    }
+    EXPECT_EQ(name_of(*type, 0x68030002), u"FileName");
+
+    std::u16string text = u"isdirty";
+    LPOLESTR lookup[] = {text.data()};
+    MEMBERID member = 0;
+    ASSERT_EQ(type->GetIDsOfNames(lookup, 1, &member), S_OK);
+    EXPECT_EQ(member, 0x60030006);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    com::Variant dirty;
+    ASSERT_EQ(type->Invoke(static_cast<IDispatch*>(picture.get()), member, DISPATCH_METHOD, &none, dirty.put(), nullptr,
+                           nullptr),
+              S_OK);
+    EXPECT_EQ(dirty.type(), VT_BOOL);
+}
+
+} // namespace
+
+} // namespace vellum::testing
