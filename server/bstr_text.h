@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "platform/com.h"
+#include "platform/ole_text.h"
 
 namespace vellum::server {
 
 // The text of a BSTR argument, borrowed; null is the empty text.
 inline std::u16string_view text_of(BSTR text) noexcept
 {
-    return std::u16string_view(text == nullptr ? u"" : text, SysStringLen(text));
+    return std::u16string_view(text == nullptr ? u"" : com::text_of(text), SysStringLen(text));
 }
 
 } // namespace vellum::server

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/com_ptr.h"
+#include "platform/ole_text.h"
 
 namespace vellum::server {
 
@@ -154,7 +155,7 @@ HRESULT ids_of_names(const MemberTable& table, LPOLESTR* names, UINT name_count,
         return E_INVALIDARG;
     }
     std::fill(dispids, dispids + name_count, DISPID_UNKNOWN);
-    const auto named = [&](const Member& member) { return same_name(member.name, names[0]); };
+    const auto named = [&](const Member& member) { return same_name(member.name, com::text_of(names[0])); };
     const auto member = std::find_if(table.members.begin(), table.members.end(), named);
     if (member == table.members.end()) {
         return DISP_E_UNKNOWNNAME;
@@ -168,7 +169,7 @@ HRESULT ids_of_names(const MemberTable& table, LPOLESTR* names, UINT name_count,
             }
             const auto& parameters = candidate.parameters;
             const auto found = std::find_if(parameters.begin(), parameters.end(),
-                                            [&](const Parameter& parameter) { return same_name(parameter.name, names[i]); });
+                                            [&](const Parameter& parameter) { return same_name(parameter.name, com::text_of(names[i])); });
             if (found != parameters.end()) {
                 dispids[i] = static_cast<DISPID>(found - parameters.begin());
                 break;

@@ -37,6 +37,9 @@ STDAPI DllUnregisterServer()
     return to_hresult([] { return unregister_server(); });
 }
 
+#ifndef _WIN32
+// Windows takes the type library and the version block from the DLL's
+// resources instead (VellumServer.rc).
 STDAPI DllGetTypeLib(ITypeLib** type_lib)
 {
     if (type_lib == nullptr) {
@@ -58,3 +61,4 @@ STDAPI_(LPCOLESTR) DllGetVersionValue(LPCOLESTR name)
     }
     return nullptr;
 }
+#endif

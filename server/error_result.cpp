@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/com_ptr.h"
+#include "platform/ole_text.h"
 #include "tokens/error.h"
 #include "tokens/text.h"
 
@@ -19,8 +20,8 @@ void set_error_info(const std::u16string& source, const std::u16string& descript
     com::ComPtr<ICreateErrorInfo> creator;
     com::ComPtr<IErrorInfo> info;
     if (SUCCEEDED(CreateErrorInfo(creator.put())) &&
-        SUCCEEDED(creator->SetSource(const_cast<LPOLESTR>(source.c_str()))) &&
-        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(description.c_str())))) {
+        SUCCEEDED(creator->SetSource(const_cast<LPOLESTR>(com::ole_text(source.c_str())))) &&
+        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(com::ole_text(description.c_str()))))) {
         info = creator.query<IErrorInfo>();
     }
     SetErrorInfo(0, info.get());
@@ -30,7 +31,7 @@ void set_error_info(const std::u16string& source, const std::u16string& descript
 
 HRESULT result_of_error_number(int32_t number) noexcept
 {
-    return number < 0 ? number : hresult_of(0x800A0000u | (static_cast<uint32_t>(number) & 0xFFFFu));
+    return number < 0 ? number : static_cast<HRESULT>(0x800A0000u | (static_cast<uint32_t>(number) & 0xFFFFu));
 }
 
 HRESULT current_exception_result() noexcept

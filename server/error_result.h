@@ -5,6 +5,7 @@
 // the body throws into an HRESULT and the calling thread's error
 // information (source and description).
 
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 

@@ -5,7 +5,7 @@
 // VellumServer.idl repeats them for a Windows build; a test keeps the two
 // in step.
 
-#include "platform/guid.h"
+#include "platform/com.h"
 
 namespace vellum::server {
 

@@ -9,8 +9,10 @@
 #include "platform/interface_id.h"
 #include "server/guids.h"
 
+#ifndef _WIN32 // Windows' own headers declare it.
 // The automation colour: red in the low byte, then green, then blue.
 using OLE_COLOR = uint32_t;
+#endif
 
 struct _vl_Circle;
 struct _vl_Ellipse;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <new>
 
+#include "platform/ole_text.h"
 #include "server/dispatcher.h"
 #include "server/error_result.h"
 #include "server/member_tables.h"
@@ -49,6 +50,9 @@ void describe_type(ValueType type, TYPEDESC& description, TYPEDESC& pointee)
         pointee.hreftype = interface_entry(type);
         description.vt = VT_PTR;
         description.lptdesc = &pointee;
+        break;
+    case ValueType::colour:
+        description.vt = VT_UI4; // OLE_COLOR's own type, whatever VARIANTs carry
         break;
     default:
         description.vt = vartype_of(type);
@@ -169,7 +173,7 @@ HRESULT LibraryTypeInfo::GetNames(MEMBERID member, BSTR* names, UINT max_names, 
     }
     count = std::min(count, max_names);
     for (UINT i = 0; i < count; ++i) {
-        names[i] = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
+        names[i] = SysAllocStringLen(com::ole_text(texts[i].data()), static_cast<UINT>(texts[i].size()));
         if (names[i] == nullptr) {
             std::for_each(names, names + i, SysFreeString);
             return E_OUTOFMEMORY;

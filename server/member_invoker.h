@@ -117,7 +117,7 @@ template <class Method>
 struct Signature;
 
 template <class Interface_, class... Parameters>
-struct Signature<HRESULT (Interface_::*)(Parameters...)> {
+struct Signature<HRESULT (STDMETHODCALLTYPE Interface_::*)(Parameters...)> {
     using Interface = Interface_;
     using All = std::tuple<Parameters...>;
     static constexpr size_t count = sizeof...(Parameters);

@@ -47,7 +47,9 @@ constexpr VARTYPE vartype_of(ValueType type)
     case ValueType::boolean:
         return VT_BOOL;
     case ValueType::colour:
-        return VT_UI4;
+        // As VB passes OLE_COLOR: script engines (VBScript) have no
+        // unsigned 32-bit type, and system colours are negative Longs.
+        return VT_I4;
     case ValueType::int32:
         return VT_I4;
     case ValueType::text:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bstr.h"
+#include "platform/ole_text.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 
@@ -42,6 +43,20 @@ namespace {
                 source.length() > 0 ? std::u16string(source.view()) : std::u16string(u"VellumServer"));
 }
 
+// The identifier of name on an object whose GetIDsOfNames is not
+// implemented, as script engines' objects may leave it: through
+// IDispatchEx, ignoring case as GetIDsOfNames does. E_NOTIMPL when the
+// object has no IDispatchEx either.
+HRESULT dynamic_dispid(const com::ComPtr<IDispatch>& object, std::u16string_view name, DISPID& dispid)
+{
+    const com::ComPtr<IDispatchEx> dynamic = object.query<IDispatchEx>();
+    if (!dynamic) {
+        return E_NOTIMPL;
+    }
+    const com::BStr text(name);
+    return dynamic->GetDispID(text.get(), fdexNameCaseInsensitive, &dispid);
+}
+
 } // namespace
 
 DISPID NamedDispatch::dispid_of(std::u16string_view name)
@@ -51,9 +66,12 @@ DISPID NamedDispatch::dispid_of(std::u16string_view name)
         return known->second;
     }
     std::u16string text(name);
-    LPOLESTR names[] = {text.data()};
+    LPOLESTR names[] = {com::ole_text(text.data())};
     DISPID dispid = DISPID_UNKNOWN;
-    const HRESULT found = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
+    HRESULT found = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
+    if (found == E_NOTIMPL) {
+        found = dynamic_dispid(object_, name, dispid);
+    }
     if (FAILED(found)) {
         throw_result(found);
     }

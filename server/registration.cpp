@@ -1,11 +1,16 @@
 #include "server/registration.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <string>
 #include <vector>
 
 #include "platform/com_ptr.h"
+#include "platform/ole_text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
 #include "tokens/text.h"
@@ -16,7 +21,7 @@ namespace {
 
 struct RegistryValue {
     std::u16string key;
-    LPCWSTR name;
+    const char16_t* name;
     std::u16string text;
 };
 
@@ -24,17 +29,31 @@ std::u16string guid_text(REFGUID guid)
 {
     OLECHAR text[39];
     StringFromGUID2(guid, text, 39);
-    return text;
+    return com::text_of(text);
 }
 
 // The file this code was loaded from: the server library itself.
 std::u16string library_path()
 {
+#ifdef _WIN32
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&library_path), &module)) {
+        return {};
+    }
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(module, path, 32768);
+    if (length == 0 || length == 32768) {
+        return {};
+    }
+    return std::u16string(com::text_of(path), length);
+#else
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&library_path), &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }
     return utf16_from_utf8(info.dli_fname);
+#endif
 }
 
 std::u16string class_key(const LibraryClass& entry) { return u"CLSID\\" + guid_text(entry.clsid); }
@@ -64,10 +83,10 @@ std::vector<RegistryValue> class_values(const LibraryClass& entry, const std::u1
 LSTATUS set_value(const RegistryValue& value)
 {
     HKEY key = nullptr;
-    LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, value.key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, com::ole_text(value.key.c_str()), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                      KEY_WRITE, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
-        status = RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
+        status = RegSetValueExW(key, com::ole_text(value.name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
                                 static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)));
         RegCloseKey(key);
     }
@@ -76,9 +95,16 @@ LSTATUS set_value(const RegistryValue& value)
 
 LSTATUS delete_key(const std::u16string& key)
 {
-    const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+    const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, com::ole_text(key.c_str()));
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
+
+// RegisterTypeLib files the library under the system it was built for.
+#ifdef _WIN64
+constexpr SYSKIND registered_system = SYS_WIN64;
+#else
+constexpr SYSKIND registered_system = SYS_WIN32;
+#endif
 
 } // namespace
 
@@ -89,9 +115,9 @@ HRESULT register_server()
         return SELFREG_E_CLASS;
     }
     com::ComPtr<ITypeLib> library;
-    HRESULT result = LoadTypeLib(path.c_str(), library.put());
+    HRESULT result = LoadTypeLib(com::ole_text(path.c_str()), library.put());
     if (SUCCEEDED(result)) {
-        result = RegisterTypeLib(library.get(), path.c_str(), nullptr);
+        result = RegisterTypeLib(library.get(), const_cast<LPOLESTR>(com::ole_text(path.c_str())), nullptr);
     }
     if (FAILED(result)) {
         return result;
@@ -122,7 +148,7 @@ HRESULT unregister_server()
         }
     }
     const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
-                                              library_locale, SYS_WIN32);
+                                              library_locale, registered_system);
     return removed == TYPE_E_LIBNOTREGISTERED ? S_OK : removed;
 }
 

@@ -1,6 +1,7 @@
 #include "server/type_documentation.h"
 
 #include "platform/bstr.h"
+#include "platform/ole_text.h"
 
 namespace vellum::server {
 
@@ -19,7 +20,7 @@ HRESULT named_documentation(std::u16string_view text, BSTR* name, BSTR* doc_stri
     if (name == nullptr) {
         return S_OK;
     }
-    *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *name = SysAllocStringLen(com::ole_text(text.data()), static_cast<UINT>(text.size()));
     return *name != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/base_types.h"
+#include "platform/com.h"
 
 namespace vellum::server {
 

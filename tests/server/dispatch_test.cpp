@@ -90,10 +90,11 @@ TEST_F(DispatchTest, ArgumentsAreCoercedToTheParameterType)
         {"double for a 16-bit integer, tie to even down", u"DrawWidth", [] { return com::Variant(2.5); }, u"2"},
         {"double for a 16-bit integer, tie to even up", u"DrawWidth", [] { return com::Variant(3.5); }, u"4"},
         {"text for a colour", u"ForeColor", [] { return com::Variant(u"255"); }, u"255"},
+        // Read back as the signed Long that a colour travels as.
         {"negative 32-bit integer for a colour", u"ForeColor", [] { return com::Variant(int32_t{-2147483643}); },
-         u"2147483653"},
+         u"-2147483643"},
         {"double above the signed range for a colour", u"FillColor", [] { return com::Variant(4294967295.0); },
-         u"4294967295"},
+         u"-1"},
         {"16-bit integer for a boolean", u"Selected", [] { return com::Variant(int16_t{7}); }, u"-1"},
     };
     for (const auto& entry : cases) {

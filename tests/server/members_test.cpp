@@ -54,8 +54,8 @@ const Row picture_rows[] = {
 
 #define SHAPE_ATTRIBUTE_ROWS(first)                                   \
     {u"DrawWidth", first, get_, "", VT_I2}, {u"DrawWidth", first, put_, "i", VT_EMPTY},             \
-    {u"ForeColor", first + 1, get_, "", VT_UI4}, {u"ForeColor", first + 1, put_, "c", VT_EMPTY},   \
-    {u"FillColor", first + 2, get_, "", VT_UI4}, {u"FillColor", first + 2, put_, "c", VT_EMPTY},   \
+    {u"ForeColor", first + 1, get_, "", VT_I4}, {u"ForeColor", first + 1, put_, "c", VT_EMPTY},    \
+    {u"FillColor", first + 2, get_, "", VT_I4}, {u"FillColor", first + 2, put_, "c", VT_EMPTY},    \
     {u"FillStyle", first + 3, get_, "", VT_I4}, {u"FillStyle", first + 3, put_, "l", VT_EMPTY},    \
     {u"DrawStyle", first + 4, get_, "", VT_I4}, {u"DrawStyle", first + 4, put_, "l", VT_EMPTY},    \
     {u"Selected", first + 5, get_, "", VT_BOOL}, {u"Selected", first + 5, put_, "b", VT_EMPTY}
