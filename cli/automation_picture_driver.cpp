@@ -43,7 +43,8 @@ std::u16string AutomationPictureDriver::load(const std::filesystem::path& file, 
     const auto canvas_object = com::make<server::CanvasDispatch>(std::move(canvas));
     std::array initialize{com::Variant(canvas_object.get())};
     picture_->call(u"Initialize", initialize);
-    std::array data_load{com::Variant(utf16_from_utf8(file.string())), com::Variant(utf16_from_utf8(file.filename().string()))};
+    std::array data_load{
+        com::Variant(utf16_from_utf8(file.string())), com::Variant(utf16_from_utf8(file.filename().string()))};
     picture_->call(u"DataLoad", data_load);
     // The server runs on this thread, so what the load logged is in this thread's log.
     return taken_error_log();

@@ -87,8 +87,8 @@ TEST(AutomationPictureDriverTest, FailuresArriveAsTheDirectDriversErrors)
         {"a failed load raises the log", "Circle()\r\nLine()))", std::nullopt, errors::raised_log,
             u"vl_Picture.DataLoad"},
         // The canvas's own number travels as an automation result.
-        {"the canvas refuses to draw", box_below_circle, 1, static_cast<int32_t>(0x800A0000 + RecordingCanvas::failure_number),
-            u"RecordingCanvas"},
+        {"the canvas refuses to draw", box_below_circle, 1,
+            static_cast<int32_t>(0x800A0000 + RecordingCanvas::failure_number), u"RecordingCanvas"},
     };
     const int64_t live_before = com::live_object_count();
     for (const Case& c : cases) {
