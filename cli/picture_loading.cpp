@@ -11,21 +11,6 @@
 
 namespace vellum::cli {
 
-namespace {
-
-// The log and nothing else empties it when raised, so raise and keep the text.
-std::u16string taken_error_log()
-{
-    try {
-        RaiseErrors(u"vellum");
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
-
-} // namespace
-
 void require_readable(const std::filesystem::path& file)
 {
     const auto refuse = [&](int reason) {
@@ -41,6 +26,17 @@ void require_readable(const std::filesystem::path& file)
         // The stream keeps no reason of its own; the failed open left it in errno.
         refuse(errno != 0 ? errno : EIO);
     }
+}
+
+std::u16string taken_error_log()
+{
+    // The log and nothing else empties it when raised, so raise and keep the text.
+    try {
+        RaiseErrors(u"vellum");
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return {};
 }
 
 std::u16string load_picture(vl_Picture& picture, const std::filesystem::path& file)

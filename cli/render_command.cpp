@@ -4,12 +4,12 @@
 #include <ostream>
 
 #include "cli/argument_values.h"
+#include "cli/automation_picture_driver.h"
 #include "cli/command.h"
 #include "cli/direct_picture_driver.h"
 #include "cli/picture_loading.h"
 #include "cli/picture_render.h"
 #include "cli/text_output.h"
-#include "cli/usage_error.h"
 
 namespace vellum::cli {
 
@@ -42,7 +42,7 @@ RenderJob render_job_from(const ParsedArguments& arguments)
 std::unique_ptr<PictureDriver> driver_for(const ParsedArguments& arguments)
 {
     if (arguments.has("automation")) {
-        throw UsageError("--automation is not available in this build");
+        return std::make_unique<AutomationPictureDriver>();
     }
     return std::make_unique<DirectPictureDriver>();
 }
@@ -75,7 +75,9 @@ const Command render_command = {
     "                        plus a margin, at most 4096 a side)\n"
     "  --scale UNITS         canvas units per pixel (default 15, twips at 96 dpi)\n"
     "  --select X,Y          draw the topmost shape at (X, Y), in canvas units, selected\n"
-    "  --automation          drive the picture through the automation server\n"
+    "  --automation          drive the picture through the automation server, every\n"
+    "                        member called by name as a script host calls it; the\n"
+    "                        server is linked in, so it needs no registration\n"
     "\n"
     "exit status:\n"
     "  0  OUT is written\n"

@@ -1,6 +1,7 @@
 #include "server/class_factory.h"
 
 #include "server/error_result.h"
+#include "server/guids.h"
 #include "server/module_state.h"
 #include "server/picture_object.h"
 
@@ -22,6 +23,18 @@ HRESULT PictureFactory::LockServer(BOOL lock) noexcept
 {
     lock_module(lock);
     return S_OK;
+}
+
+HRESULT get_class_object(REFCLSID clsid, REFIID riid, void** object) noexcept
+{
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (clsid != CLSID_vl_Picture) {
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    return to_hresult([&] { return com::make<PictureFactory>()->QueryInterface(riid, object); });
 }
 
 } // namespace vellum::server

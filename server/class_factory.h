@@ -16,4 +16,9 @@ public:
     STDMETHOD(LockServer)(BOOL lock) noexcept override;
 };
 
+// What DllGetClassObject answers, for a program that links the server in
+// and asks it directly: a new PictureFactory as riid for the class
+// identifier of vl_Picture, CLASS_E_CLASSNOTAVAILABLE for any other.
+HRESULT get_class_object(REFCLSID clsid, REFIID riid, void** object) noexcept;
+
 } // namespace vellum::server

@@ -5,7 +5,6 @@
 #include "platform/com.h"
 #include "server/class_factory.h"
 #include "server/error_result.h"
-#include "server/guids.h"
 #include "server/module_state.h"
 #include "server/registration.h"
 #include "server/type_library.h"
@@ -13,17 +12,7 @@
 
 using namespace vellum::server;
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object)
-{
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (clsid != CLSID_vl_Picture) {
-        return CLASS_E_CLASSNOTAVAILABLE;
-    }
-    return to_hresult([&] { return vellum::com::make<PictureFactory>()->QueryInterface(riid, object); });
-}
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) { return get_class_object(clsid, riid, object); }
 
 STDAPI DllCanUnloadNow() { return module_can_unload() ? S_OK : S_FALSE; }
 

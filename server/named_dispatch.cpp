@@ -25,9 +25,9 @@ namespace {
     throw Error(number, std::u16string(description.view()), std::u16string(source.view()));
 }
 
-// A failure the object reported without an exception record: its error
-// information when it left some, else the bare result.
-[[noreturn]] void throw_result(HRESULT failure)
+} // namespace
+
+void throw_failure(HRESULT failure)
 {
     if (failure == DISP_E_UNKNOWNNAME || failure == DISP_E_MEMBERNOTFOUND) {
         throw errors::member_not_supported_error();
@@ -42,6 +42,8 @@ namespace {
     throw Error(failure, std::u16string(description.view()),
                 source.length() > 0 ? std::u16string(source.view()) : std::u16string(u"VellumServer"));
 }
+
+namespace {
 
 // The identifier of name on an object whose GetIDsOfNames is not
 // implemented, as script engines' objects may leave it: through
@@ -73,7 +75,7 @@ DISPID NamedDispatch::dispid_of(std::u16string_view name)
         found = dynamic_dispid(object_, name, dispid);
     }
     if (FAILED(found)) {
-        throw_result(found);
+        throw_failure(found);
     }
     dispids_.emplace_back(std::move(text), dispid);
     return dispid;
@@ -91,16 +93,26 @@ com::Variant NamedDispatch::invoked(std::u16string_view name, WORD flags, DISPPA
         throw_exception_info(exception);
     }
     if (FAILED(called)) {
-        throw_result(called);
+        throw_failure(called);
     }
     return result;
 }
 
-void NamedDispatch::put(std::u16string_view name, com::Variant value)
+void NamedDispatch::assigned(std::u16string_view name, WORD flags, com::Variant value)
 {
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS parameters{value.get(), &named, 1, 1};
-    invoked(name, DISPATCH_PROPERTYPUT, parameters);
+    invoked(name, flags, parameters);
+}
+
+void NamedDispatch::put(std::u16string_view name, com::Variant value)
+{
+    assigned(name, DISPATCH_PROPERTYPUT, std::move(value));
+}
+
+void NamedDispatch::putref(std::u16string_view name, IDispatch* object)
+{
+    assigned(name, DISPATCH_PROPERTYPUTREF, com::Variant(object));
 }
 
 com::Variant NamedDispatch::get(std::u16string_view name)
@@ -109,7 +121,7 @@ com::Variant NamedDispatch::get(std::u16string_view name)
     return invoked(name, DISPATCH_PROPERTYGET, parameters);
 }
 
-void NamedDispatch::call(std::u16string_view name, std::span<com::Variant> arguments)
+com::Variant NamedDispatch::call(std::u16string_view name, std::span<com::Variant> arguments)
 {
     // The platform's convention: the last argument first.
     std::vector<VARIANTARG> reversed;
@@ -117,7 +129,7 @@ void NamedDispatch::call(std::u16string_view name, std::span<com::Variant> argum
     std::transform(arguments.rbegin(), arguments.rend(), std::back_inserter(reversed),
                    [](const com::Variant& argument) { return argument.value(); });
     DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    invoked(name, DISPATCH_METHOD, parameters);
+    return invoked(name, DISPATCH_METHOD, parameters);
 }
 
 } // namespace vellum::server

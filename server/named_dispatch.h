@@ -30,17 +30,28 @@ public:
 
     // A property put of value, the argument named DISPID_PROPERTYPUT.
     void put(std::u16string_view name, com::Variant value);
+    // A property put by reference of object (which may be null), named as a put's value is.
+    void putref(std::u16string_view name, IDispatch* object);
     // A property get: the value exactly as the object gave it.
     com::Variant get(std::u16string_view name);
-    // A method call with arguments in parameter order (passed last first).
-    void call(std::u16string_view name, std::span<com::Variant> arguments);
+    // A method call with arguments in parameter order (passed last first);
+    // its result exactly as the object gave it.
+    com::Variant call(std::u16string_view name, std::span<com::Variant> arguments);
 
 private:
     DISPID dispid_of(std::u16string_view name);
+    void assigned(std::u16string_view name, WORD flags, com::Variant value);
     com::Variant invoked(std::u16string_view name, WORD flags, DISPPARAMS& parameters);
 
     com::ComPtr<IDispatch> object_;
     std::vector<std::pair<std::u16string, DISPID>> dispids_;
 };
+
+// Throws a failure that came without an exception record (from
+// GetIDsOfNames, or a call such as CreateInstance) as a vellum::Error: the
+// member-not-supported error for an unknown name or member; otherwise the
+// result as the number, with the calling thread's error information as
+// source and description when there is some.
+[[noreturn]] void throw_failure(HRESULT failure);
 
 } // namespace vellum::server

@@ -37,7 +37,6 @@ TEST(CommandLineTest, BadArgumentsAndFilesGiveOneLineAndStatus2)
             "--scale must be a number of canvas units per pixel above 0, not '-1'"},
         {{"render", file, png, "--select", "10"}, "--select must be X,Y in canvas units, not '10'"},
         {{"render", file, "picture.bmp"}, "OUT must end in .png, .svg or .pdf, not 'picture.bmp'"},
-        {{"render", file, png, "--automation"}, "--automation is not available in this build"},
         {{"check", missing}, "cannot read '" + missing + "': No such file or directory"},
         {{"hit", EXAMPLES_FOLDER, "1", "1"}, "cannot read '" EXAMPLES_FOLDER "': Is a directory"},
         {{"render", missing, png}, "cannot read '" + missing + "': No such file or directory"},

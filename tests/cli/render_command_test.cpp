@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/extent_canvas.h"
+#include "platform/live_objects.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 #include "tests/cli/cli_run.h"
@@ -132,6 +133,73 @@ TEST(RenderCommandTest, SvgOfTheSamplerLooksLikeItsPng)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     // Antialiasing may differ at edges; a missing or misplaced shape costs far more.
     EXPECT_LT(mean_difference(from_png, PngImage(svg_rendered)), 1.0);
+}
+
+TEST(RenderCommandTest, AutomationWritesTheSameBytesAsTheDirectRender)
+{
+    const std::string sampler = EXAMPLES_FOLDER "/sampler.vlp";
+    const std::string with_messages
+        = written_file("messages.vlp", std::string("Triangle()\r\n") + box_below_circle).string();
+    const struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> options;
+        int status;
+    } cases[] = {
+        {"the sampler", sampler, {}, 0},
+        {"the sampler with a shape selected", sampler, {"--select", "5200,2000"}, 0},
+        {"load messages and nothing at the select point", with_messages, {"--select", "3000,3000"}, 1},
+    };
+    for (const Case& c : cases) {
+        for (const char* extension : {".png", ".svg"}) {
+            SCOPED_TRACE(std::string(c.name) + extension);
+            const auto direct_out = output_path(std::string("direct") + extension);
+            const auto automation_out = output_path(std::string("automation") + extension);
+            std::vector<std::string> automation_options = c.options;
+            automation_options.push_back("--automation");
+            // Separate processes: Cairo numbers its SVG surfaces process-wide.
+            const CommandResult direct = process_run(VELLUM_COMMAND, render_words(c.file, direct_out, c.options));
+            EXPECT_EQ(direct.status, c.status);
+            EXPECT_EQ(process_run(VELLUM_COMMAND, render_words(c.file, automation_out, automation_options)), direct);
+            EXPECT_FALSE(contents_of(direct_out).empty());
+            EXPECT_TRUE(contents_of(automation_out) == contents_of(direct_out)) << "the files differ";
+        }
+    }
+}
+
+TEST(RenderCommandTest, AutomationFailsAndSucceedsAsTheDirectRenderAndLeavesNoObject)
+{
+    const auto missing = output_path("missing.vlp");
+    const struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::vector<std::string> options;
+        CommandResult expected;
+    } cases[] = {
+        {"a missing file", missing, {},
+            {2, "", "vellum: cannot read '" + missing.string() + "': No such file or directory\n"}},
+        {"a failed load", written_file("bad.vlp", "Circle()\r\nLine()))"), {},
+            {2, "", "Error processing text\nInvalid procedure call or argument\n"}},
+        // Given a size, the output exists before the load fails, and is removed.
+        {"a failed load into a sized output", written_file("bad.vlp", "Circle()\r\nLine()))"), {"--size", "20x20"},
+            {2, "", "Error processing text\nInvalid procedure call or argument\n"}},
+        {"a shape selected", written_file("picture.vlp", box_below_circle), {"--select", "300,300"}, {0, "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto direct_out = output_path("direct.png");
+        const auto automation_out = output_path("automation.png");
+        std::vector<std::string> automation_options = c.options;
+        automation_options.push_back("--automation");
+        EXPECT_EQ(vellum_run(render_words(c.file, direct_out, c.options)), c.expected);
+        const int64_t live_before = com::live_object_count();
+        EXPECT_EQ(vellum_run(render_words(c.file, automation_out, automation_options)), c.expected);
+        EXPECT_EQ(com::live_object_count(), live_before) << "every object the render made is gone";
+        EXPECT_EQ(std::filesystem::exists(automation_out), c.expected.status == 0);
+        EXPECT_TRUE(contents_of(automation_out) == contents_of(direct_out)) << "the files differ";
+        std::filesystem::remove(direct_out);
+        std::filesystem::remove(automation_out);
+    }
 }
 
 } // namespace

@@ -94,13 +94,8 @@ TEST(RecordWriterTest, WritesKeysInTableOrderLeavingOutDefaults)
 
 TEST(RecordWriterTest, UsesTheKindItIsGiven)
 {
-    struct LineFields {
-        float x1 = 0;
-        float x2 = 50;
-    } fields;
-    const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}},
-                                         {u"X2", SingleField<LineFields>{&LineFields::x2, 120}}};
-    EXPECT_EQ(written_record(u"Line", fields, line), u"Line(X2(50))");
+    const CircleFields fields = with([](CircleFields& f) { f.Radius = 50; });
+    EXPECT_EQ(written_record(u"Line", fields, CircleFields::table), u"Line(Radius(50))");
 }
 
 std::u16string unknown(std::u16string_view key)
