@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "document/picture.h"
+#include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
@@ -21,6 +22,7 @@ namespace vellum {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::raised_by;
 
 class PictureFilesTest : public ::testing::Test {
 protected:
@@ -61,18 +63,6 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
-    }
-
-    // Runs member and gives the error it raised; fails the test if none.
-    static Error raised_by(const std::function<void()>& member)
-    {
-        try {
-            member();
-        } catch (const Error& error) {
-            return error;
-        }
-        ADD_FAILURE() << "nothing was raised";
-        return Error(0, u"");
     }
 
     fs::path folder_;

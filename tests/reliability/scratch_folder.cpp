@@ -55,17 +55,6 @@ std::vector<std::string> ScratchFolder::entries() const
     return names;
 }
 
-Error raised_by(const std::function<void()>& member)
-{
-    try {
-        member();
-    } catch (const Error& error) {
-        return error;
-    }
-    ADD_FAILURE() << "nothing was raised";
-    return Error(0, u"");
-}
-
 int status_as_unprivileged_child(const std::function<int()>& body)
 {
     constexpr uid_t nobody = 65534;

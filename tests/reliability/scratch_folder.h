@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/raised_by.h"
 #include "tokens/error.h"
 
 namespace vellum::testing {
@@ -29,9 +30,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// The Error that member threw; a test failure if it threw none.
-Error raised_by(const std::function<void()>& member);
 
 // Runs body in a child process and gives its exit status, or -1 when it
 // did not exit normally. Where the test runs as root, the child first
