@@ -265,8 +265,11 @@ private:
             return std::u16string(other.name);
         case 4:
             return upper_case(other.name);
-        default:
-            return input_.text(24);
+        default: {
+            // A name is a C string: it ends at its first NUL.
+            const std::u16string text = input_.text(24);
+            return text.substr(0, text.find(u'\0'));
+        }
         }
     }
 
