@@ -26,7 +26,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/artifacts
 
-targets=(next_token serialization data_load)
+# Every NAME_fuzz.cpp in fuzz/ is a target.
+targets=()
+for source in fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" .cpp)
+  targets+=("${name%_fuzz}")
+done
 pids=()
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target

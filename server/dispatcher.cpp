@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <new>
 
 #include "platform/com_ptr.h"
 #include "platform/ole_text.h"
@@ -32,6 +34,33 @@ const Member* chosen_member(const MemberTable& table, DISPID dispid, WORD flags)
 }
 
 using ArgumentSources = std::array<const VARIANT*, ParameterList::capacity>;
+
+// The coerced arguments of one call, as many as the member has: most calls
+// are property gets with none, and making and clearing a full array of
+// VARIANTs each time would cost more than the call itself.
+class ArgumentValues {
+public:
+    explicit ArgumentValues(size_t count) noexcept : count_(count)
+    {
+        for (size_t i = 0; i < count_; ++i) {
+            new (&storage_[i * sizeof(com::Variant)]) com::Variant();
+        }
+    }
+    ~ArgumentValues()
+    {
+        for (size_t i = 0; i < count_; ++i) {
+            data()[i].~Variant();
+        }
+    }
+    ArgumentValues(const ArgumentValues&) = delete;
+    ArgumentValues& operator=(const ArgumentValues&) = delete;
+
+    com::Variant* data() noexcept { return std::launder(reinterpret_cast<com::Variant*>(storage_)); }
+
+private:
+    alignas(com::Variant) std::byte storage_[ParameterList::capacity * sizeof(com::Variant)];
+    size_t count_;
+};
 
 void set_argument_error(UINT* argument_error, UINT index)
 {
@@ -99,7 +128,7 @@ HRESULT coerced_colour(const VARIANT& argument, com::Variant& value)
 bool is_missing(const VARIANT& argument) { return argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND; }
 
 HRESULT coerce_arguments(const Member& member, const DISPPARAMS& parameters, const ArgumentSources& sources,
-                         std::array<com::Variant, ParameterList::capacity>& arguments, UINT* argument_error)
+                         com::Variant* arguments, UINT* argument_error)
 {
     for (size_t i = 0; i < member.parameters.size(); ++i) {
         const VARIANT& argument = *sources[i];
@@ -193,9 +222,9 @@ HRESULT invoke(const MemberTable& table, IDispatch& object, DISPID dispid, WORD 
     }
     ArgumentSources sources{};
     HRESULT outcome = find_arguments(*member, *parameters, sources, argument_error);
-    std::array<com::Variant, ParameterList::capacity> arguments;
+    ArgumentValues arguments(member->parameters.size());
     if (SUCCEEDED(outcome)) {
-        outcome = coerce_arguments(*member, *parameters, sources, arguments, argument_error);
+        outcome = coerce_arguments(*member, *parameters, sources, arguments.data(), argument_error);
     }
     if (FAILED(outcome)) {
         return outcome;
