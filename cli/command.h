@@ -19,7 +19,7 @@ struct Command {
     // The subcommand's --help below its usage line: what it does, its
     // options and its exit statuses.
     std::string_view details;
-    std::span<const OptionSpec> options;
+    std::span<const OptionRule> options;
     // Runs with the operands checked; returns the exit status. Throws
     // UsageError or the library's Error for the command line to report.
     int (*run)(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);

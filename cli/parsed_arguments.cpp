@@ -8,10 +8,10 @@ namespace vellum::cli {
 
 namespace {
 
-const OptionSpec& spec_of(std::string_view name, std::span<const OptionSpec> options)
+const OptionRule& rule_of(std::string_view name, std::span<const OptionRule> options)
 {
     const auto found = std::find_if(
-        options.begin(), options.end(), [&](const OptionSpec& option) { return option.name == name; });
+        options.begin(), options.end(), [&](const OptionRule& option) { return option.name == name; });
     if (found == options.end()) {
         throw UsageError("unknown option '--" + std::string(name) + "'");
     }
@@ -20,7 +20,7 @@ const OptionSpec& spec_of(std::string_view name, std::span<const OptionSpec> opt
 
 } // namespace
 
-ParsedArguments::ParsedArguments(std::span<const std::string> words, std::span<const OptionSpec> options)
+ParsedArguments::ParsedArguments(std::span<const std::string> words, std::span<const OptionRule> options)
 {
     for (auto word = words.begin(); word != words.end(); ++word) {
         if (!word->starts_with("--")) {
@@ -30,14 +30,14 @@ ParsedArguments::ParsedArguments(std::span<const std::string> words, std::span<c
         const std::string_view text = std::string_view(*word).substr(2);
         const std::size_t equals = text.find('=');
         const std::string_view name = text.substr(0, equals);
-        const OptionSpec& spec = spec_of(name, options);
+        const OptionRule& rule = rule_of(name, options);
         std::string value;
         if (equals != std::string_view::npos) {
-            if (!spec.takes_value) {
+            if (!rule.takes_value) {
                 throw UsageError("option '--" + std::string(name) + "' takes no value");
             }
             value = text.substr(equals + 1);
-        } else if (spec.takes_value) {
+        } else if (rule.takes_value) {
             if (std::next(word) == words.end()) {
                 throw UsageError("option '--" + std::string(name) + "' needs a value");
             }

@@ -12,7 +12,7 @@ namespace vellum::cli {
 
 // An option that a subcommand accepts, named without its dashes: with a
 // value ("--size 640x480" or "--size=640x480") or as a bare flag.
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takes_value;
 };
@@ -23,7 +23,7 @@ class ParsedArguments {
 public:
     // Throws UsageError for an option not in options, an option given
     // twice, a missing value or a value given to a flag.
-    ParsedArguments(std::span<const std::string> words, std::span<const OptionSpec> options);
+    ParsedArguments(std::span<const std::string> words, std::span<const OptionRule> options);
 
     const std::vector<std::string>& operands() const { return operands_; }
     // The option's value, or nothing when it was not given.

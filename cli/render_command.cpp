@@ -15,7 +15,7 @@ namespace vellum::cli {
 
 namespace {
 
-constexpr OptionSpec render_options[] = {
+constexpr OptionRule render_options[] = {
     {"size", true},
     {"scale", true},
     {"select", true},
