@@ -12,8 +12,8 @@
 
 #include "bench/mixed_drawing.h"
 #include "bench/scratch_file.h"
+#include "conversions/text.h"
 #include "document/picture.h"
-#include "tokens/text.h"
 
 namespace {
 

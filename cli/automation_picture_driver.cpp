@@ -3,12 +3,12 @@
 #include <array>
 
 #include "cli/picture_loading.h"
-#include "platform/com.h"
+#include "com/system.h"
+#include "conversions/text.h"
 #include "server/canvas_dispatch.h"
 #include "server/class_factory.h"
 #include "server/guids.h"
 #include "server/named_dispatch.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

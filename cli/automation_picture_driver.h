@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "cli/com_apartment.h"
 #include "cli/picture_driver.h"
+#include "com/scoped_apartment.h"
 
 namespace vellum::server {
 class NamedDispatch;
@@ -31,7 +31,7 @@ public:
     void redraw() override;
 
 private:
-    ComApartment apartment_;
+    com::ScopedApartment apartment_;
     std::unique_ptr<server::NamedDispatch> picture_;
 };
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "com/live_objects.h"
 #include "platform/apartment_state.h"
 #include "platform/carried_error.h"
 #include "platform/error_info.h"
-#include "platform/live_objects.h"
 #include "platform/marshalled_call.h"
 
 namespace vellum::platform {

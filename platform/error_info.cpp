@@ -1,7 +1,7 @@
 #include "platform/error_info.h"
 
-#include "platform/bstr.h"
-#include "platform/implements.h"
+#include "com/bstr.h"
+#include "com/implements.h"
 
 namespace {
 

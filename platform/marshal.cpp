@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "platform/apartment_state.h"
-#include "platform/marshalling.h"
 #include "platform/memory_stream.h"
+#include "platform/object_handoff.h"
 
 using vellum::platform::ExportReference;
 

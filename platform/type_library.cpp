@@ -7,8 +7,8 @@
 #include <string_view>
 #include <initializer_list>
 
-#include "platform/bstr.h"
-#include "platform/com_ptr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
 #include "platform/registry_text.h"
 #include "platform/result_codes.h"
 #include "platform/server_library.h"

@@ -3,8 +3,8 @@
 // The dispatch interface of CanvasDispatch: the canvas contract's members
 // as an automation host calls them. Not in the type library.
 
-#include "platform/com.h"
-#include "platform/interface_id.h"
+#include "com/interface_id.h"
+#include "com/system.h"
 #include "server/guids.h"
 
 struct ICanvasDispatch : IDispatch {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/variant.h"
+#include "com/variant.h"
 #include "shapes/canvas.h"
 
 namespace vellum::server {

@@ -5,7 +5,7 @@
 // VellumServer.idl repeats them for a Windows build; a test keeps the two
 // in step.
 
-#include "platform/com.h"
+#include "com/system.h"
 
 namespace vellum::server {
 

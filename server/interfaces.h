@@ -5,8 +5,8 @@
 // Every accessor returns an HRESULT and gives its value, if any, through a
 // last out-parameter; every other parameter is an input.
 
-#include "platform/com.h"
-#include "platform/interface_id.h"
+#include "com/interface_id.h"
+#include "com/system.h"
 #include "server/guids.h"
 
 #ifndef _WIN32 // Windows' own headers declare it.

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/com.h"
+#include "com/system.h"
 #include "server/member_table.h"
 
 namespace vellum::server {

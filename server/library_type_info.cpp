@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/ole_text.h"
+#include "com/ole_text.h"
 #include "server/dispatcher.h"
 #include "server/error_result.h"
 #include "server/member_tables.h"

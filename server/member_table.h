@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/com.h"
-#include "platform/variant.h"
+#include "com/system.h"
+#include "com/variant.h"
 
 namespace vellum::server {
 

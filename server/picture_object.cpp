@@ -1,6 +1,6 @@
 #include "server/picture_object.h"
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "server/bstr_text.h"
 #include "server/dispatch_canvas.h"
 #include "server/dispatch_selection.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_ptr.h"
-#include "platform/ole_text.h"
+#include "com/com_ptr.h"
+#include "com/ole_text.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
-#include "tokens/text.h"
 
 namespace vellum::server {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "server/bstr_text.h"
 #include "server/dispatch_canvas.h"
 #include "server/dispatchable.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
 #include "server/version.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 

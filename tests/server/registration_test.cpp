@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "tests/server/server_client.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 

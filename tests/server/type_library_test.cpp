@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "tests/server/server_client.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 

@@ -1,10 +1,10 @@
-#include "platform/marshalling.h"
+#include "platform/object_handoff.h"
 
 #include <new>
 
+#include "com/implements.h"
 #include "platform/apartment_state.h"
 #include "platform/dispatch_proxy.h"
-#include "platform/implements.h"
 
 namespace vellum::platform {
 
