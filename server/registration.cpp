@@ -99,13 +99,6 @@ LSTATUS delete_key(const std::u16string& key)
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
-// RegisterTypeLib files the library under the system it was built for.
-#ifdef _WIN64
-constexpr SYSKIND registered_system = SYS_WIN64;
-#else
-constexpr SYSKIND registered_system = SYS_WIN32;
-#endif
-
 } // namespace
 
 HRESULT register_server()
@@ -148,7 +141,7 @@ HRESULT unregister_server()
         }
     }
     const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
-                                              library_locale, registered_system);
+                                              library_locale, library_system);
     return removed == TYPE_E_LIBNOTREGISTERED ? S_OK : removed;
 }
 
