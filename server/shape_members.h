@@ -22,7 +22,7 @@ consteval std::array<Member, (sizes + ...)> joined(const std::array<Member, size
 }
 
 template <class I>
-consteval std::array<Member, 2> canvas_members()
+consteval std::array<Member, 2> canvas_property()
 {
     return {get_member<&I::get_Canvas>(u"Canvas", 0x40030000, ValueType::object),
             putref_member<&I::putref_Canvas>(u"Canvas", 0x40030000, ValueType::object)};

@@ -9,7 +9,7 @@
 
 #include "platform/bstr.h"
 #include "server/bstr_text.h"
-#include "server/dispatch_canvas.h"
+#include "server/host_canvas.h"
 #include "server/dispatchable.h"
 #include "server/error_result.h"
 #include "server/interfaces.h"
@@ -35,11 +35,11 @@ public:
 
     STDMETHOD(get_Canvas)(IDispatch** value) noexcept override
     {
-        return to_hresult(value, [&] { return dispatch_of(shape_->Canvas).detach(); });
+        return to_hresult(value, [&] { return host_object_of(shape_->Canvas).detach(); });
     }
     STDMETHOD(putref_Canvas)(IDispatch* value) noexcept override
     {
-        return to_hresult([&] { shape_->Canvas = canvas_of(value); });
+        return to_hresult([&] { shape_->Canvas = host_canvas(value); });
     }
     STDMETHOD(get_DrawWidth)(SHORT* value) noexcept override { return read(&vl_Shape::DrawWidth, value); }
     STDMETHOD(put_DrawWidth)(SHORT value) noexcept override { return write(&vl_Shape::DrawWidth, value); }
