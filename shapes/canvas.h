@@ -1,8 +1,9 @@
 #pragma once
 
-#include <any>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <variant>
 
 namespace vellum {
 
@@ -28,10 +29,19 @@ inline constexpr int16_t aspect_circle = aspect;
 
 } // namespace canvas_flags
 
+// A value of a host's own kind, such as the VARIANT an automation canvas's
+// ForeColor gave: the library never looks into it and hands it back to the
+// canvas that made it, which alone knows its kind.
+class HostValue {
+public:
+    virtual ~HostValue() = default;
+};
+
 // A value that travels through the library untouched: the colour read from
 // a canvas's ForeColor is handed back to Line or Circle exactly as the
-// canvas gave it, and an argument not given is the 16-bit integer 0.
-using CanvasValue = std::any;
+// canvas gave it, and an argument not given is the 16-bit integer 0 (also
+// what a default CanvasValue holds).
+using CanvasValue = std::variant<int16_t, int32_t, float, std::shared_ptr<const HostValue>>;
 
 // The host's drawing surface. Shapes write their pen and fill attributes
 // here and then make one drawing call. Any member may throw; the error
