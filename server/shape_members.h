@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "server/interfaces.h"
 #include "server/member_invoker.h"
 
 namespace vellum::server {
