@@ -25,7 +25,7 @@ public:
     // Releases the picture, and with it every object it made, before leaving the apartment.
     ~AutomationPictureDriver() override;
 
-    // The canvas reaches the picture wrapped in a CanvasDispatch.
+    // The canvas reaches the picture wrapped in a CanvasAutomationObject.
     std::u16string load(const std::filesystem::path& file, std::shared_ptr<Canvas> canvas) override;
     bool select_at(float X, float Y) override;
     void redraw() override;

@@ -8,11 +8,7 @@
 #include "com/interface_id.h"
 #include "com/system.h"
 #include "server/guids.h"
-
-#ifndef _WIN32 // Windows' own headers declare it.
-// The automation colour: red in the low byte, then green, then blue.
-using OLE_COLOR = uint32_t;
-#endif
+#include "server/ole_color.h"
 
 struct _vl_Circle;
 struct _vl_Ellipse;
