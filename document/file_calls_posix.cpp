@@ -14,7 +14,17 @@ std::string resolved_path(const std::string& path)
     return real ? std::string(real.get()) : path;
 }
 
-int check_writable(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }
+int check_writable(const std::string& path)
+{
+#if defined(__EMSCRIPTEN__)
+    // One user and no set-user-id programs: the effective ids are the real
+    // ones, and faccessat with AT_EACCESS aborts there in builds with
+    // assertions.
+    return ::access(path.c_str(), W_OK);
+#else
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS);
+#endif
+}
 
 int open_file(const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags | O_CLOEXEC, mode); }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "format/decimal_number.h"
+#include "format/float_chars.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
@@ -46,7 +47,7 @@ std::optional<float> plain_single(std::u16string_view text)
         buffer[i] = static_cast<char>(c);
     }
     float value = 0;
-    const auto result = std::from_chars(buffer, buffer + text.size(), value, std::chars_format::fixed);
+    const auto result = float_from_chars(buffer, buffer + text.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != buffer + text.size()) {
         return std::nullopt;
     }
@@ -96,7 +97,7 @@ float rounded_single(const DecimalNumber& number)
     }
     const std::string text = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
     float value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = float_from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Reported both for overflow and for rounding to zero.
         if (count > 0) {
@@ -182,7 +183,7 @@ void append_single_text(std::u16string& out, float value)
     } else {
         // The general format rounds to seven digits, drops trailing zeros and
         // takes the exponent form below 1E-04 and from 1E+07 on.
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant_digits).ptr;
+        end = float_to_chars(buffer, buffer + sizeof buffer, value, significant_digits).ptr;
     }
     append_ascii(out, buffer, end);
 }

@@ -211,6 +211,8 @@ TEST_F(PictureFilesTest, FailedLoadRaisesTheWholeLogAndChangesNothing)
     }
 }
 
+// WebAssembly has no /proc to count open files in.
+#if !defined(__EMSCRIPTEN__)
 TEST_F(PictureFilesTest, FilesAreClosedAfterFailuresToo)
 {
     const auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
@@ -225,6 +227,7 @@ TEST_F(PictureFilesTest, FilesAreClosedAfterFailuresToo)
     }
     EXPECT_EQ(open_files(), before);
 }
+#endif
 
 TEST_F(PictureFilesTest, SavingIntoAMissingFolderCreatesNothing)
 {
@@ -241,6 +244,8 @@ TEST_F(PictureFilesTest, SavingIntoAMissingFolderCreatesNothing)
     EXPECT_TRUE(folder_entries().empty());
 }
 
+// WebAssembly has no processes to fork and no file-size limit to set.
+#if !defined(__EMSCRIPTEN__)
 TEST_F(PictureFilesTest, FailedSaveLeavesTheOldFileAsItWas)
 {
     const std::string old_bytes = "Circle(X0(1))\r\n";
@@ -275,6 +280,7 @@ TEST_F(PictureFilesTest, FailedSaveLeavesTheOldFileAsItWas)
     EXPECT_EQ(read_file("kept.vlp"), old_bytes);
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"kept.vlp"});
 }
+#endif
 
 TEST_F(PictureFilesTest, SavingOntoAFolderLeavesItAlone)
 {

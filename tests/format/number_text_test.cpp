@@ -1,6 +1,5 @@
 #include "format/number_text.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/bit_cast.h"
 #include "conversions/text.h"
 #include "tokens/error_codes.h"
 
@@ -72,7 +72,7 @@ TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomFloats)
     // %.7G picks the exponent form by the same rule and rounds correctly.
     std::mt19937 random(20240611);
     for (int i = 0; i < 100000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isfinite(value) || value == 0) {
             continue;
         }
@@ -137,7 +137,7 @@ TEST(SingleFromTextTest, RoundsOnceToTheNearestSingle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        EXPECT_EQ(std::bit_cast<uint32_t>(single_from_text(c.text)), std::bit_cast<uint32_t>(c.value));
+        EXPECT_EQ(bit_cast<uint32_t>(single_from_text(c.text)), bit_cast<uint32_t>(c.value));
     }
 }
 
@@ -160,7 +160,7 @@ TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
 {
     std::mt19937 random(7);
     for (int i = 0; i < 100000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isfinite(value)) {
             continue;
         }
