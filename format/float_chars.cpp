@@ -1,10 +1,13 @@
 #include "format/float_chars.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -95,6 +98,108 @@ const char* decimal_end(const char* p, const char* last, std::chars_format forma
     return scientific && !fixed ? nullptr : p;
 }
 
+// Clinger's fast path: up to seven digits and a power of ten up to 10^10
+// are exact singles, so one single-precision multiplication or division
+// rounds the value correctly, as strtof would, at a fraction of its cost.
+// Nothing when the text is not such a number.
+std::optional<float> exactly_rounded(const char* first, const char* last)
+{
+    constexpr int most_digits = 7;
+    constexpr int largest_power = 10;
+    constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = first;
+    const bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    int32_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool fraction = false;
+    for (; p != last; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (!is_digit(*p)) {
+            return std::nullopt;
+        }
+        if (mantissa != 0 || *p != '0') {
+            if (++digits > most_digits) {
+                return std::nullopt;
+            }
+        }
+        mantissa = mantissa * 10 + (*p - '0');
+        exponent -= fraction ? 1 : 0;
+    }
+    if (-exponent > largest_power) {
+        return std::nullopt;
+    }
+    const float magnitude = static_cast<float>(mantissa) / powers[-exponent];
+    return negative ? -magnitude : magnitude;
+}
+
+// printf's "%.*g" for up to seven digits of a value that it writes without
+// an exponent, from 1E-04 to below 10^precision: the value times a power of
+// ten up to 10^10 is exact in double (24 bits times at most 24), so rounding
+// that product to an integer, ties to even, is rounding the exact value, as
+// printf does. The end of the text written, or nullptr for other values.
+char* written_plainly(char* out, float value, int precision)
+{
+    constexpr int most_digits = 7;
+    constexpr int smallest_exponent = -4;
+    constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (precision < 1 || precision > most_digits || !std::isfinite(value) || value == 0) {
+        return nullptr;
+    }
+    const double magnitude = std::fabs(static_cast<double>(value));
+    const double lowest = powers[precision - 1];
+    // The decimal exponent: precision digits stand before the point of scaled.
+    int exponent = precision - 1;
+    double scaled = magnitude;
+    while (scaled < lowest) {
+        if (--exponent < smallest_exponent) {
+            return nullptr;
+        }
+        scaled = magnitude * powers[precision - 1 - exponent];
+    }
+    if (scaled >= powers[precision]) {
+        return nullptr;
+    }
+    auto digits = static_cast<int64_t>(std::nearbyint(scaled));
+    if (digits == static_cast<int64_t>(powers[precision])) {
+        // Rounded up to the next power of ten.
+        digits /= 10;
+        if (++exponent >= precision) {
+            return nullptr;
+        }
+    }
+    char text[most_digits];
+    for (int i = precision - 1; i >= 0; --i, digits /= 10) {
+        text[i] = static_cast<char>('0' + digits % 10);
+    }
+    int kept = precision;
+    const int integer_digits = exponent >= 0 ? exponent + 1 : 0;
+    while (kept > integer_digits && text[kept - 1] == '0') {
+        --kept;
+    }
+    if (value < 0) {
+        *out++ = '-';
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = exponent + 1; i < 0; ++i) {
+            *out++ = '0';
+        }
+    }
+    for (int i = 0; i < kept; ++i) {
+        if (i == integer_digits && exponent >= 0) {
+            *out++ = '.';
+        }
+        *out++ = text[i];
+    }
+    return out;
+}
+
 } // namespace
 
 std::from_chars_result portable_from_chars(const char* first, const char* last, float& value, std::chars_format format)
@@ -110,6 +215,10 @@ std::from_chars_result portable_from_chars(const char* first, const char* last, 
     const char* const end = decimal_end(p, last, format);
     if (end == nullptr) {
         return {first, std::errc::invalid_argument};
+    }
+    if (const std::optional<float> quick = exactly_rounded(first, end)) {
+        value = *quick;
+        return {end, std::errc()};
     }
     // strtof reads its own, wider pattern from a terminated copy of exactly
     // the part taken above, so it cannot read on past it. musl, the C
@@ -128,6 +237,15 @@ std::from_chars_result portable_from_chars(const char* first, const char* last, 
 
 std::to_chars_result portable_to_chars(char* first, char* last, float value, int precision)
 {
+    char quick[16];
+    if (char* end = written_plainly(quick, value, precision)) {
+        const auto length = end - quick;
+        if (length > last - first) {
+            return {last, std::errc::value_too_large};
+        }
+        std::copy(quick, end, first);
+        return {first + length, std::errc()};
+    }
     // %g drops trailing zeros, so no single's text at any precision is
     // longer than its exact expansion, some 120 characters.
     char buffer[160];

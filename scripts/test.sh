@@ -33,6 +33,10 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|Marshal
 
 scripts/fuzz.sh
 
+# The core as a JavaScript module: its suites and its API under node, and
+# the example page in headless Chromium.
+web/test.sh
+
 # VellumServer.dll for 32-bit and 64-bit Windows, registered and driven from
 # VBScript, JScript and C++ under Wine.
 windows/run-wine-tests.sh
