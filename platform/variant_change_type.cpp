@@ -190,6 +190,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
         break;
     }
     if constexpr (std::is_same_v<Real, float>) {
+        // A single is already one, infinities and NaN included: nothing to round.
+        if (number->kind == Number::Kind::single) {
+            result = static_cast<float>(number->real_value);
+            return S_OK;
+        }
         try {
             result = vellum::rounded_to_single(number->real_value);
         } catch (const vellum::Error&) {
