@@ -107,7 +107,6 @@ TEST(RenderCommandTest, FailedRenderLeavesTheOutputAsItWas)
         {"a link to an earlier output",
             [&] {
                 copy_earlier();
-                fs::remove(link);
                 fs::create_symlink(png, link);
             },
             link},
@@ -116,6 +115,7 @@ TEST(RenderCommandTest, FailedRenderLeavesTheOutputAsItWas)
     for (const Case& c : cases) {
         for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--size", "20x20"}}) {
             SCOPED_TRACE(c.name + (" " + ::testing::PrintToString(options)));
+            fs::remove(link);
             c.make();
             const bool existed = fs::exists(png);
             EXPECT_EQ(vellum_run(render_words(file, c.out, options)),
