@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <windows.h>
 
 #include "tokens/text.h"
@@ -55,8 +57,14 @@ int saved_path(const std::string& path, std::string& target)
 
 int file_status(const std::string& path, FileStatus& status)
 {
+    // The runtime finds no folder named with a separator at its end, except
+    // a root such as C:\ itself.
+    std::string name = path;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && name[name.size() - 2] != ':') {
+        name.pop_back();
+    }
     struct _stat64 found {};
-    const int result = ::_wstat64(wide_path(path).c_str(), &found);
+    const int result = ::_wstat64(wide_path(name).c_str(), &found);
     status = status_of(found);
     return result;
 }
