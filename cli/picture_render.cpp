@@ -5,9 +5,9 @@
 
 #include "cli/extent_canvas.h"
 #include "cli/usage_error.h"
+#include "conversions/text.h"
 #include "document/replacing_file.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
+#include "conversions/text.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

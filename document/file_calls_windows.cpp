@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <windows.h>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::file_calls {
 

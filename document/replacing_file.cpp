@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <utility>
 
+#include "conversions/text.h"
 #include "document/file_calls.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 

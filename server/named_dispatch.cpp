@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/bstr.h"
-#include "platform/ole_text.h"
+#include "com/bstr.h"
+#include "com/ole_text.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "conversions/text.h"
 #include "tests/support/raised_by.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

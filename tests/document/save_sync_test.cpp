@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "conversions/text.h"
 #include "document/picture.h"
-#include "tokens/text.h"
 
 namespace {
 
