@@ -38,6 +38,8 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
             return CO_E_ERRORINDLL;
         }
         return get_class_object(clsid, riid, object);
+    } catch (const vellum::platform::RegistryFailure& failure) {
+        return HRESULT_FROM_WIN32(failure.status);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -75,6 +77,8 @@ STDAPI CLSIDFromProgID(LPCOLESTR progid, LPCLSID clsid)
             return CO_E_CLASSSTRING;
         }
         return S_OK;
+    } catch (const vellum::platform::RegistryFailure& failure) {
+        return HRESULT_FROM_WIN32(failure.status);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

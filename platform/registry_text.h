@@ -12,13 +12,25 @@
 
 namespace vellum::platform {
 
+// Thrown by the functions below when the registry's file itself fails
+// (ERROR_REGISTRY_CORRUPT, ERROR_REGISTRY_IO_FAILED), which callers report
+// as it is rather than as a key that is missing.
+struct RegistryFailure {
+    LSTATUS status;
+};
+
+// The result that a registry failure gives clients: the file's own failures
+// as they are, any other as otherwise.
+HRESULT registry_result(LSTATUS status, HRESULT otherwise);
+
 // The braced text of guid, as registry keys name identifiers.
 std::u16string guid_text(REFGUID guid);
 
 // The value name (null: the default value) of root\path, or none when the
 // key or the value is missing.
 std::optional<std::u16string> registry_text(HKEY root, const std::u16string& path, LPCWSTR name = nullptr);
-// Sets value name of root\path, creating the key.
+// Sets value name of root\path, creating the key; the status of the first
+// failing call.
 LSTATUS set_registry_text(HKEY root, const std::u16string& path, LPCWSTR name, const std::u16string& text);
 // The names of the subkeys of root\path; none when it is missing.
 std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& path);

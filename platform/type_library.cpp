@@ -174,6 +174,8 @@ STDAPI QueryPathOfRegTypeLib(REFGUID libid, USHORT major, USHORT minor, LCID loc
             return TYPE_E_LIBNOTREGISTERED;
         }
         return BStr(*found).copy_to(path);
+    } catch (const vellum::platform::RegistryFailure& failure) {
+        return HRESULT_FROM_WIN32(failure.status);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -220,7 +222,9 @@ STDAPI RegisterTypeLib(ITypeLib* type_lib, LPCOLESTR full_path, LPCOLESTR help_d
                 status = register_interface(*type.get(), libid, version);
             }
         }
-        return status == ERROR_SUCCESS ? S_OK : TYPE_E_REGISTRYACCESS;
+        return status == ERROR_SUCCESS ? S_OK : vellum::platform::registry_result(status, TYPE_E_REGISTRYACCESS);
+    } catch (const vellum::platform::RegistryFailure& failure) {
+        return HRESULT_FROM_WIN32(failure.status);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -249,7 +253,9 @@ STDAPI UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND)
         if (status == ERROR_SUCCESS && registry_subkeys(HKEY_CLASSES_ROOT, library).empty()) {
             status = RegDeleteTreeW(HKEY_CLASSES_ROOT, library.c_str());
         }
-        return status == ERROR_SUCCESS ? S_OK : TYPE_E_REGISTRYACCESS;
+        return status == ERROR_SUCCESS ? S_OK : vellum::platform::registry_result(status, TYPE_E_REGISTRYACCESS);
+    } catch (const vellum::platform::RegistryFailure& failure) {
+        return HRESULT_FROM_WIN32(failure.status);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
