@@ -69,12 +69,13 @@ if [ "$mode" = coverage ]; then
       lines[folder] += $8; missed[folder] += $9
     }
     END {
-      printf "%-10s %8s %8s %7s\n", "folder", "lines", "missed", "cover"
       for (folder in lines) {
         printf "%-10s %8d %8d %6.1f%%\n", folder, lines[folder], missed[folder],
           lines[folder] ? 100 * (lines[folder] - missed[folder]) / lines[folder] : 0
       }
-    }' "$build"/report.txt | sort
+    }' "$build"/report.txt | sort > "$build"/folders.txt
+  printf "%-10s %8s %8s %7s\n" folder lines missed cover
+  cat "$build"/folders.txt
   exit 0
 fi
 
