@@ -2,7 +2,9 @@
 // input is the words, one a line, up to a NUL byte, then the file's bytes.
 // A word "@f" names the picture file, "@png", "@svg" and "@pdf" an output
 // file of that kind, "@missing" a file that is not there and "@dir" the
-// scratch folder itself; all live in a scratch folder of the target's own.
+// scratch folder itself; all live in a scratch folder of the target's own,
+// which is the working folder, and slashes in other words become "_", so
+// that nothing is written elsewhere.
 // Laws: the exit status is 0, 1 or 2; a failure (2) says why on stderr,
 // and a success (0) of check or render says nothing there.
 
@@ -33,6 +35,22 @@ const vellum::fuzz::ScratchFolder& scratch()
     return folder;
 }
 
+// The working folder for as long as this lives, so that a word the command
+// takes for a file name, which has no slash, names a file in it.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
 std::string word_for(std::string_view word, const std::string& picture)
 {
     if (word == "@f") {
@@ -47,7 +65,9 @@ std::string word_for(std::string_view word, const std::string& picture)
     if (word == "@dir") {
         return std::filesystem::path(picture).parent_path().string();
     }
-    return std::string(word);
+    std::string kept(word);
+    std::replace(kept.begin(), kept.end(), '/', '_');
+    return kept;
 }
 
 } // namespace
@@ -75,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::ostringstream out;
     std::ostringstream err;
+    const WorkingFolder working(std::filesystem::path(picture).parent_path());
     const int status = vellum::cli::run_command_line(words, out, err);
     check(status == 0 || status == 1 || status == 2, "the exit status is 0, 1 or 2");
     check(status != 2 || !err.str().empty(), "a failure says why");
