@@ -1,8 +1,9 @@
 // The Cairo canvas on any program of calls: a surface of any small size,
 // kind and scale (not-a-number, infinite, negative and zero included), then
 // settings and drawing calls with any coordinates (not-a-number, the
-// infinities, huge and negative values), colours, flags and aspects of any
-// type, and a save. Laws: nothing fails but with the library's error; a
+// infinities, huge and negative values), colours, flags and aspects of
+// every kind a canvas value has (a host's own value, or none, included), and
+// a save. Laws: nothing fails but with the library's error; a
 // refused size or scale is the invalid-argument error; a saved canvas
 // leaves a file and refuses every further drawing call.
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "canvas/cairo_canvas.h"
@@ -18,7 +20,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace {
 
@@ -53,9 +55,12 @@ float coordinate(ByteReader& input)
     return static_cast<float>(input.number<int16_t>());
 }
 
+// A host's own value, which the Cairo canvas did not make.
+class ForeignValue final : public vellum::HostValue {};
+
 CanvasValue value(ByteReader& input)
 {
-    switch (input.pick(6)) {
+    switch (input.pick(5)) {
     case 0:
         return CanvasValue(input.number<int32_t>());
     case 1:
@@ -63,11 +68,9 @@ CanvasValue value(ByteReader& input)
     case 2:
         return CanvasValue(coordinate(input));
     case 3:
-        return CanvasValue(static_cast<double>(coordinate(input)) * (input.byte() + 1.0) * 1e10);
-    case 4:
-        return CanvasValue(std::u16string(u"text"));
+        return CanvasValue(std::make_shared<const ForeignValue>());
     default:
-        return CanvasValue();
+        return CanvasValue(std::shared_ptr<const vellum::HostValue>());
     }
 }
 

@@ -21,7 +21,7 @@
 #include "cli/command_line.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace {
 

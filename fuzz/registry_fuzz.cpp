@@ -1,7 +1,8 @@
 // The registry's file reader and writer on any bytes. Laws: a text that
 // reads is written as a text that reads back as the same registry and is
-// written again unchanged; the written text is at most three times the size
-// of what was read (an invalid UTF-8 byte becomes a three-byte U+FFFD); the
+// written again unchanged; the written text is at most four times the size
+// of what was read (a control character in a quoted text becomes \xHH, an
+// invalid UTF-8 byte the three bytes of U+FFFD); the
 // file read and written through the folder gives the same text; through the
 // registry functions, the file opens exactly when it reads, lists the keys
 // it holds, and takes a new value that reads back from the file.
@@ -18,7 +19,7 @@
 #include "platform/com.h"
 #include "platform/registry_file.h"
 #include "platform/result_codes.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const std::string written = vellum::platform::format_registry(first);
-    check(written.size() <= 3 * size + 32, "the written text is linear in the size of the text read");
+    check(written.size() <= 4 * size + 32, "the written text is linear in the size of the text read");
     RegistryKey second;
     check(vellum::platform::parse_registry(written, second) == ERROR_SUCCESS, "the written text reads");
     check(vellum::platform::format_registry(second) == written, "it reads back as the same registry");

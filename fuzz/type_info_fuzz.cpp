@@ -13,9 +13,9 @@
 
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/bstr.h"
-#include "platform/com_ptr.h"
-#include "platform/live_objects.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/live_objects.h"
 #include "server/type_library.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/out_of_memory.h"
 #include "platform/registry_file.h"
 #include "platform/registry_key.h"
 #include "platform/registry_lock.h"
@@ -115,7 +115,7 @@ enum class Access { read, change };
 template <class Change>
 LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
 {
-    try {
+    return vellum::platform::unless_out_of_memory(ERROR_NOT_ENOUGH_MEMORY, [&] {
         std::lock_guard lock(registry_mutex);
         RegistryPath base;
         if (!path_of(key, base)) {
@@ -151,9 +151,7 @@ LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
             status = vellum::platform::write_registry(*file, top);
         }
         return status;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    });
 }
 
 // Runs use on the existing key at handle\subkey.

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conversions/text.h"
 #include "platform/result_codes.h"
-#include "tokens/text.h"
 
 namespace vellum::platform {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/guid.h"
+#include "platform/out_of_memory.h"
 #include "platform/registry.h"
 
 namespace vellum::platform {
@@ -22,6 +23,21 @@ struct RegistryFailure {
 // The result that a registry failure gives clients: the file's own failures
 // as they are, any other as otherwise.
 HRESULT registry_result(LSTATUS status, HRESULT otherwise);
+
+// The boundary of a platform C name that looks the registry up: what work
+// returns, E_OUTOFMEMORY when it runs out of memory, or the failure of the
+// registry's file that it threw.
+template <class Work>
+HRESULT unless_registry_fails(Work&& work) noexcept
+{
+    return unless_out_of_memory(E_OUTOFMEMORY, [&]() -> HRESULT {
+        try {
+            return work();
+        } catch (const RegistryFailure& failure) {
+            return HRESULT_FROM_WIN32(failure.status);
+        }
+    });
+}
 
 // The braced text of guid, as registry keys name identifiers.
 std::u16string guid_text(REFGUID guid);

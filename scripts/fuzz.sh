@@ -65,6 +65,8 @@ if [ "$mode" = coverage ]; then
   awk -v root="$root" '
     $1 ~ /\.(cpp|h)$/ {
       file = $1; sub("^" root, "", file)
+      # Headers are seen through the links of the build tree, include/NAME/FOLDER.
+      sub("^'"$build"'/include/[^/]*/", "", file)
       split(file, parts, "/"); folder = parts[1]
       lines[folder] += $8; missed[folder] += $9
     }

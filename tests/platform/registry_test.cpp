@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "conversions/text.h"
 #include "platform/com.h"
 #include "tests/support/temporary_registry.h"
-#include "tokens/text.h"
 
 namespace {
 
