@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -257,6 +258,85 @@ std::to_chars_result portable_to_chars(char* first, char* last, float value, int
         first[i] = buffer[i];
     }
     return {first + length, std::errc()};
+}
+
+std::to_chars_result portable_to_chars(char* first, char* last, float value)
+{
+    // Nine digits always read back as the single they came from.
+    constexpr int round_trip_digits = 9;
+    // As for "%g" without a precision, the fixed form is taken for decimal
+    // exponents from -4 to 5, whatever the number of digits.
+    constexpr int smallest_fixed_exponent = -4;
+    constexpr int largest_fixed_exponent = 5;
+    if (!std::isfinite(value) || value == 0) {
+        return portable_to_chars(first, last, value, 1);
+    }
+    for (int count = 1; count <= round_trip_digits; ++count) {
+        // The nearest text of count digits, then the ones a last digit above
+        // and below it: where the singles around a power of two are unequally
+        // far, the nearest may miss while its neighbour reads back.
+        char nearest[32];
+        std::snprintf(nearest, sizeof nearest, "%.*e", count - 1, static_cast<double>(std::fabs(value)));
+        const int exponent = std::atoi(std::strchr(nearest, 'e') + 1);
+        long long digits = 0;
+        for (const char* p = nearest; *p != 'e'; ++p) {
+            if (is_digit(*p)) {
+                digits = digits * 10 + (*p - '0');
+            }
+        }
+        long long lowest = 1;
+        for (int i = 1; i < count; ++i) {
+            lowest *= 10;
+        }
+        const auto reads_back = [&](long long candidate) {
+            if (candidate < lowest || candidate >= lowest * 10) {
+                return false;
+            }
+            const std::string text = std::to_string(candidate) + "e" + std::to_string(exponent - count + 1);
+            float read = 0;
+            return portable_from_chars(text.data(), text.data() + text.size(), read, std::chars_format::general).ec ==
+                    std::errc() &&
+                read == std::fabs(value);
+        };
+        long long chosen = -1;
+        if (count == round_trip_digits || reads_back(digits)) {
+            chosen = digits;
+        } else if (reads_back(digits + 1)) {
+            chosen = digits + 1;
+        } else if (reads_back(digits - 1)) {
+            chosen = digits - 1;
+        } else {
+            continue;
+        }
+        std::string text = std::to_string(chosen);
+        while (text.size() > 1 && text.back() == '0') {
+            text.pop_back();
+        }
+        std::string out = value < 0 ? "-" : "";
+        if (exponent >= smallest_fixed_exponent && exponent <= largest_fixed_exponent) {
+            if (exponent < 0) {
+                out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + text;
+            } else if (text.size() > static_cast<std::size_t>(exponent) + 1) {
+                out += text.substr(0, static_cast<std::size_t>(exponent) + 1) + "." + text.substr(static_cast<std::size_t>(exponent) + 1);
+            } else {
+                out += text + std::string(static_cast<std::size_t>(exponent) + 1 - text.size(), '0');
+            }
+        } else {
+            out += text.substr(0, 1);
+            if (text.size() > 1) {
+                out += "." + text.substr(1);
+            }
+            char tail[16];
+            std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+            out += tail;
+        }
+        if (static_cast<std::ptrdiff_t>(out.size()) > last - first) {
+            return {last, std::errc::value_too_large};
+        }
+        std::copy(out.begin(), out.end(), first);
+        return {first + out.size(), std::errc()};
+    }
+    return {last, std::errc::value_too_large};
 }
 
 } // namespace vellum

@@ -18,6 +18,9 @@ std::from_chars_result portable_from_chars(const char* first, const char* last, 
 // std::to_chars for a float in chars_format::general with a precision,
 // which the standard defines as printf's "%.*g".
 std::to_chars_result portable_to_chars(char* first, char* last, float value, int precision);
+// std::to_chars for a float in chars_format::general without a precision:
+// "%.*g" with the fewest digits that read back as the value.
+std::to_chars_result portable_to_chars(char* first, char* last, float value);
 
 inline std::from_chars_result float_from_chars(const char* first, const char* last, float& value,
     std::chars_format format = std::chars_format::general)
@@ -35,6 +38,15 @@ inline std::to_chars_result float_to_chars(char* first, char* last, float value,
     return std::to_chars(first, last, value, std::chars_format::general, precision);
 #else
     return portable_to_chars(first, last, value, precision);
+#endif
+}
+
+inline std::to_chars_result float_to_chars(char* first, char* last, float value)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value, std::chars_format::general);
+#else
+    return portable_to_chars(first, last, value);
 #endif
 }
 

@@ -80,6 +80,35 @@ TEST(FloatCharsTest, WritesEveryKindOfSingleAsTheStandardLibraryDoes)
     }
 }
 
+TEST(FloatCharsTest, WritesTheFewestDigitsAsTheStandardLibraryDoes)
+{
+    // Every 61st subnormal, then singles of every kind, powers of two among them.
+    const auto alike = [](float value) {
+        char standard[64];
+        char portable[64];
+        const std::string expected(standard, std::to_chars(standard, standard + sizeof standard, value,
+                                                 std::chars_format::general).ptr);
+        const std::string actual(portable, portable_to_chars(portable, portable + sizeof portable, value).ptr);
+        if (expected == actual) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "standard " << expected << ", portable " << actual;
+    };
+    for (uint32_t bits = 1; bits < 0x00800000u; bits += 61) {
+        ASSERT_TRUE(alike(bit_cast<float>(bits))) << bits;
+    }
+    std::mt19937 random(20251111);
+    for (int i = 0; i < 200'000; ++i) {
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
+        if (!std::isnan(value)) {
+            ASSERT_TRUE(alike(value)) << std::hexfloat << value;
+        }
+    }
+    for (int exponent = -149; exponent < 128; ++exponent) {
+        ASSERT_TRUE(alike(std::ldexp(1.0f, exponent))) << exponent;
+    }
+}
+
 TEST(FloatCharsTest, ReadsWrittenSinglesAsTheStandardLibraryDoes)
 {
     std::mt19937 random(20251108);
