@@ -9,7 +9,6 @@
 
 #include "document/file_calls.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 
@@ -93,9 +92,9 @@ void ReplacingFile::discard() noexcept
     }
 }
 
-void ReplacingFile::write(std::u16string_view text)
+void ReplacingFile::write(std::string_view bytes)
 {
-    append_latin1(buffer_, text);
+    buffer_ += bytes;
     if (buffer_.size() >= buffer_size) {
         flush();
     }

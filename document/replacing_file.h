@@ -21,9 +21,8 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Writes the text one byte a code unit, as text_from_latin1 reads it
-    // back; code units above 255 become "?".
-    void write(std::u16string_view text);
+    // Writes the bytes as they are.
+    void write(std::string_view bytes);
     // Flushes, closes and renames over the target, which keeps its
     // permission bits. Throws the file error of the step that fails.
     void commit();

@@ -177,7 +177,7 @@ TEST(PropertyListReaderTest, UsesTheKindInItsMessages)
         float x1 = 0;
     } fields;
     const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}}};
-    read_property_list(u"Line", fields, line, u"X1(q)Z(1))");
+    read_property_list(u"Line", fields, line, std::u16string_view(u"X1(q)Z(1))"));
     EXPECT_EQ(taken_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                                  u"Unknown token 'Z' in Line object\r\n"
                                  u"Error 5 processing Line property list\r\nInvalid procedure call or argument");
