@@ -1,6 +1,7 @@
 // vl_Picture's files: DataLoad and DataSave.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -18,13 +19,23 @@ namespace vellum {
 
 namespace {
 
+// Whether any of the eight bytes of word is a CR or an LF: the test for a
+// zero byte, on the word with each kind of line break cancelled.
+constexpr bool has_line_break(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    const auto has_zero_byte = [&](std::uint64_t bytes) { return ((bytes - ones) & ~bytes & high_bits) != 0; };
+    return has_zero_byte(word ^ (ones * '\r')) || has_zero_byte(word ^ (ones * '\n'));
+}
+
 // Drops every CR and LF from the file's bytes, where they lie: records may
 // be broken across lines anywhere, whatever the line endings.
 void drop_line_breaks(std::string& bytes)
 {
-    // A record is some 100 bytes long, so most blocks of 16 hold no line
-    // break; those are moved whole, and the rest byte by byte.
-    constexpr std::size_t block = 16;
+    // A record is some 100 bytes long, so most words of eight bytes hold
+    // no line break; those are moved whole, and the rest byte by byte.
+    constexpr std::size_t word_size = sizeof(std::uint64_t);
     char* out = bytes.data();
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
@@ -35,19 +46,17 @@ void drop_line_breaks(std::string& bytes)
             out += *in != '\r' && *in != '\n';
         }
     };
-    while (end - in >= static_cast<std::ptrdiff_t>(block)) {
-        bool has_line_break = false;
-        for (std::size_t i = 0; i < block; ++i) {
-            has_line_break |= in[i] == '\r' || in[i] == '\n';
-        }
-        if (has_line_break) {
-            keep_all_but_line_breaks(in + block);
+    while (end - in >= static_cast<std::ptrdiff_t>(word_size)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, in, word_size);
+        if (has_line_break(word)) {
+            keep_all_but_line_breaks(in + word_size);
             continue;
         }
         // Behind the bytes read, or on them before the first line break.
-        std::memmove(out, in, block);
-        out += block;
-        in += block;
+        std::memcpy(out, &word, word_size);
+        out += word_size;
+        in += word_size;
     }
     keep_all_but_line_breaks(end);
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <string_view>
 #include <string>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -33,67 +34,78 @@ std::u16string unmatched_message(std::basic_string_view<Unit> text, std::size_t 
 }
 
 #if VELLUM_TOKENIZER_SSE2
-// The set bits of a 16-bit mask, without the library call that
-// std::popcount becomes on processors not known to count bits.
-constexpr int bit_count(unsigned bits)
-{
-    bits -= bits >> 1 & 0x5555u;
-    bits = (bits & 0x3333u) + (bits >> 2 & 0x3333u);
-    bits = (bits + (bits >> 4)) & 0x0F0Fu;
-    return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
-}
+// The code units of a 16-byte block, for both kinds of text: which are a
+// given unit, and the running depth change over the block, +1 for each
+// "(" and -1 for each ")" up to and including each unit.
+template <CodeUnit Unit>
+struct Block;
 
-// One bit per "(" and one per ")" among the code units of a 16-byte block,
-// the first unit in the lowest bit.
-struct ParenthesisBits {
-    unsigned opens;
-    unsigned closes;
+template <>
+struct Block<char> {
+    static constexpr std::size_t size = 16;
+
+    static __m128i loaded(const char* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
+    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(static_cast<char>(unit))); }
+    // One bit per unit whose lane is all ones.
+    static unsigned bits(__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); }
+    // +1 for each "(", -1 for each ")", 0 for the rest: a lane of all
+    // ones counts -1.
+    static __m128i changes(__m128i units) { return _mm_sub_epi8(equal(units, ')'), equal(units, '(')); }
+    static __m128i running_sum(__m128i changes)
+    {
+        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 1));
+        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 2));
+        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 4));
+        return _mm_add_epi8(changes, _mm_slli_si128(changes, 8));
+    }
+    static int last(__m128i sums) { return static_cast<signed char>(_mm_extract_epi16(sums, 7) >> 8); }
+    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
 };
 
-ParenthesisBits parenthesis_bits(const char* units)
-{
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-    return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('(')))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(')'))))};
-}
+template <>
+struct Block<char16_t> {
+    static constexpr std::size_t size = 8;
 
-ParenthesisBits parenthesis_bits(const char16_t* units)
-{
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-    // Low byte: one bit per "(", high byte: one bit per ")".
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_packs_epi16(_mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(u'('))),
-                        _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(u')'))))));
-    return {bits & 0xFFu, bits >> 8};
-}
+    static __m128i loaded(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
+    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(unit))); }
+    static unsigned bits(__m128i lanes)
+    {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+    }
+    static __m128i changes(__m128i units) { return _mm_sub_epi16(equal(units, ')'), equal(units, '(')); }
+    static __m128i running_sum(__m128i changes)
+    {
+        changes = _mm_add_epi16(changes, _mm_slli_si128(changes, 2));
+        changes = _mm_add_epi16(changes, _mm_slli_si128(changes, 4));
+        return _mm_add_epi16(changes, _mm_slli_si128(changes, 8));
+    }
+    static int last(__m128i sums) { return static_cast<short>(_mm_extract_epi16(sums, 7)); }
+    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
+};
+#endif
 
-// Takes the scan forward a 16-byte block at a time while the block cannot
-// hold the closing parenthesis: it has fewer ")" than the depth. Blocks
-// that might are walked one parenthesis at a time. Returns the position
-// of the closing ")" with depth 0, or where less than a block is left,
-// with depth still positive, for the plain loop to finish.
+// The position of the first "(", npos when there is none.
 template <CodeUnit Unit>
-std::size_t scanned_in_blocks(const Unit* units, std::size_t i, std::size_t size, std::ptrdiff_t& depth)
+std::size_t first_opening(std::basic_string_view<Unit> text)
 {
-    constexpr std::size_t block = 16 / sizeof(Unit);
-    for (; size - i >= block; i += block) {
-        const ParenthesisBits bits = parenthesis_bits(units + i);
-        const int close_count = bit_count(bits.closes);
-        if (close_count < depth) {
-            depth += bit_count(bits.opens) - close_count;
-            continue;
-        }
-        for (unsigned rest = bits.opens | bits.closes; rest != 0; rest &= rest - 1) {
-            const int offset = std::countr_zero(rest);
-            depth += (bits.opens >> offset & 1u) != 0 ? 1 : -1;
-            if (depth == 0) {
-                return i + static_cast<std::size_t>(offset);
-            }
+    std::size_t i = 0;
+#if VELLUM_TOKENIZER_SSE2
+    // Names are short: most are found in the first block, with no call.
+    using Units = Block<Unit>;
+    for (; text.size() - i >= Units::size; i += Units::size) {
+        const unsigned opens = Units::bits(Units::equal(Units::loaded(text.data() + i), '('));
+        if (opens != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(opens));
         }
     }
-    return i;
-}
 #endif
+    for (; i < text.size(); ++i) {
+        if (text[i] == Unit{'('}) {
+            return i;
+        }
+    }
+    return text.npos;
+}
 
 // The position of the ")" that brings depth to 0, scanning from i; size
 // with depth still positive when there is none.
@@ -102,7 +114,24 @@ std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, s
 {
     const Unit* const units = text.data();
 #if VELLUM_TOKENIZER_SSE2
-    i = scanned_in_blocks(units, i, text.size(), depth);
+    // A block at a time, without a branch per parenthesis: the depth after
+    // each unit is the depth before the block plus the running sum of the
+    // changes, and it moves by one at most, so the first unit where it is
+    // 0 is the closing ")". A block can only get there from a depth no
+    // greater than its size.
+    using Units = Block<Unit>;
+    for (; text.size() - i >= Units::size; i += Units::size) {
+        const __m128i block = Units::loaded(units + i);
+        const __m128i sums = Units::running_sum(Units::changes(block));
+        if (depth <= static_cast<std::ptrdiff_t>(Units::size)) {
+            const unsigned closed = Units::reaching(sums, static_cast<int>(-depth));
+            if (closed != 0) {
+                depth = 0;
+                return i + static_cast<std::size_t>(std::countr_zero(closed));
+            }
+        }
+        depth += Units::last(sums);
+    }
 #endif
     for (; depth != 0 && i < text.size(); ++i) {
         // The depth moves by comparison results rather than by branches:
@@ -120,7 +149,7 @@ template <CodeUnit Unit>
 void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>& name,
                 std::basic_string_view<Unit>& value)
 {
-    const std::size_t open = text.find(Unit{'('});
+    const std::size_t open = first_opening(text);
     // Without a "(" the scan runs from the start, so a lone ")" closes
     // nothing and is refused below.
     std::ptrdiff_t depth = 1;

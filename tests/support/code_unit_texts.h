@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tokens/code_units.h"
 #include "tokens/text.h"
 
 namespace vellum {
@@ -33,6 +34,15 @@ std::basic_string<Unit> as_units(std::u16string_view text)
     } else {
         return std::u16string(text);
     }
+}
+
+// Units back as UTF-16 text, one code unit each, to compare with a case.
+template <typename Unit>
+std::u16string as_text(std::basic_string_view<Unit> units)
+{
+    std::u16string text;
+    append_units(text, units);
+    return text;
 }
 
 } // namespace vellum
