@@ -54,7 +54,10 @@ void append_units(std::u16string& out, std::basic_string_view<Unit> units)
 template <CodeUnit Unit>
 std::basic_string_view<Unit> trimmed(std::basic_string_view<Unit> text)
 {
-    // Plain loops: the texts are short and most have no spaces at all.
+    // Most parts have no spaces at all: two tests and done.
+    if (text.empty() || (text.front() != Unit{' '} && text.back() != Unit{' '})) {
+        return text;
+    }
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && text[first] == Unit{' '}) {

@@ -162,9 +162,11 @@ void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>
     if (open == text.npos) {
         throw errors::invalid_argument_error();
     }
-    name = trimmed(text.substr(0, open));
-    value = trimmed(text.substr(open + 1, i - open - 1));
-    text = trimmed(text.substr(i + 1));
+    // open < i < size here, so the parts need no bounds checks.
+    const Unit* const units = text.data();
+    name = trimmed(std::basic_string_view<Unit>(units, open));
+    value = trimmed(std::basic_string_view<Unit>(units + open + 1, i - open - 1));
+    text = trimmed(std::basic_string_view<Unit>(units + i + 1, text.size() - i - 1));
 }
 
 } // namespace

@@ -24,6 +24,10 @@ std::u16string joined(std::initializer_list<std::u16string_view> parts)
     return text;
 }
 
+// Marks that show whether NextToken wrote an out-parameter.
+constexpr std::u16string_view name_mark = u"<name untouched>";
+constexpr std::u16string_view value_mark = u"<value untouched>";
+
 // Every case runs over UTF-16 text and over bytes; parts given back are
 // compared as UTF-16, one code unit a byte.
 template <typename Unit>
@@ -33,12 +37,24 @@ protected:
     using View = std::basic_string_view<Unit>;
 
     static Text units(std::u16string_view text) { return as_units<Unit>(text); }
+
+    // One call on a case's text, name and value marked beforehand.
+    struct MarkedCall {
+        explicit MarkedCall(std::u16string_view case_text)
+            : source(units(case_text)), name_marked(units(name_mark)), value_marked(units(value_mark))
+        {
+        }
+        void run() { NextToken(text, name, value); }
+
+        const Text source;
+        const Text name_marked;
+        const Text value_marked;
+        View text = source;
+        View name = name_marked;
+        View value = value_marked;
+    };
 };
 TYPED_TEST_SUITE(TokenizerTest, CodeUnitTypes, CodeUnitName);
-
-// Marks that show whether NextToken wrote an out-parameter.
-constexpr std::u16string_view name_mark = u"<name untouched>";
-constexpr std::u16string_view value_mark = u"<value untouched>";
 
 struct TokenCase {
     std::u16string_view text;
@@ -75,16 +91,11 @@ TYPED_TEST(TokenizerTest, TakesOneTokenOffTheFront)
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
         taken_error_log();
-        const auto source = this->units(c.text);
-        typename TestFixture::View text = source;
-        const auto name_marked = this->units(name_mark);
-        const auto value_marked = this->units(value_mark);
-        typename TestFixture::View name = name_marked;
-        typename TestFixture::View value = value_marked;
-        NextToken(text, name, value);
-        EXPECT_EQ(as_text(name), c.name);
-        EXPECT_EQ(as_text(value), c.value);
-        EXPECT_EQ(as_text(text), c.rest);
+        typename TestFixture::MarkedCall call(c.text);
+        call.run();
+        EXPECT_EQ(as_text(call.name), c.name);
+        EXPECT_EQ(as_text(call.value), c.value);
+        EXPECT_EQ(as_text(call.text), c.rest);
         EXPECT_EQ(taken_error_log(), u"");
     }
 }
@@ -127,16 +138,11 @@ TYPED_TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
     for (const UnmatchedCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
         taken_error_log();
-        const auto source = this->units(c.text);
-        typename TestFixture::View text = source;
-        const auto name_marked = this->units(name_mark);
-        const auto value_marked = this->units(value_mark);
-        typename TestFixture::View name = name_marked;
-        typename TestFixture::View value = value_marked;
-        NextToken(text, name, value);
-        EXPECT_TRUE(name.empty());
-        EXPECT_TRUE(value.empty());
-        EXPECT_TRUE(text.empty());
+        typename TestFixture::MarkedCall call(c.text);
+        call.run();
+        EXPECT_TRUE(call.name.empty());
+        EXPECT_TRUE(call.value.empty());
+        EXPECT_TRUE(call.text.empty());
         EXPECT_EQ(taken_error_log(), u"No matching ')' in:\r\n    " + c.quoted);
     }
 }
@@ -146,22 +152,17 @@ TYPED_TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNoth
     for (const std::u16string_view original : {u")", u"5)", u"abc)def", u" ) ", u"0123456789abcdef)"}) {
         SCOPED_TRACE(shown(original));
         taken_error_log();
-        const auto source = this->units(original);
-        typename TestFixture::View text = source;
-        const auto name_marked = this->units(name_mark);
-        const auto value_marked = this->units(value_mark);
-        typename TestFixture::View name = name_marked;
-        typename TestFixture::View value = value_marked;
+        typename TestFixture::MarkedCall call(original);
         try {
-            NextToken(text, name, value);
+            call.run();
             ADD_FAILURE() << "no error thrown";
         } catch (const Error& error) {
             EXPECT_EQ(error.number(), errors::invalid_argument);
         }
-        EXPECT_EQ(text.data(), source.data());
-        EXPECT_EQ(text.size(), source.size());
-        EXPECT_EQ(name.data(), name_marked.data());
-        EXPECT_EQ(value.data(), value_marked.data());
+        EXPECT_EQ(call.text.data(), call.source.data());
+        EXPECT_EQ(call.text.size(), call.source.size());
+        EXPECT_EQ(call.name.data(), call.name_marked.data());
+        EXPECT_EQ(call.value.data(), call.value_marked.data());
         EXPECT_EQ(taken_error_log(), u"");
     }
 }
