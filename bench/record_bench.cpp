@@ -9,7 +9,7 @@
 #include "bench/side_by_side.h"
 #include "document/picture.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::bench {
 namespace {

@@ -6,13 +6,13 @@
 #include <new>
 #include <string>
 
+#include "conversions/text.h"
 #include "document/input_file.h"
 #include "document/picture.h"
 #include "document/replacing_file.h"
 #include "tokens/error_codes.h"
 #include "tokens/code_units.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 #include "tokens/tokenizer.h"
 
 namespace vellum {

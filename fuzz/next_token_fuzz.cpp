@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
 #include "tokens/code_units.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 #include "tokens/tokenizer.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
 #include "shapes/circle.h"
 #include "shapes/ellipse.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace {
 

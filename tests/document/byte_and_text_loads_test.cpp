@@ -15,7 +15,7 @@
 #include "document/picture.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 #include "tokens/tokenizer.h"
 
 namespace vellum {

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

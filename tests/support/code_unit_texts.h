@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tokens/code_units.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum {
 
