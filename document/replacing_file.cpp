@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "conversions/text.h"
 #include "document/file_calls.h"
 #include "tokens/error_codes.h"
 
