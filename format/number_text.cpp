@@ -33,8 +33,7 @@ void append_ascii(std::basic_string<Unit>& out, const char* first, const char* l
 // The texts the writer makes, and most others: digits with "-" and "." but
 // no exponent, short enough that the value cannot leave the single range.
 // from_chars rounds them once to the nearest single, as the general path
-// does; anything it does not take whole goes the general way. Bytes are
-// read where they lie; UTF-16 is narrowed into a buffer first.
+// does; anything it does not take whole goes the general way.
 template <CodeUnit Unit>
 std::optional<float> plain_single(std::basic_string_view<Unit> text)
 {
@@ -42,17 +41,27 @@ std::optional<float> plain_single(std::basic_string_view<Unit> text)
     if (text.empty() || text.size() > longest) {
         return std::nullopt;
     }
+    const auto plain_start = [](Unit c) { return (c >= Unit{'0'} && c <= Unit{'9'}) || c == Unit{'.'}; };
     char buffer[longest];
     const char* first = buffer;
     if constexpr (std::same_as<Unit, char>) {
-        first = text.data();
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const Unit c = text[i];
-        if (!((c >= Unit{'0'} && c <= Unit{'9'}) || c == Unit{'.'} || c == Unit{'-'})) {
+        // Bytes are read where they lie. Once they start with a digit or
+        // ".", after an optional "-", from_chars in its fixed form takes
+        // whole only what the loop below lets through.
+        if (!plain_start(text[0]) && !(text[0] == '-' && text.size() > 1 && plain_start(text[1]))) {
             return std::nullopt;
         }
-        buffer[i] = static_cast<char>(c);
+        first = text.data();
+    } else {
+        // UTF-16 is narrowed first, and only code units that stand for
+        // themselves as bytes make it.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Unit c = text[i];
+            if (!plain_start(c) && c != Unit{'-'}) {
+                return std::nullopt;
+            }
+            buffer[i] = static_cast<char>(c);
+        }
     }
     float value = 0;
     const auto result = std::from_chars(first, first + text.size(), value, std::chars_format::fixed);
