@@ -172,10 +172,11 @@ void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const Ca
     const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
     Target& drawing = target();
     cairo_t* context = drawing.context.get();
-    const auto [rx, ry] = ellipse_radii(radius / units_per_pixel_, ratio);
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+    const EllipseRadii radii = ellipse_radii(radius / units_per_pixel_, ratio);
     const double cx = pixel_of(X);
     const double cy = pixel_of(Y);
-    const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, rx, ry); };
+    const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, radii.horizontal, radii.vertical); };
     paint_fill(context, ellipse, fill_look(fill_style_), fill_colour_);
     paint_outline(context, ellipse, pen_look(draw_style_, draw_width_), outline, true);
     drawing.check();

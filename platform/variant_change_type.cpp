@@ -137,6 +137,10 @@ template <class Integer>
 HRESULT to_integer(const VARIANT& value, Integer& result)
 {
     if (value.vt == VT_BSTR) {
+        // A whole number is read exactly; only a fraction or an exponent goes through a double.
+        if (const auto exact = integer_from_text(text_of(value), result)) {
+            return result_of(*exact);
+        }
         double real = 0;
         const TextNumber outcome = number_from_text(text_of(value), real);
         return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
