@@ -171,7 +171,7 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
             record.clear();
             shape->append_serialization(record);
             record += "\r\n";
-            file.write(record);
+            file.write_bytes(record);
         }
         file.commit();
         file_name_ = file_name;
