@@ -112,7 +112,7 @@ HRESULT register_server()
 {
     const std::u16string path = library_path();
     if (path.empty()) {
-        return SELFREG_E_CLASS;
+        return E_UNEXPECTED;
     }
     com::ComPtr<ITypeLib> library;
     HRESULT result = LoadTypeLib(com::ole_text(path.c_str()), library.put());
@@ -127,8 +127,8 @@ HRESULT register_server()
             continue;
         }
         for (const RegistryValue& value : class_values(entry, path)) {
-            if (set_value(value) != ERROR_SUCCESS) {
-                return SELFREG_E_CLASS;
+            if (const LSTATUS status = set_value(value); status != ERROR_SUCCESS) {
+                return HRESULT_FROM_WIN32(status);
             }
         }
     }
@@ -142,8 +142,8 @@ HRESULT unregister_server()
             continue;
         }
         for (const std::u16string& key : {class_key(entry), progid(entry), versioned_progid(entry)}) {
-            if (delete_key(key) != ERROR_SUCCESS) {
-                return SELFREG_E_CLASS;
+            if (const LSTATUS status = delete_key(key); status != ERROR_SUCCESS) {
+                return HRESULT_FROM_WIN32(status);
             }
         }
     }

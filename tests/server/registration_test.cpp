@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -147,6 +148,14 @@ TEST_F(RegistrationTest, RegistrationWritesTheClassAndLibraryAndUnregistrationRe
     CLSID found{};
     EXPECT_EQ(CLSIDFromProgID(u"VellumServer.vl_Picture", &found), CO_E_CLASSSTRING);
     EXPECT_EQ(entry_point("DllUnregisterServer"), S_OK) << "nothing left to remove";
+}
+
+TEST_F(RegistrationTest, RegistryFailuresReachTheCallerUnchanged)
+{
+    TemporaryRegistry corrupt;
+    std::ofstream(corrupt.file()) << "not a registry\n";
+    EXPECT_EQ(entry_point("DllUnregisterServer"), HRESULT_FROM_WIN32(ERROR_REGISTRY_CORRUPT));
+    EXPECT_EQ(entry_point("DllRegisterServer"), TYPE_E_REGISTRYACCESS) << "RegisterTypeLib's own answer";
 }
 
 TEST_F(RegistrationTest, VersionStringsAreThoseOfTheVersionBlock)
