@@ -106,6 +106,10 @@ private:
 // of when result is null.
 using Invoker = HRESULT (*)(IDispatch& object, const com::Variant* arguments, VARTYPE result_type, VARIANT* result);
 
+// Where a member's early-bound method stands in its interface's vtable:
+// the offset in bytes from the vtable's start.
+using SlotOffset = size_t (*)();
+
 struct Member {
     std::u16string_view name;
     DISPID dispid = DISPID_UNKNOWN;
@@ -113,6 +117,7 @@ struct Member {
     ParameterList parameters;
     ValueType result = ValueType::none;
     Invoker invoke = nullptr;
+    SlotOffset vtable_offset = nullptr;
 };
 
 // One interface: its name, identifier and members in slot order.
