@@ -32,9 +32,6 @@ struct FunctionDescription {
 };
 static_assert(offsetof(FunctionDescription, function) == 0);
 
-// The name the vtable form gives a member's [out, retval] parameter.
-constexpr std::u16string_view result_parameter_name = u"value";
-
 // The entry of the shape interface a member gives.
 HREFTYPE interface_entry(ValueType type)
 {

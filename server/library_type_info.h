@@ -26,6 +26,8 @@ public:
     static constexpr HREFTYPE first_vtable_form = entry_count;
     static constexpr HREFTYPE dispatch_reference = 0x100;
     static constexpr HREFTYPE colour_reference = 0x101;
+    // The name the vtable form gives a member's [out, retval] parameter.
+    static constexpr std::u16string_view result_parameter_name = u"value";
 
     static TYPEKIND kind_of(UINT entry) noexcept;
     static const GUID& guid_of(UINT entry) noexcept;

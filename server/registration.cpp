@@ -1,11 +1,5 @@
 #include "server/registration.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 #include <string>
 #include <vector>
 
@@ -13,6 +7,7 @@
 #include "platform/ole_text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
+#include "server/module_path.h"
 #include "tokens/text.h"
 
 namespace vellum::server {
@@ -30,30 +25,6 @@ std::u16string guid_text(REFGUID guid)
     OLECHAR text[39];
     StringFromGUID2(guid, text, 39);
     return com::text_of(text);
-}
-
-// The file this code was loaded from: the server library itself.
-std::u16string library_path()
-{
-#ifdef _WIN32
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&library_path), &module)) {
-        return {};
-    }
-    wchar_t path[32768];
-    const DWORD length = GetModuleFileNameW(module, path, 32768);
-    if (length == 0 || length == 32768) {
-        return {};
-    }
-    return std::u16string(com::text_of(path), length);
-#else
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&library_path), &info) == 0 || info.dli_fname == nullptr) {
-        return {};
-    }
-    return utf16_from_utf8(info.dli_fname);
-#endif
 }
 
 std::u16string class_key(const LibraryClass& entry) { return u"CLSID\\" + guid_text(entry.clsid); }
@@ -110,7 +81,7 @@ constexpr SYSKIND registered_system = SYS_WIN32;
 
 HRESULT register_server()
 {
-    const std::u16string path = library_path();
+    const std::u16string path = module_path();
     if (path.empty()) {
         return E_UNEXPECTED;
     }
