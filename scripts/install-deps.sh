@@ -21,6 +21,8 @@ packages=(
   libcairo2-dev librsvg2-bin
   clang libclang-rt-14-dev
   libsimdjson-dev
+  # Early-bound proxies between apartments, made at run time.
+  libffi-dev
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
   mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
 )
