@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/bstr.h"
@@ -173,8 +174,22 @@ struct ProxyLayout {
     WORD minor = 0;
     bool dispatch_based = false;
     std::vector<std::unique_ptr<ProxySlot>> slots;
+    // The C++ ABI's prefix (offset to the top, type information), then the
+    // entries; faces point past the prefix.
     std::vector<void*> vtable;
 };
+
+namespace {
+
+// The C++ types that a face's vtable prefix names, so that code checking
+// an object's dynamic type (UndefinedBehaviorSanitizer) finds an IUnknown
+// or IDispatch there; the interface itself has no C++ type here.
+struct UnknownBasedFace : IUnknown {};
+struct DispatchBasedFace : IDispatch {};
+
+constexpr size_t vtable_prefix = 2;
+
+} // namespace
 
 namespace {
 
@@ -409,13 +424,16 @@ const ProxyLayout* layout_of(REFIID iid)
     if (slots != fixed + functions) {
         return nullptr;
     }
-    layout->vtable.assign(slots, nullptr);
+    layout->vtable.assign(vtable_prefix + slots, nullptr);
+    layout->vtable[1] = const_cast<std::type_info*>(layout->dispatch_based ? &typeid(DispatchBasedFace)
+                                                                           : &typeid(UnknownBasedFace));
+    void** entries = layout->vtable.data() + vtable_prefix;
     const void* fixed_entries[] = {reinterpret_cast<void*>(&face_query_interface), reinterpret_cast<void*>(&face_add_ref),
                                    reinterpret_cast<void*>(&face_release), reinterpret_cast<void*>(&face_get_type_info_count),
                                    reinterpret_cast<void*>(&face_get_type_info), reinterpret_cast<void*>(&face_get_ids_of_names),
                                    reinterpret_cast<void*>(&face_invoke)};
     for (size_t i = 0; i < fixed; ++i) {
-        layout->vtable[i] = const_cast<void*>(fixed_entries[i]);
+        entries[i] = const_cast<void*>(fixed_entries[i]);
     }
     for (UINT i = 0; i < functions; ++i) {
         FUNCDESC* function = nullptr;
@@ -424,10 +442,10 @@ const ProxyLayout* layout_of(REFIID iid)
         }
         auto slot = slot_of(*type.get(), *function);
         type->ReleaseFuncDesc(function);
-        if (!slot || slot->index < fixed || slot->index >= slots || layout->vtable[slot->index] != nullptr) {
+        if (!slot || slot->index < fixed || slot->index >= slots || entries[slot->index] != nullptr) {
             return nullptr;
         }
-        layout->vtable[slot->index] = slot->code;
+        entries[slot->index] = slot->code;
         layout->slots.push_back(std::move(slot));
     }
     return layouts.emplace(iid, std::move(layout)).first->second.get();
@@ -444,7 +462,7 @@ std::unique_ptr<InterfaceProxy> InterfaceProxy::made_for(DispatchProxy& owner, R
 const IID& InterfaceProxy::layout_iid() const noexcept { return layout_.iid; }
 
 InterfaceProxy::InterfaceProxy(DispatchProxy& owner, const ProxyLayout& layout) noexcept
-    : vtable_(layout.vtable.data()), owner_(owner), layout_(layout)
+    : vtable_(layout.vtable.data() + vtable_prefix), owner_(owner), layout_(layout)
 {
 }
 
