@@ -18,8 +18,8 @@
 #include <mutex>
 #include <vector>
 
+#include "com/com_ptr.h"
 #include "platform/apartment_channel.h"
-#include "platform/com_ptr.h"
 #include "platform/dispatch.h"
 #include "platform/export_reference.h"
 #include "platform/interface_proxy.h"

@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "platform/dispatch_proxy.h"
 #include "platform/marshalled_value.h"
 #include "platform/registry_text.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <new>
 
-#include "platform/bstr.h"
-#include "platform/implements.h"
+#include "com/bstr.h"
+#include "com/implements.h"
 #include "platform/result_codes.h"
-#include "platform/standard_types.h"
+#include "com/standard_types.h"
 #include "platform/sys_string.h"
 
 namespace vellum::platform {

@@ -20,6 +20,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
   clang libclang-rt-14-dev
+  # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
+  llvm
   libsimdjson-dev
   # Early-bound proxies between apartments, made at run time.
   libffi-dev

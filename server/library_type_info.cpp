@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/ole_text.h"
-#include "platform/standard_types.h"
+#include "com/ole_text.h"
+#include "com/standard_types.h"
 #include "server/dispatcher.h"
 #include "server/error_result.h"
-#include "server/member_tables.h"
 #include "server/type_documentation.h"
 #include "server/type_library.h"
 
@@ -32,31 +31,26 @@ struct FunctionDescription {
 };
 static_assert(offsetof(FunctionDescription, function) == 0);
 
-// The entry of the shape interface a member gives.
-HREFTYPE interface_entry(ValueType type)
+// The entry of the library's interface that table describes.
+HREFTYPE interface_entry(const MemberTable& table)
 {
-    const MemberTable* table = type == ValueType::circle    ? &circle_members
-                               : type == ValueType::ellipse ? &ellipse_members
-                               : type == ValueType::line    ? &line_members
-                                                            : &rectangle_members;
     const auto found = std::find_if(library_classes.begin(), library_classes.end(),
-                                    [&](const LibraryClass& entry) { return entry.default_interface == table; });
+                                    [&](const LibraryClass& entry) { return entry.default_interface == &table; });
     return static_cast<HREFTYPE>(2 * (found - library_classes.begin()));
 }
 
-void describe_type(ValueType type, TYPEDESC& description, FunctionDescription& storage)
+// result_interface names the interface of a typed_object.
+void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC& description,
+                   FunctionDescription& storage)
 {
     switch (type) {
     case ValueType::none:
         description.vt = VT_VOID;
         break;
-    case ValueType::circle:
-    case ValueType::ellipse:
-    case ValueType::line:
-    case ValueType::rectangle: {
+    case ValueType::typed_object: {
         TYPEDESC& pointee = storage.new_node();
         pointee.vt = VT_USERDEFINED;
-        pointee.hreftype = interface_entry(type);
+        pointee.hreftype = interface_entry(*result_interface);
         description.vt = VT_PTR;
         description.lptdesc = &pointee;
         break;
@@ -160,7 +154,7 @@ HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcep
     function.oVft = static_cast<SHORT>(member.vtable_offset());
     const size_t inputs = member.parameters.size();
     for (size_t i = 0; i < inputs; ++i) {
-        describe_type(member.parameters[i].type, made->parameters[i].tdesc, *made);
+        describe_type(member.parameters[i].type, nullptr, made->parameters[i].tdesc, *made);
         made->parameters[i].paramdesc.wParamFlags = PARAMFLAG_FIN;
     }
     size_t count = inputs;
@@ -170,14 +164,14 @@ HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcep
         if (member.result != ValueType::none) {
             ELEMDESC& result = made->parameters[count++];
             TYPEDESC& pointee = made->new_node();
-            describe_type(member.result, pointee, *made);
+            describe_type(member.result, member.result_interface, pointee, *made);
             result.tdesc.vt = VT_PTR;
             result.tdesc.lptdesc = &pointee;
             result.paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
         }
     } else {
         function.funckind = FUNC_DISPATCH;
-        describe_type(member.result, function.elemdescFunc.tdesc, *made);
+        describe_type(member.result, member.result_interface, function.elemdescFunc.tdesc, *made);
     }
     function.cParams = static_cast<SHORT>(count);
     function.lprgelemdescParam = count > 0 ? made->parameters.data() : nullptr;

@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 #endif
 
-#include "platform/ole_text.h"
-#include "tokens/text.h"
+#include "com/ole_text.h"
+#include "conversions/text.h"
 
 namespace vellum::server {
 

@@ -9,7 +9,7 @@
 #include "server/type_documentation.h"
 
 #ifdef _WIN32
-#include "platform/ole_text.h"
+#include "com/ole_text.h"
 #include "server/module_path.h"
 #endif
 
@@ -71,7 +71,7 @@ HRESULT TypeLibrary::GetLibAttr(TLIBATTR** attributes) noexcept
     if (attributes == nullptr) {
         return E_INVALIDARG;
     }
-    *attributes = new (std::nothrow) TLIBATTR{LIBID_VellumServer, library_locale, SYS_WIN32, library_major_version,
+    *attributes = new (std::nothrow) TLIBATTR{LIBID_VellumServer, library_locale, library_system, library_major_version,
                                               library_minor_version, 0};
     return *attributes != nullptr ? S_OK : E_OUTOFMEMORY;
 }

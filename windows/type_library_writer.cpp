@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bstr.h"
-#include "platform/com_ptr.h"
-#include "platform/implements.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/implements.h"
 #include "server/library_description.h"
 #include "server/library_type_info.h"
 #include "server/type_library.h"

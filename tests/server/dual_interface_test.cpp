@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/bstr.h"
-#include "platform/standard_types.h"
+#include "com/bstr.h"
+#include "com/standard_types.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "tests/server/server_client.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 

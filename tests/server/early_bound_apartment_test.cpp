@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bstr.h"
-#include "platform/com.h"
-#include "platform/com_ptr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/system.h"
+#include "conversions/text.h"
 #include "server/interfaces.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 
