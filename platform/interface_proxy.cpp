@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "com/bstr.h"
 #include "platform/dispatch_proxy.h"
 #include "platform/marshalled_value.h"
 #include "platform/registry_text.h"
+#include "platform/variant_type_checks.h"
 
 namespace vellum::platform {
 
@@ -28,32 +28,6 @@ struct Travelling {
 };
 
 bool is_object(VARTYPE vt) { return vt == VT_DISPATCH || vt == VT_UNKNOWN; }
-
-size_t size_of(VARTYPE vt)
-{
-    switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-    case VT_R4:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-        return 8;
-    default:
-        return sizeof(void*);
-    }
-}
 
 ffi_type* ffi_type_of(VARTYPE vt)
 {
@@ -205,14 +179,14 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
         if (out == nullptr) {
             return E_POINTER;
         }
-        std::memset(out, 0, size_of(slot.result->vt));
+        std::memset(out, 0, referenced_size(slot.result->vt));
     }
     std::vector<MarshalledValue> inputs(count);
     for (size_t i = 0; i < count; ++i) {
         VARIANT value;
         VariantInit(&value);
         value.vt = slot.inputs[i].vt;
-        std::memcpy(&value.llVal, arguments[i], size_of(value.vt));
+        std::memcpy(&value.llVal, arguments[i], referenced_size(value.vt));
         const HRESULT copied = inputs[i].copy_from(value);
         if (FAILED(copied)) {
             return copied;
@@ -282,7 +256,7 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
         }
         received.punkVal = static_cast<IUnknown*>(cast);
     }
-    std::memcpy(out, &received.llVal, size_of(type.vt));
+    std::memcpy(out, &received.llVal, referenced_size(type.vt));
     return answer;
 }
 
