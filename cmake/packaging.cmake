@@ -7,7 +7,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vellumserver)
 set(CPACK_PACKAGE_VENDOR "VellumServer developers")
-set(CPACK_PACKAGE_CONTACT "VellumServer developers <vellumserver@localhost>")
+set(CPACK_PACKAGE_CONTACT "VellumServer developers <vellumserver@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -31,29 +31,29 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${vellum_runtime_package})
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "VellumServer: vector picture document model and automation server
- VellumServer keeps a small vector drawing of circles, ellipses, lines and
- rectangles as the document model of a drawing editor. This package holds
- the shared libraries that hosts link (the picture and its files, the Cairo
- canvas, COM and OLE automation on Linux) and the automation server module
- libVellumServer.so, which `vellum register` registers.")
+VellumServer keeps a small vector drawing of circles, ellipses, lines and
+rectangles as the document model of a drawing editor. This package holds
+the shared libraries that hosts link (the picture and its files, the Cairo
+canvas, COM and OLE automation on Linux) and the automation server module
+libVellumServer.so, which `vellum register` registers.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${vellum_source_root}/packaging/triggers)
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${vellum_dev_package})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
 set(CPACK_COMPONENT_DEV_DESCRIPTION "VellumServer: development files
- VellumServer keeps a small vector drawing of circles, ellipses, lines and
- rectangles as the document model of a drawing editor. This package holds
- the headers, the CMake package (find_package(VellumServer)), the
- pkg-config files and an example host.")
+VellumServer keeps a small vector drawing of circles, ellipses, lines and
+rectangles as the document model of a drawing editor. This package holds
+the headers, the CMake package (find_package(VellumServer)), the
+pkg-config files and an example host.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME ${vellum_tools_package})
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "VellumServer: command-line tools
- VellumServer keeps a small vector drawing of circles, ellipses, lines and
- rectangles as the document model of a drawing editor. This package holds
- the vellum command, which renders and inspects picture files and
- registers the automation server module.")
+VellumServer keeps a small vector drawing of circles, ellipses, lines and
+rectangles as the document model of a drawing editor. This package holds
+the vellum command, which renders and inspects picture files and
+registers the automation server module.")
 
 include(CPack)
