@@ -312,19 +312,30 @@ std::to_chars_result portable_to_chars(char* first, char* last, float value)
         while (text.size() > 1 && text.back() == '0') {
             text.pop_back();
         }
-        std::string out = value < 0 ? "-" : "";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely on chains of +.
+        std::string out;
+        if (value < 0) {
+            out += '-';
+        }
         if (exponent >= smallest_fixed_exponent && exponent <= largest_fixed_exponent) {
+            const auto integer_digits = static_cast<std::size_t>(std::max(exponent + 1, 0));
             if (exponent < 0) {
-                out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + text;
-            } else if (text.size() > static_cast<std::size_t>(exponent) + 1) {
-                out += text.substr(0, static_cast<std::size_t>(exponent) + 1) + "." + text.substr(static_cast<std::size_t>(exponent) + 1);
+                out += "0.";
+                out.append(static_cast<std::size_t>(-exponent - 1), '0');
+                out += text;
+            } else if (text.size() > integer_digits) {
+                out.append(text, 0, integer_digits);
+                out += '.';
+                out.append(text, integer_digits, std::string::npos);
             } else {
-                out += text + std::string(static_cast<std::size_t>(exponent) + 1 - text.size(), '0');
+                out += text;
+                out.append(integer_digits - text.size(), '0');
             }
         } else {
-            out += text.substr(0, 1);
+            out += text[0];
             if (text.size() > 1) {
-                out += "." + text.substr(1);
+                out += '.';
+                out.append(text, 1, std::string::npos);
             }
             char tail[16];
             std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));

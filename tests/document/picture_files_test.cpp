@@ -211,8 +211,6 @@ TEST_F(PictureFilesTest, FailedLoadRaisesTheWholeLogAndChangesNothing)
     }
 }
 
-// WebAssembly has no /proc to count open files in.
-#if !defined(__EMSCRIPTEN__)
 TEST_F(PictureFilesTest, FilesAreClosedAfterFailuresToo)
 {
     const auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
@@ -227,7 +225,6 @@ TEST_F(PictureFilesTest, FilesAreClosedAfterFailuresToo)
     }
     EXPECT_EQ(open_files(), before);
 }
-#endif
 
 TEST_F(PictureFilesTest, SavingIntoAMissingFolderCreatesNothing)
 {
@@ -305,6 +302,30 @@ TEST_F(PictureFilesTest, ReplacedFileKeepsItsPermissionBits)
     EXPECT_EQ(read_file("mode.vlp"), "Line(X2(1)Y2(1))\r\n");
 }
 
+TEST_F(PictureFilesTest, ShapesTheHostKeepsOutliveThePictureAndItsLoads)
+{
+    std::string records;
+    for (int i = 1; i <= 1000; ++i) {
+        records += "Circle(X0(" + std::to_string(i) + "))\r\n";
+    }
+    write_file("many.vlp", records);
+    std::shared_ptr<vl_Shape> loaded;
+    std::shared_ptr<vl_Shape> made;
+    {
+        vl_Picture picture;
+        picture.DataLoad(path("many.vlp"), u"");
+        loaded = picture.shapes()[500];
+        made = picture.NewLine(1, 2, 3, 4);
+        // A second load drops the first one's shapes but the kept one.
+        picture.DataLoad(path("many.vlp"), u"");
+        picture.NewCircle(5, 6, 7);
+    }
+    EXPECT_EQ(loaded->Serialization(), u"Circle(X0(501))");
+    EXPECT_EQ(made->Serialization(), u"Line(X1(1)Y1(2)X2(3)Y2(4))");
+    EXPECT_TRUE(loaded->IsAt(501, 0));
+    EXPECT_EQ(ErrorLog(), u"");
+}
+
 TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsTheLinks)
 {
     fs::create_directory(folder_ / "inner");
@@ -325,8 +346,8 @@ TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsThe
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"absolute-target.vlp", "absolute.vlp", "first.vlp", "inner"}));
 }
 
-// emscripten's in-memory file system keeps links' texts resolved, reports a
-// loop of links as a missing file and takes names of any length.
+// The descriptions are the C library's: musl, that of the WebAssembly build,
+// words these two "Symbolic link loop" and "Filename too long".
 #if !defined(__EMSCRIPTEN__)
 TEST_F(PictureFilesTest, ALoopOfLinksFailsToOpenAndIsKept)
 {
