@@ -14,7 +14,7 @@
 #include "bench/mixed_drawing.h"
 #include "bench/scratch_file.h"
 #include "bench/side_by_side.h"
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "canvas/fill_style.h"
 #include "canvas/pen_style.h"
 #include "document/picture.h"
@@ -155,7 +155,7 @@ void BM_RedrawVsCairo(benchmark::State& state)
     side_by_side(
         state, shape_count,
         [&] {
-            auto canvas = std::make_shared<CairoCanvas>(side, side, kind, path, units_per_pixel);
+            auto canvas = std::make_shared<CairoFileCanvas>(side, side, kind, path, units_per_pixel);
             picture.Initialize(canvas);
             // Shapes keep the canvas they were made with, so each is handed the new one.
             for (const auto& shape : picture.shapes()) {

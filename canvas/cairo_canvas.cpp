@@ -2,15 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <utility>
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-
-#include "canvas/cairo_handles.h"
 #include "canvas/canvas_number.h"
-#include "canvas/fill_style.h"
-#include "canvas/output_file.h"
 #include "canvas/pen_style.h"
 #include "canvas/shape_paint.h"
 #include "tokens/error_codes.h"
@@ -23,42 +16,8 @@ constexpr int16_t colour_flag = 2;
 constexpr int16_t box_flag = 16;
 constexpr int16_t aspect_flag = 256;
 
-// PDF pages are measured in points, 72 to the inch; a pixel is 1/96 inch.
-constexpr double points_per_pixel = 72.0 / 96.0;
-
 // Control-point distance of a cubic Bezier quarter ellipse, relative to the radius.
 constexpr double quarter_curve = 0.5522847498307936;
-
-void throw_if_failed(cairo_status_t status, const OutputFile& file)
-{
-    switch (status) {
-    case CAIRO_STATUS_SUCCESS:
-        return;
-    case CAIRO_STATUS_WRITE_ERROR:
-        throw errors::file_error(file.write_errno() != 0 ? file.write_errno() : EIO);
-    case CAIRO_STATUS_NO_MEMORY:
-        throw errors::file_error(ENOMEM);
-    default:
-        throw errors::invalid_argument_error();
-    }
-}
-
-SurfaceHandle surface_for(OutputKind kind, int width, int height, OutputFile& file)
-{
-    switch (kind) {
-    case OutputKind::png:
-        return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    case OutputKind::svg: {
-        SurfaceHandle surface(cairo_svg_surface_create_for_stream(&OutputFile::write, &file, width, height));
-        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-        return surface;
-    }
-    case OutputKind::pdf:
-        return SurfaceHandle(cairo_pdf_surface_create_for_stream(
-            &OutputFile::write, &file, width * points_per_pixel, height * points_per_pixel));
-    }
-    throw errors::invalid_argument_error();
-}
 
 void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
 {
@@ -74,99 +33,73 @@ void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
 
 } // namespace
 
-// The file, the surface that writes into it and the context that draws on
-// the surface, released in the reverse order. Never moved, as the surface
-// holds the file's address.
-struct CairoCanvas::Target {
-    Target(OutputKind kind, int width, int height, const std::filesystem::path& path)
-        : kind(kind)
-        , file(path)
-        , surface(surface_for(kind, width, height, file))
-    {
-        throw_if_failed(cairo_surface_status(surface.get()), file);
-        context.reset(cairo_create(surface.get()));
-        if (kind == OutputKind::pdf)
-            cairo_scale(context.get(), points_per_pixel, points_per_pixel);
-        check();
-    }
-
-    // Drawing errors leave the context unusable, so they end the call that met them.
-    void check() const { throw_if_failed(cairo_status(context.get()), file); }
-
-    OutputKind kind;
-    OutputFile file;
-    SurfaceHandle surface;
-    ContextHandle context;
-};
-
-CairoCanvas::CairoCanvas(
-    int width, int height, OutputKind kind, const std::filesystem::path& path, double units_per_pixel)
-    : units_per_pixel_(units_per_pixel)
+CairoCanvas::CairoCanvas(cairo_t* context, CanvasView view)
 {
-    if (width <= 0 || height <= 0 || !(units_per_pixel > 0) || !std::isfinite(units_per_pixel))
-        throw errors::invalid_argument_error();
-    target_ = std::make_unique<Target>(kind, width, height, path);
-    Cls();
+    set_view(view);
+    set_context(context);
 }
 
-CairoCanvas::CairoCanvas(CairoCanvas&& other) noexcept = default;
-CairoCanvas& CairoCanvas::operator=(CairoCanvas&& other) noexcept = default;
-CairoCanvas::~CairoCanvas() = default;
-
-CairoCanvas::Target& CairoCanvas::target() const
+void CairoCanvas::set_view(CanvasView view)
 {
-    if (target_ == nullptr)
+    if (!(view.units_per_pixel > 0) || !std::isfinite(view.units_per_pixel))
         throw errors::invalid_argument_error();
-    return *target_;
+    view_ = view;
 }
 
-void CairoCanvas::save()
+void CairoCanvas::throw_if_failed(cairo_status_t status) const
 {
-    // Whatever happens below, the canvas is done with its surface and file.
-    const std::unique_ptr<Target> done = std::exchange(target_, nullptr);
-    if (done == nullptr)
+    switch (status) {
+    case CAIRO_STATUS_SUCCESS:
+        return;
+    case CAIRO_STATUS_NO_MEMORY:
+        throw errors::file_error(ENOMEM);
+    default:
         throw errors::invalid_argument_error();
-    cairo_surface_t* surface = done->surface.get();
-    if (done->kind == OutputKind::png) {
-        cairo_surface_flush(surface);
-        throw_if_failed(cairo_surface_write_to_png_stream(surface, &OutputFile::write, &done->file), done->file);
-    } else {
-        cairo_surface_finish(surface);
-        throw_if_failed(cairo_surface_status(surface), done->file);
     }
-    done->file.close();
+}
+
+cairo_t* CairoCanvas::context() const
+{
+    if (context_ == nullptr)
+        throw errors::invalid_argument_error();
+    return context_.get();
+}
+
+HatchGrid CairoCanvas::hatch_grid() const noexcept
+{
+    return {std::fmod(-view_.origin_x / view_.units_per_pixel, hatch_spacing),
+        std::fmod(-view_.origin_y / view_.units_per_pixel, hatch_spacing)};
 }
 
 void CairoCanvas::Cls()
 {
-    Target& drawing = target();
-    set_source_colour(drawing.context.get(), background_);
-    cairo_paint(drawing.context.get());
-    drawing.check();
+    cairo_t* drawing = context();
+    set_source_colour(drawing, background_);
+    cairo_paint(drawing);
+    check();
 }
 
 void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour)
 {
     const int32_t outline = colour_from(colour);
-    Target& drawing = target();
-    cairo_t* context = drawing.context.get();
-    const double x1 = pixel_of(X1);
-    const double y1 = pixel_of(Y1);
-    const double x2 = pixel_of(X2);
-    const double y2 = pixel_of(Y2);
+    cairo_t* drawing = context();
+    const double x1 = view_.pixel_x(X1);
+    const double y1 = view_.pixel_y(Y1);
+    const double x2 = view_.pixel_x(X2);
+    const double y2 = view_.pixel_y(Y2);
     const PenLook pen = pen_look(draw_style_, draw_width_);
     if ((flags & box_flag) != 0) {
-        const PathTrace box = [=] { cairo_rectangle(context, x1, y1, x2 - x1, y2 - y1); };
-        paint_fill(context, box, fill_look(fill_style_), fill_colour_);
-        paint_outline(context, box, pen, outline, true);
+        const PathTrace box = [=] { cairo_rectangle(drawing, x1, y1, x2 - x1, y2 - y1); };
+        paint_fill(drawing, box, fill_look(fill_style_), fill_colour_, hatch_grid());
+        paint_outline(drawing, box, pen, outline, true);
     } else {
         const PathTrace segment = [=] {
-            cairo_move_to(context, x1, y1);
-            cairo_line_to(context, x2, y2);
+            cairo_move_to(drawing, x1, y1);
+            cairo_line_to(drawing, x2, y2);
         };
-        paint_outline(context, segment, pen, outline, false);
+        paint_outline(drawing, segment, pen, outline, false);
     }
-    drawing.check();
+    check();
 }
 
 void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour,
@@ -174,18 +107,17 @@ void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const Ca
 {
     const int32_t outline = (flags & colour_flag) != 0 ? colour_from(colour) : fore_colour_;
     const double ratio = (flags & aspect_flag) != 0 ? std::fabs(number_from(aspect)) : 1.0;
-    Target& drawing = target();
-    cairo_t* context = drawing.context.get();
+    cairo_t* drawing = context();
     // The radius given is the larger of the two.
-    const double larger = std::fabs(radius) / units_per_pixel_;
+    const double larger = std::fabs(radius) / view_.units_per_pixel;
     const double rx = ratio < 1 ? larger : larger / ratio;
     const double ry = ratio < 1 ? larger * ratio : larger;
-    const double cx = pixel_of(X);
-    const double cy = pixel_of(Y);
-    const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, rx, ry); };
-    paint_fill(context, ellipse, fill_look(fill_style_), fill_colour_);
-    paint_outline(context, ellipse, pen_look(draw_style_, draw_width_), outline, true);
-    drawing.check();
+    const double cx = view_.pixel_x(X);
+    const double cy = view_.pixel_y(Y);
+    const PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, rx, ry); };
+    paint_fill(drawing, ellipse, fill_look(fill_style_), fill_colour_, hatch_grid());
+    paint_outline(drawing, ellipse, pen_look(draw_style_, draw_width_), outline, true);
+    check();
 }
 
 } // namespace vellum

@@ -1,42 +1,37 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 
+#include "canvas/cairo_handles.h"
+#include "canvas/canvas_view.h"
+#include "canvas/fill_style.h"
 #include "shapes/canvas.h"
 
 namespace vellum {
 
-enum class OutputKind { png, svg, pdf };
-
-// A canvas that draws with Cairo into one PNG, SVG or PDF file. Coordinates
-// are in canvas units, units_per_pixel to a pixel, origin top left, y down;
-// a point names the centre of a pixel, so 1-pixel lines fall on whole pixels.
-// Colours are 0x00BBGGRR. The SVG is sized in CSS pixels and the PDF at
-// 96 pixels to the inch. Move-only; moving hands over the surface and file.
+// A canvas that draws with Cairo on whatever context it is given (a
+// window's, an image surface's, a PDF's) through a view. Colours are
+// 0x00BBGGRR. Move-only; the canvas holds its own reference to the context.
 class CairoCanvas : public Canvas {
 public:
     // 15 units to a pixel: twips at 96 dpi.
     static constexpr double default_units_per_pixel = 15;
 
-    // Creates or empties the file at path and paints the whole surface with
-    // the background. Throws the file error of the open, or the
-    // invalid-argument error for a size or scale that is not positive.
-    CairoCanvas(int width, int height, OutputKind kind, const std::filesystem::path& path,
-        double units_per_pixel = default_units_per_pixel);
-    CairoCanvas(CairoCanvas&& other) noexcept;
-    CairoCanvas& operator=(CairoCanvas&& other) noexcept;
-    CairoCanvas(const CairoCanvas&) = delete;
-    CairoCanvas& operator=(const CairoCanvas&) = delete;
-    // Releases the surface and closes the file; never throws. A canvas
-    // destroyed without save() leaves its file unfinished.
-    ~CairoCanvas() override;
+    // Draws on no context until set_context: every drawing call then throws
+    // the invalid-argument error, while the settings stay usable.
+    CairoCanvas() noexcept = default;
+    // Throws the invalid-argument error for a view whose scale is not a
+    // positive number.
+    CairoCanvas(cairo_t* context, CanvasView view);
+    CairoCanvas(CairoCanvas&& other) noexcept = default;
+    CairoCanvas& operator=(CairoCanvas&& other) noexcept = default;
+    ~CairoCanvas() override = default;
 
-    // Writes the drawing out and closes the file. Throws the file error of a
-    // failed write or close. Only once: afterwards save() and the drawing
-    // calls throw the invalid-argument error; the settings stay readable.
-    void save();
+    // Draws on context from now on (a reference of its own; null draws on none).
+    void set_context(cairo_t* context) noexcept { context_.reset(context != nullptr ? cairo_reference(context) : nullptr); }
+    const CanvasView& view() const noexcept { return view_; }
+    // As the constructor, throws for a scale that is not a positive number.
+    void set_view(CanvasView view);
 
     // The colour Cls paints with; white unless set.
     int32_t background() const noexcept { return background_; }
@@ -49,6 +44,7 @@ public:
     void DrawWidth(int16_t width) override { draw_width_ = width; }
     void DrawStyle(int32_t style) override { draw_style_ = style; }
 
+    // Paints the whole clip of the context with the background.
     void Cls() override;
     // The colour is any number whose integer value fits in 32 bits. The box
     // form is filled by the fill settings and outlined in the colour; a
@@ -61,15 +57,22 @@ public:
     void Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour, const CanvasValue& start,
         const CanvasValue& end, const CanvasValue& aspect) override;
 
+protected:
+    // Throws the error of a failed Cairo status: the out-of-memory file
+    // error or the invalid-argument error; a canvas that writes a file
+    // reports that file's write errors.
+    virtual void throw_if_failed(cairo_status_t status) const;
+
 private:
-    struct Target;
+    // The context; throws the invalid-argument error when there is none.
+    cairo_t* context() const;
+    // Drawing errors leave the context unusable, so they end the call that met them.
+    void check() const { throw_if_failed(cairo_status(context_.get())); }
+    // Hatch lines keep to a grid fixed to the canvas, so they scroll with the shapes.
+    HatchGrid hatch_grid() const noexcept;
 
-    // The drawing context; throws the invalid-argument error once saved.
-    Target& target() const;
-    double pixel_of(float coordinate) const noexcept { return coordinate / units_per_pixel_ + 0.5; }
-
-    std::unique_ptr<Target> target_;
-    double units_per_pixel_;
+    ContextHandle context_;
+    CanvasView view_;
     int32_t background_ = 0xFFFFFF;
     int32_t fore_colour_ = 0;
     int32_t fill_colour_ = 0;

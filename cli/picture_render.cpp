@@ -3,7 +3,8 @@
 #include <memory>
 #include <system_error>
 
-#include "cli/extent_canvas.h"
+#include "canvas/extent_canvas.h"
+#include "cli/render_frame.h"
 #include "cli/usage_error.h"
 #include "tokens/error.h"
 #include "tokens/text.h"
@@ -12,19 +13,20 @@ namespace vellum::cli {
 
 namespace {
 
-PixelSize measured_size(PictureDriver& driver, const RenderJob& job)
+RenderFrame measured_frame(PictureDriver& driver, const RenderJob& job)
 {
     const auto measuring = std::make_shared<ExtentCanvas>(job.units_per_pixel);
     // Its messages are dropped: the load that is drawn logs the same again.
     driver.load(job.file, measuring);
     driver.redraw();
-    return measuring->fitting_size();
+    return fitting_frame(*measuring, job.units_per_pixel);
 }
 
-std::shared_ptr<CairoCanvas> output_canvas(PixelSize size, const RenderJob& job)
+std::shared_ptr<CairoFileCanvas> output_canvas(const RenderFrame& frame, const RenderJob& job)
 {
     try {
-        return std::make_shared<CairoCanvas>(size.width, size.height, job.kind, job.output, job.units_per_pixel);
+        return std::make_shared<CairoFileCanvas>(
+            frame.size.width, frame.size.height, job.kind, job.output, frame.view);
     } catch (const Error& error) {
         throw UsageError("cannot write '" + job.output.string() + "': " + utf8_from_utf16(error.description()));
     }
@@ -34,8 +36,9 @@ std::shared_ptr<CairoCanvas> output_canvas(PixelSize size, const RenderJob& job)
 
 RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
 {
-    const PixelSize size = job.size ? *job.size : measured_size(driver, job);
-    const std::shared_ptr<CairoCanvas> canvas = output_canvas(size, job);
+    const RenderFrame frame
+        = job.size ? RenderFrame{*job.size, CanvasView{0, 0, job.units_per_pixel}} : measured_frame(driver, job);
+    const std::shared_ptr<CairoFileCanvas> canvas = output_canvas(frame, job);
     try {
         RenderOutcome outcome{driver.load(job.file, canvas), false};
         if (job.select) {
