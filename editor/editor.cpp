@@ -52,6 +52,8 @@ Editor::Editor(int width, int height)
     view_.resize(width, height);
 }
 
+Editor::~Editor() = default;
+
 void Editor::new_drawing()
 {
     Drawing fresh(relay_);
@@ -278,7 +280,8 @@ bool Editor::zoom(double factor) { return zoom_at(factor, view_.width() / 2.0, v
 
 bool Editor::fit()
 {
-    ExtentCanvas measure(view_.view().units_per_pixel);
+    // The pens' width in pixels depends on the zoom being found; the margin takes them in.
+    ExtentCanvas measure(0);
     {
         const RelayTarget target(*relay_, measure);
         drawing_.redraw();

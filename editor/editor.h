@@ -32,6 +32,9 @@ public:
 
     // A new, empty drawing in a window of width × height pixels.
     Editor(int width, int height);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+    ~Editor();
 
     // Files.
     // A new, empty drawing; the undo history goes.
