@@ -9,16 +9,12 @@
 #include "editor/canvas_relay.h"
 #include "editor/shape_geometry.h"
 #include "editor/shape_object.h"
+#include "editor/shape_slot.h"
 #include "editor/shape_style.h"
 #include "platform/com_ptr.h"
 #include "server/interfaces.h"
 
 namespace vellum::editor {
-
-// A shape of the drawing as edits name it. The slot outlives the object
-// in it: an undone removal puts a new object, made from the old one's
-// record, into the same slot, so every edit that names the slot reaches it.
-using ShapeSlot = std::shared_ptr<ShapeObject>;
 
 // One vl_Picture from the server's class object, driven through its dual
 // interface, and the stacking order of its shapes as the editor knows it

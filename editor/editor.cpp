@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "canvas/extent_canvas.h"
+#include "editor/drawing.h"
+#include "editor/undo_stack.h"
 #include "editor/shape_preview.h"
 #include "tokens/error_codes.h"
 
@@ -47,7 +49,8 @@ struct Editor::Drag {
 
 Editor::Editor(int width, int height)
     : relay_(std::make_shared<CanvasRelay>())
-    , drawing_(relay_)
+    , drawing_(std::make_unique<Drawing>(relay_))
+    , history_(std::make_unique<UndoStack>())
 {
     view_.resize(width, height);
 }
@@ -56,10 +59,10 @@ Editor::~Editor() = default;
 
 void Editor::new_drawing()
 {
-    Drawing fresh(relay_);
+    auto fresh = std::make_unique<Drawing>(relay_);
     drag_.reset();
     drawing_ = std::move(fresh);
-    history_.clear();
+    history_->clear();
     save_path_.reset();
     view_.fit(std::nullopt);
 }
@@ -67,33 +70,41 @@ void Editor::new_drawing()
 std::u16string Editor::open(const std::filesystem::path& file)
 {
     std::u16string messages;
-    Drawing loaded = Drawing::loaded(relay_, file, messages);
+    auto loaded = std::make_unique<Drawing>(Drawing::loaded(relay_, file, messages));
     drag_.reset();
     drawing_ = std::move(loaded);
-    history_.clear();
+    history_->clear();
     save_path_.reset();
     fit();
     return messages;
 }
 
-bool Editor::has_file() { return save_path_.has_value() || !drawing_.file_name().empty(); }
+bool Editor::dirty() { return drawing_->dirty(); }
+
+bool Editor::has_selection() const noexcept { return drawing_->selection() != nullptr; }
+
+bool Editor::can_undo() const noexcept { return history_->can_undo(); }
+
+bool Editor::can_redo() const noexcept { return history_->can_redo(); }
+
+bool Editor::has_file() { return save_path_.has_value() || !drawing_->file_name().empty(); }
 
 void Editor::save()
 {
-    const std::u16string name = drawing_.file_name();
+    const std::u16string name = drawing_->file_name();
     if (!name.empty())
-        drawing_.save(std::filesystem::path(std::u16string_view(name)));
+        drawing_->save(std::filesystem::path(std::u16string_view(name)));
     else if (save_path_)
-        drawing_.save(*save_path_);
+        drawing_->save(*save_path_);
     else
         throw errors::invalid_argument_error();
 }
 
-void Editor::save_as(const std::filesystem::path& file) { drawing_.save(file); }
+void Editor::save_as(const std::filesystem::path& file) { drawing_->save(file); }
 
 std::u16string Editor::title()
 {
-    std::u16string title = drawing_.file_title();
+    std::u16string title = drawing_->file_title();
     if (title.empty() && save_path_)
         title = save_path_->filename().u16string();
     return title.empty() ? u"Untitled" : title;
@@ -115,8 +126,8 @@ bool Editor::press(double x, double y)
     drag_->from_Y = drag_->to_Y = view_.canvas_y(y);
     if (tool_ != Tool::select)
         return false;
-    const ShapeSlot before = drawing_.selection();
-    const ShapeSlot hit = drawing_.shape_at(drag_->from_X, drag_->from_Y);
+    const ShapeSlot before = drawing_->selection();
+    const ShapeSlot hit = drawing_->shape_at(drag_->from_X, drag_->from_Y);
     select(hit);
     if (hit != nullptr) {
         drag_->shape = hit;
@@ -152,9 +163,9 @@ bool Editor::release(double x, double y)
     if (drag == nullptr || !drag->dragging)
         return repaint;
     if (tool_ != Tool::select) {
-        const ShapeSlot made = drawing_.make(
+        const ShapeSlot made = drawing_->make(
             dragged_geometry(kind_of(tool_), drag->from_X, drag->from_Y, drag->to_X, drag->to_Y), style_);
-        history_.push(Edit::made(made, made->record()));
+        history_->push(Edit::made(made, made->record()));
         return true;
     }
     if (drag->shape == nullptr)
@@ -181,12 +192,12 @@ bool Editor::cancel()
 
 bool Editor::bring_to_top()
 {
-    const ShapeSlot shape = drawing_.selection();
+    const ShapeSlot shape = drawing_->selection();
     if (shape == nullptr)
         return false;
-    const size_t from = drawing_.index_of(shape);
-    drawing_.to_top(shape);
-    const size_t to = drawing_.index_of(shape);
+    const size_t from = drawing_->index_of(shape);
+    drawing_->to_top(shape);
+    const size_t to = drawing_->index_of(shape);
     if (from == to)
         return false;
     record(Edit::restacked(shape, from, to));
@@ -195,12 +206,12 @@ bool Editor::bring_to_top()
 
 bool Editor::send_to_bottom()
 {
-    const ShapeSlot shape = drawing_.selection();
+    const ShapeSlot shape = drawing_->selection();
     if (shape == nullptr)
         return false;
-    const size_t from = drawing_.index_of(shape);
-    drawing_.to_bottom(shape);
-    const size_t to = drawing_.index_of(shape);
+    const size_t from = drawing_->index_of(shape);
+    drawing_->to_bottom(shape);
+    const size_t to = drawing_->index_of(shape);
     if (from == to)
         return false;
     record(Edit::restacked(shape, from, to));
@@ -209,12 +220,12 @@ bool Editor::send_to_bottom()
 
 bool Editor::delete_selected()
 {
-    const ShapeSlot shape = drawing_.selection();
+    const ShapeSlot shape = drawing_->selection();
     if (shape == nullptr)
         return false;
-    const size_t index = drawing_.index_of(shape);
+    const size_t index = drawing_->index_of(shape);
     std::u16string before = shape->record();
-    drawing_.remove(shape);
+    drawing_->remove(shape);
     record(Edit::removed(shape, std::move(before), index));
     return true;
 }
@@ -222,31 +233,31 @@ bool Editor::delete_selected()
 bool Editor::undo()
 {
     drag_.reset();
-    const Edit* edit = history_.undo(drawing_);
+    const Edit* edit = history_->undo(*drawing_);
     if (edit == nullptr)
         return false;
-    drawing_.set_dirty();
+    drawing_->set_dirty();
     const ShapeSlot& shape = edit->shape();
-    select(drawing_.index_of(shape) < drawing_.shapes().size() ? shape : nullptr);
+    select(drawing_->index_of(shape) < drawing_->shapes().size() ? shape : nullptr);
     return true;
 }
 
 bool Editor::redo()
 {
     drag_.reset();
-    const Edit* edit = history_.redo(drawing_);
+    const Edit* edit = history_->redo(*drawing_);
     if (edit == nullptr)
         return false;
-    drawing_.set_dirty();
+    drawing_->set_dirty();
     const ShapeSlot& shape = edit->shape();
-    select(drawing_.index_of(shape) < drawing_.shapes().size() ? shape : nullptr);
+    select(drawing_->index_of(shape) < drawing_->shapes().size() ? shape : nullptr);
     return true;
 }
 
 bool Editor::set_property(StyleProperty property, int32_t value)
 {
     style_ = with_property(style_, property, value);
-    const ShapeSlot shape = drawing_.selection();
+    const ShapeSlot shape = drawing_->selection();
     if (shape == nullptr)
         return false;
     std::u16string before = shape->record();
@@ -284,7 +295,7 @@ bool Editor::fit()
     ExtentCanvas measure(0);
     {
         const RelayTarget target(*relay_, measure);
-        drawing_.redraw();
+        drawing_->redraw();
     }
     view_.fit(measure.extent());
     return true;
@@ -293,7 +304,7 @@ bool Editor::fit()
 void Editor::paint(Canvas& target)
 {
     const RelayTarget relayed(*relay_, target);
-    drawing_.redraw();
+    drawing_->redraw();
     if (const auto shape = dragged_shape())
         draw_preview(target, *shape, style_);
 }
@@ -307,15 +318,15 @@ std::optional<ShapeGeometry> Editor::dragged_shape() const
 
 void Editor::select(const ShapeSlot& slot)
 {
-    drawing_.select(slot);
+    drawing_->select(slot);
     if (slot != nullptr)
         style_ = slot->style();
 }
 
 void Editor::record(Edit edit)
 {
-    history_.push(std::move(edit));
-    drawing_.set_dirty();
+    history_->push(std::move(edit));
+    drawing_->set_dirty();
 }
 
 } // namespace vellum::editor

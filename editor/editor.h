@@ -6,14 +6,17 @@
 #include <string>
 
 #include "editor/canvas_relay.h"
-#include "editor/drawing.h"
 #include "editor/editor_view.h"
 #include "editor/shape_geometry.h"
+#include "editor/shape_slot.h"
 #include "editor/shape_style.h"
-#include "editor/undo_stack.h"
 #include "shapes/canvas.h"
 
 namespace vellum::editor {
+
+class Drawing;
+class Edit;
+class UndoStack;
 
 enum class Tool { select, circle, ellipse, line, rectangle };
 
@@ -23,12 +26,15 @@ enum class Tool { select, circle, ellipse, line, rectangle };
 // server. Every change to the drawing goes through the object model.
 // The pointer events and commands return whether the window needs
 // painting again. Failures throw the automation error as a vellum::Error,
-// and leave the editor as it was unless said otherwise. The calling thread
-// is in an apartment while this lives.
+// and leave the editor as it was unless said otherwise. Its header shows
+// no COM type, so that a toolkit's headers can sit beside it.
 class Editor {
 public:
     // Moves of less than this many pixels, either way, are a click.
     static constexpr double drag_threshold = 3;
+    // What new shapes take until the user picks otherwise: a shape's own
+    // defaults (black pen, no fill), with a light blue ready for the fill.
+    static constexpr ShapeStyle starting_style{.fill_colour = 0xF0B060};
 
     // A new, empty drawing in a window of width × height pixels.
     Editor(int width, int height);
@@ -55,7 +61,7 @@ public:
     void save_as(const std::filesystem::path& file);
     // FileTitle, or "Untitled" for a drawing never saved or loaded.
     std::u16string title();
-    bool dirty() { return drawing_.dirty(); }
+    bool dirty();
 
     // Tools and the pointer.
     Tool tool() const noexcept { return tool_; }
@@ -72,12 +78,12 @@ public:
     bool cancel();
 
     // Commands on the selection; each does nothing without one.
-    bool has_selection() const noexcept { return drawing_.selection() != nullptr; }
+    bool has_selection() const noexcept;
     bool bring_to_top();
     bool send_to_bottom();
     bool delete_selected();
-    bool can_undo() const noexcept { return history_.can_undo(); }
-    bool can_redo() const noexcept { return history_.can_redo(); }
+    bool can_undo() const noexcept;
+    bool can_redo() const noexcept;
     // Undo and redo select the shape they changed, if it is in the drawing.
     bool undo();
     bool redo();
@@ -104,7 +110,7 @@ public:
     void paint(Canvas& target);
 
     // The drawing itself, for the toolkit's queries and for tests.
-    Drawing& drawing() noexcept { return drawing_; }
+    Drawing& drawing() noexcept { return *drawing_; }
 
 private:
     struct Drag;
@@ -117,11 +123,11 @@ private:
     std::optional<ShapeGeometry> dragged_shape() const;
 
     std::shared_ptr<CanvasRelay> relay_;
-    Drawing drawing_;
-    UndoStack history_;
+    std::unique_ptr<Drawing> drawing_;
+    std::unique_ptr<UndoStack> history_;
     EditorView view_;
     Tool tool_ = Tool::select;
-    ShapeStyle style_;
+    ShapeStyle style_ = starting_style;
     std::unique_ptr<Drag> drag_;
     std::optional<std::filesystem::path> save_path_;
 };

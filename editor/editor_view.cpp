@@ -30,11 +30,11 @@ void EditorView::zoom_at(double factor, double x, double y) noexcept
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
-    const double X = view_.canvas_x(x);
-    const double Y = view_.canvas_y(y);
+    const double X = canvas_x(x);
+    const double Y = canvas_y(y);
     view_.units_per_pixel = zoom_limited(view_.units_per_pixel / factor);
-    view_.origin_x = X - (x - 0.5) * view_.units_per_pixel;
-    view_.origin_y = Y - (y - 0.5) * view_.units_per_pixel;
+    view_.origin_x = X - x * view_.units_per_pixel;
+    view_.origin_y = Y - y * view_.units_per_pixel;
 }
 
 void EditorView::fit(const std::optional<CanvasBox>& extent) noexcept

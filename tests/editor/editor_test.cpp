@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include "editor/drawing.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -52,7 +54,7 @@ void set_style(Editor& editor)
     editor.set_property(StyleProperty::draw_style, 2);
 }
 
-// Pixel 100 is canvas unit 1492.5 at the start view (15 units a pixel, origin at pixel 0's centre).
+// The pointer on pixel 100 is at canvas unit 1500 at the start view (15 units a pixel, the origin on pixel 0).
 TEST(EditorTest, AToolDragPreviewsItsShapeAndMakesItOnReleaseWithTheCurrentStyle)
 {
     const std::string style = "DrawWidth(3)ForeColor(255)FillColor(65280)FillStyle(0)DrawStyle(2))";
@@ -61,11 +63,11 @@ TEST(EditorTest, AToolDragPreviewsItsShapeAndMakesItOnReleaseWithTheCurrentStyle
         std::string record;
     } cases[] = {
         // The circle is about the press and reaches the release: 30 and 40 pixels off, radius 50 pixels.
-        {Tool::circle, "Circle(X0(1492.5)Y0(1192.5)Radius(750)" + style},
+        {Tool::circle, "Circle(X0(1500)Y0(1200)Radius(750)" + style},
         // The others are between the two points; boxes put their corners in order.
-        {Tool::rectangle, "Rectangle(X1(1492.5)Y1(1192.5)X2(1942.5)Y2(1792.5)" + style},
-        {Tool::ellipse, "Ellipse(X1(1492.5)Y1(1192.5)X2(1942.5)Y2(1792.5)" + style},
-        {Tool::line, "Line(X1(1942.5)Y1(1792.5)X2(1492.5)Y2(1192.5)" + style},
+        {Tool::rectangle, "Rectangle(X1(1500)Y1(1200)X2(1950)Y2(1800)" + style},
+        {Tool::ellipse, "Ellipse(X1(1500)Y1(1200)X2(1950)Y2(1800)" + style},
+        {Tool::line, "Line(X1(1950)Y1(1800)X2(1500)Y2(1200)" + style},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -150,8 +152,8 @@ TEST(EditorTest, DraggingTheSelectionMovesItByThePointerAtEveryZoom)
             editor.zoom_at(v.zoom, 30, 40);
             editor.scroll_by(v.scroll_x, v.scroll_y);
             // Press on the shape's first point: a circle's centre, a line's end, a box's corner.
-            const double x = editor.view().view().pixel_x(start.x1);
-            const double y = editor.view().view().pixel_y(start.y1);
+            const double x = editor.view().pointer_x(start.x1);
+            const double y = editor.view().pointer_y(start.y1);
             editor.set_tool(Tool::select);
             drag(editor, x, y, x + 25, y - 10);
             const double upp = editor.view().view().units_per_pixel;
@@ -381,11 +383,11 @@ TEST(EditorTest, OpenFindsEveryShapeInItsOrderAndFitsTheView)
 
     // The circle, picked through the fitted view, goes down and back up past the dot it cannot move.
     editor.set_tool(Tool::select);
-    click(editor, view.pixel_x(1500), view.pixel_y(750));
+    click(editor, editor.view().pointer_x(1500), editor.view().pointer_y(750));
     EXPECT_TRUE(editor.send_to_bottom());
     editor.cancel();
     EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{16711680, 255, 65280, 5}));
-    click(editor, view.pixel_x(-1000), view.pixel_y(-1000));
+    click(editor, editor.view().pointer_x(-1000), editor.view().pointer_y(-1000));
     EXPECT_TRUE(editor.delete_selected());
     EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{16711680, 65280, 5}));
     EXPECT_TRUE(editor.undo());
@@ -407,7 +409,7 @@ TEST(EditorTest, ANewDrawingForAFileThatIsNotThereYetSavesThere)
     editor.set_tool(Tool::circle);
     drag(editor, 100, 100, 130, 140);
     editor.save();
-    EXPECT_EQ(contents_of(file), "Circle(X0(1492.5)Y0(1492.5)Radius(750))\r\n");
+    EXPECT_EQ(contents_of(file), "Circle(X0(1500)Y0(1500)Radius(750)FillColor(15773792))\r\n");
     EXPECT_FALSE(editor.dirty());
     editor.new_drawing();
     EXPECT_FALSE(editor.has_file());
