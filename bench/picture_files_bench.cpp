@@ -14,9 +14,9 @@
 #include "bench/mixed_drawing.h"
 #include "bench/scratch_file.h"
 #include "bench/side_by_side.h"
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::bench {
 namespace {

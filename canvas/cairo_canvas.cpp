@@ -12,10 +12,6 @@ namespace vellum {
 
 namespace {
 
-constexpr int16_t colour_flag = 2;
-constexpr int16_t box_flag = 16;
-constexpr int16_t aspect_flag = 256;
-
 // Control-point distance of a cubic Bezier quarter ellipse, relative to the radius.
 constexpr double quarter_curve = 0.5522847498307936;
 
@@ -88,7 +84,7 @@ void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, co
     const double x2 = view_.pixel_x(X2);
     const double y2 = view_.pixel_y(Y2);
     const PenLook pen = pen_look(draw_style_, draw_width_);
-    if ((flags & box_flag) != 0) {
+    if ((flags & canvas_flags::box) != 0) {
         const PathTrace box = [=] { cairo_rectangle(drawing, x1, y1, x2 - x1, y2 - y1); };
         paint_fill(drawing, box, fill_look(fill_style_), fill_colour_, hatch_grid());
         paint_outline(drawing, box, pen, outline, true);
@@ -105,16 +101,14 @@ void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, co
 void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour,
     const CanvasValue& /*start*/, const CanvasValue& /*end*/, const CanvasValue& aspect)
 {
-    const int32_t outline = (flags & colour_flag) != 0 ? colour_from(colour) : fore_colour_;
-    const double ratio = (flags & aspect_flag) != 0 ? std::fabs(number_from(aspect)) : 1.0;
+    const int32_t outline = (flags & canvas_flags::colour) != 0 ? colour_from(colour) : fore_colour_;
+    const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
     cairo_t* drawing = context();
-    // The radius given is the larger of the two.
-    const double larger = std::fabs(radius) / view_.units_per_pixel;
-    const double rx = ratio < 1 ? larger : larger / ratio;
-    const double ry = ratio < 1 ? larger * ratio : larger;
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+    const EllipseRadii radii = ellipse_radii(radius / view_.units_per_pixel, ratio);
     const double cx = view_.pixel_x(X);
     const double cy = view_.pixel_y(Y);
-    const PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, rx, ry); };
+    const PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, radii.horizontal, radii.vertical); };
     paint_fill(drawing, ellipse, fill_look(fill_style_), fill_colour_, hatch_grid());
     paint_outline(drawing, ellipse, pen_look(draw_style_, draw_width_), outline, true);
     check();

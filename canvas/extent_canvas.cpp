@@ -9,8 +9,6 @@ namespace vellum {
 
 namespace {
 
-constexpr int16_t aspect_flag = 256;
-
 // The farther of the two, or the one kept when the candidate is NaN; and so for the nearer.
 double farther(double kept, double candidate) { return candidate > kept ? candidate : kept; }
 double nearer(double kept, double candidate) { return candidate < kept ? candidate : kept; }
@@ -28,10 +26,8 @@ void ExtentCanvas::Line(int16_t, float X1, float Y1, float X2, float Y2, const C
 void ExtentCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue&, const CanvasValue&,
     const CanvasValue&, const CanvasValue& aspect)
 {
-    const double ratio = (flags & aspect_flag) != 0 ? std::fabs(number_from(aspect)) : 1.0;
-    const double larger = std::fabs(radius);
-    const double rx = ratio < 1 ? larger : larger / ratio;
-    const double ry = ratio < 1 ? larger * ratio : larger;
+    const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
+    const auto [rx, ry] = ellipse_radii(radius, ratio);
     cover(X - rx, Y - ry, X + rx, Y + ry);
 }
 

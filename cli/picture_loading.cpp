@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "cli/usage_error.h"
+#include "conversions/text.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

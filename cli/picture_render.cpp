@@ -6,8 +6,8 @@
 #include "canvas/extent_canvas.h"
 #include "cli/render_frame.h"
 #include "cli/usage_error.h"
+#include "conversions/text.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

@@ -4,14 +4,14 @@
 #include <unordered_set>
 
 #include "editor/hit_point_canvas.h"
-#include "platform/bstr.h"
-#include "server/canvas_dispatch.h"
+#include "com/bstr.h"
+#include "server/canvas_automation_object.h"
 #include "server/class_factory.h"
 #include "server/guids.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::editor {
 
@@ -65,7 +65,7 @@ Drawing::Drawing(std::shared_ptr<CanvasRelay> relay, com::ComPtr<_vl_Picture> pi
     : relay_(std::move(relay))
     , picture_(std::move(picture))
 {
-    const auto canvas = com::make<server::CanvasDispatch>(relay_);
+    const auto canvas = com::make<server::CanvasAutomationObject>(relay_);
     check(picture_->Initialize(canvas.get()));
 }
 

@@ -11,7 +11,7 @@
 #include "editor/shape_object.h"
 #include "editor/shape_slot.h"
 #include "editor/shape_style.h"
-#include "platform/com_ptr.h"
+#include "com/com_ptr.h"
 #include "server/interfaces.h"
 
 namespace vellum::editor {

@@ -4,13 +4,6 @@
 
 namespace vellum::editor {
 
-namespace {
-
-constexpr int16_t box_flag = 16;
-constexpr int16_t aspect_flag = 256;
-
-} // namespace
-
 void HitPointCanvas::ForeColor(int32_t colour)
 {
     fore_colour_ = colour;
@@ -21,7 +14,7 @@ void HitPointCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2,
 {
     // A box is hit anywhere inside, edges included, so its centre is; a
     // segment is hit within a distance of it, so its end is.
-    if ((flags & box_flag) != 0)
+    if ((flags & canvas_flags::box) != 0)
         take((double{X1} + X2) / 2, (double{Y1} + Y2) / 2);
     else
         take(X1, Y1);
@@ -34,7 +27,7 @@ void HitPointCanvas::Circle(int16_t flags, float X, float Y, float radius, const
     // centre only when its radius squared is more than 0 in single
     // precision, and answers at all only when that squared radius fits.
     const float radius_squared = static_cast<float>(double{radius} * radius);
-    if ((flags & aspect_flag) != 0 || (radius_squared > 0 && std::isfinite(radius_squared)))
+    if ((flags & canvas_flags::aspect) != 0 || (radius_squared > 0 && std::isfinite(radius_squared)))
         take(X, Y);
 }
 

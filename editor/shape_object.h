@@ -5,7 +5,7 @@
 
 #include "editor/shape_geometry.h"
 #include "editor/shape_style.h"
-#include "platform/com_ptr.h"
+#include "com/com_ptr.h"
 #include "server/interfaces.h"
 #include "server/named_dispatch.h"
 

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "tokens/geometry.h"
+#include "shapes/ellipse.h"
 
 namespace vellum::editor {
-
-namespace {
-
-constexpr int16_t segment_flags = 6;
-constexpr int16_t box_flags = 22;
-constexpr int16_t circle_flags = 2;
-
-} // namespace
 
 void draw_preview(Canvas& canvas, const ShapeGeometry& geometry, const ShapeStyle& style)
 {
@@ -28,17 +20,17 @@ void draw_preview(Canvas& canvas, const ShapeGeometry& geometry, const ShapeStyl
     const float bottom = std::max(geometry.y1, geometry.y2);
     switch (geometry.kind) {
     case ShapeKind::circle:
-        canvas.Circle(circle_flags, geometry.x1, geometry.y1, geometry.radius, canvas.ForeColor(), not_given(),
+        canvas.Circle(canvas_flags::coloured_circle, geometry.x1, geometry.y1, geometry.radius, canvas.ForeColor(), not_given(),
             not_given(), not_given());
         return;
     case ShapeKind::ellipse:
         DrawEllipse(canvas, left, top, right, bottom);
         return;
     case ShapeKind::line:
-        canvas.Line(segment_flags, geometry.x1, geometry.y1, geometry.x2, geometry.y2, canvas.ForeColor());
+        canvas.Line(canvas_flags::segment_line, geometry.x1, geometry.y1, geometry.x2, geometry.y2, canvas.ForeColor());
         return;
     case ShapeKind::rectangle:
-        canvas.Line(box_flags, left, top, right, bottom, canvas.ForeColor());
+        canvas.Line(canvas_flags::box_line, left, top, right, bottom, canvas.ForeColor());
         return;
     }
 }

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "com/variant.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/variant.h"
 
 namespace vellum::fuzz {
 

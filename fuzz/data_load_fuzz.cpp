@@ -10,10 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "fuzz/fuzz_check.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 #include "tokens/tokenizer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::fuzz {
 

@@ -6,14 +6,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "conversions/single.h"
 #include "platform/dispatch.h"
+#include "platform/invariant_text.h"
 #include "platform/result_codes.h"
 #include "platform/sys_string.h"
 #include "platform/variant_functions.h"
-#include "platform/variant_support.h"
-#include "platform/variant_text.h"
-#include "tokens/error.h"
-#include "tokens/single.h"
+#include "platform/variant_type_checks.h"
 
 namespace {
 
@@ -138,6 +137,10 @@ template <class Integer>
 HRESULT to_integer(const VARIANT& value, Integer& result)
 {
     if (value.vt == VT_BSTR) {
+        // A whole number is read exactly; only a fraction or an exponent goes through a double.
+        if (const auto exact = integer_from_text(text_of(value), result)) {
+            return result_of(*exact);
+        }
         double real = 0;
         const TextNumber outcome = number_from_text(text_of(value), real);
         return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
@@ -190,11 +193,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
         break;
     }
     if constexpr (std::is_same_v<Real, float>) {
-        try {
-            result = vellum::rounded_to_single(number->real_value);
-        } catch (const vellum::Error&) {
+        const std::optional<float> single = vellum::nearest_single(number->real_value);
+        if (!single) {
             return DISP_E_OVERFLOW;
         }
+        result = *single;
     } else {
         result = number->real_value;
     }

@@ -20,6 +20,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
   clang libclang-rt-14-dev
+  # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
+  llvm
   libsimdjson-dev
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
   mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386

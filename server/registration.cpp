@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_ptr.h"
-#include "platform/ole_text.h"
+#include "com/com_ptr.h"
+#include "com/ole_text.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
-#include "tokens/text.h"
 
 namespace vellum::server {
 
@@ -99,12 +99,13 @@ LSTATUS delete_key(const std::u16string& key)
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
-// RegisterTypeLib files the library under the system it was built for.
-#ifdef _WIN64
-constexpr SYSKIND registered_system = SYS_WIN64;
-#else
-constexpr SYSKIND registered_system = SYS_WIN32;
-#endif
+// A registry file that cannot be read is reported as that; any other failure
+// to write a class's keys as the class's.
+HRESULT class_failure(LSTATUS status)
+{
+    return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED ? HRESULT_FROM_WIN32(status)
+                                                                                   : SELFREG_E_CLASS;
+}
 
 } // namespace
 
@@ -127,8 +128,9 @@ HRESULT register_server()
             continue;
         }
         for (const RegistryValue& value : class_values(entry, path)) {
-            if (set_value(value) != ERROR_SUCCESS) {
-                return SELFREG_E_CLASS;
+            const LSTATUS status = set_value(value);
+            if (status != ERROR_SUCCESS) {
+                return class_failure(status);
             }
         }
     }
@@ -142,13 +144,14 @@ HRESULT unregister_server()
             continue;
         }
         for (const std::u16string& key : {class_key(entry), progid(entry), versioned_progid(entry)}) {
-            if (delete_key(key) != ERROR_SUCCESS) {
-                return SELFREG_E_CLASS;
+            const LSTATUS status = delete_key(key);
+            if (status != ERROR_SUCCESS) {
+                return class_failure(status);
             }
         }
     }
     const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
-                                              library_locale, registered_system);
+                                              library_locale, library_system);
     return removed == TYPE_E_LIBNOTREGISTERED ? S_OK : removed;
 }
 

@@ -1,10 +1,11 @@
 #include "canvas/cairo_file_canvas.h"
 
-#include <any>
+#include <memory>
 #include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,11 @@ const char* name_of(OutputKind kind)
 TEST(CairoCanvasTest, ForeColorGivesBackTheLastValueWritten)
 {
     CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), 0);
+    EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), 0);
     canvas.ForeColor(0xFFFF);
-    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), 0xFFFF);
+    EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), 0xFFFF);
     canvas.ForeColor(-2147483647 - 1);
-    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), -2147483647 - 1);
+    EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), -2147483647 - 1);
 }
 
 TEST(CairoCanvasTest, BackgroundIsWhiteUntilSet)
@@ -66,21 +67,23 @@ TEST(CairoCanvasTest, NewCanvasIsPaintedWithTheBackground)
 TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
 {
     CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    const CanvasValue text(std::string("red"));
-    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, text); }), errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue()); }), errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(2, 5, 5, 5, text, not_given(), not_given(), not_given()); }),
+    // A host's own value, which this canvas cannot read.
+    const CanvasValue host_own(std::make_shared<const HostValue>());
+    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, host_own); }), errors::type_mismatch);
+    EXPECT_EQ(error_number_of([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue(std::shared_ptr<const HostValue>())); }),
         errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), text); }),
+    EXPECT_EQ(error_number_of([&] { canvas.Circle(2, 5, 5, 5, host_own, not_given(), not_given(), not_given()); }),
+        errors::type_mismatch);
+    EXPECT_EQ(error_number_of([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), host_own); }),
         errors::type_mismatch);
     // Arguments that the flags leave out are not looked at.
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(0, 5, 5, 5, text, text, text, text); }), 0);
+    EXPECT_EQ(error_number_of([&] { canvas.Circle(0, 5, 5, 5, host_own, host_own, host_own, host_own); }), 0);
 }
 
 TEST(CairoCanvasTest, ColourTooLargeForThirtyTwoBitsIsAnOverflow)
 {
     CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10)); }), errors::overflow);
+    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10F)); }), errors::overflow);
 }
 
 TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
@@ -128,7 +131,7 @@ TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
         EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::invalid_argument);
         EXPECT_EQ(error_number_of([&] { canvas.Cls(); }), errors::invalid_argument);
         EXPECT_EQ(error_number_of([&] { segment(canvas, 1, 1, 8, 8); }), errors::invalid_argument);
-        EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), red);
+        EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), red);
     }
 }
 

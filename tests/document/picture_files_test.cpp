@@ -10,13 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::testing {
 namespace {

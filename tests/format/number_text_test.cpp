@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "format/number_text.h"
 #include "tests/support/taken_error_log.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

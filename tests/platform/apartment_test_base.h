@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "com/live_objects.h"
 #include "platform/com.h"
-#include "platform/live_objects.h"
 
 // A test run in an apartment of the test's thread, which checks at the end
 // that every object the test made is gone.

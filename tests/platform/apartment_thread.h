@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "com/com_ptr.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
 
 // A thread with an apartment of its own that makes one object, hands it
 // out in streams and then serves calls until stopped; stopping ends its

@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "com/variant.h"
 #include "platform/com.h"
-#include "platform/variant.h"
 
 // Calls member name of object by name. arguments are in DISPPARAMS order,
 // the last argument first; a property put passes its value as the one

@@ -18,8 +18,8 @@
 #include <mutex>
 #include <thread>
 
+#include "com/implements.h"
 #include "platform/com.h"
-#include "platform/implements.h"
 
 inline constexpr const OLECHAR* probe_error_source = OLESTR("Probe.Fail");
 inline constexpr const OLECHAR* probe_error_description = OLESTR("The probe failed on purpose");

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "com/variant.h"
+#include "conversions/text.h"
 #include "platform/com.h"
-#include "platform/variant.h"
 #include "tests/platform/counting_object.h"
-#include "tokens/text.h"
 
 namespace {
 
@@ -250,6 +250,26 @@ TEST(VariantChangeTypeTest, TextOfANumberReadsBackAsTheSameNumber)
         ASSERT_EQ(value.change_type(VT_R8), S_OK);
         EXPECT_NEAR(value.value().dblVal, number, std::fabs(number) * 1e-14);
     }
+    // Beyond 2^53, where a double holds only every other integer or fewer.
+    for (const uint64_t number : {uint64_t{27074374327991346}, uint64_t{18446744073709551615u}, uint64_t{9007199254740993}}) {
+        SCOPED_TRACE(number);
+        Variant value(vellum::utf16_from_utf8(" " + std::to_string(number) + " "));
+        ASSERT_EQ(value.change_type(VT_UI8), S_OK);
+        EXPECT_EQ(value.value().ullVal, number);
+    }
+    for (const int64_t number : {int64_t{-9007199254740993}, INT64_MIN, INT64_MAX}) {
+        SCOPED_TRACE(number);
+        Variant value(vellum::utf16_from_utf8(std::to_string(number)));
+        ASSERT_EQ(value.change_type(VT_I8), S_OK);
+        EXPECT_EQ(value.value().llVal, number);
+    }
+    for (const char16_t* beyond : {u"18446744073709551616", u"-9223372036854775809"}) {
+        Variant value(beyond);
+        EXPECT_EQ(value.change_type(VT_I8), DISP_E_OVERFLOW);
+    }
+    Variant negative_zero(u"-0");
+    ASSERT_EQ(negative_zero.change_type(VT_UI1), S_OK);
+    EXPECT_EQ(negative_zero.value().bVal, 0);
     Variant word(true);
     ASSERT_EQ(word.change_type(VT_BSTR, VARIANT_ALPHABOOL), S_OK);
     ASSERT_EQ(word.change_type(VT_BOOL), S_OK);

@@ -15,11 +15,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/reliability/scratch_folder.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::testing {
 

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/reliability/scratch_folder.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

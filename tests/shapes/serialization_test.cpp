@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "conversions/text.h"
 #include "shapes/circle.h"
 #include "shapes/ellipse.h"
 #include "shapes/line.h"
@@ -16,7 +17,6 @@
 #include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

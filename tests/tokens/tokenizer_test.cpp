@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 namespace {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "server/member_table.h"
+
+namespace vellum::server {
+
+// The members of CanvasAutomationObject.
+extern const MemberTable canvas_automation_members;
+
+} // namespace vellum::server
