@@ -34,18 +34,6 @@ com::BStr title_of_path(const std::filesystem::path& path)
     return com::BStr(utf16_from_utf8(path.filename().string()));
 }
 
-// What the calling thread's error log holds, emptying it: the log itself
-// is emptied only when raised.
-std::u16string taken_error_log()
-{
-    try {
-        RaiseErrors(u"");
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
-
 bool all_known(std::span<const ShapeSlot> slots)
 {
     return std::ranges::all_of(slots, [](const ShapeSlot& slot) { return slot != nullptr; });

@@ -57,8 +57,6 @@ public:
     // kept. The invalid-argument error, before anything changes, when
     // neither side is known.
     void place(const ShapeSlot& slot, size_t index);
-    void to_top(const ShapeSlot& slot) { place(slot, shapes_.size() - 1); }
-    void to_bottom(const ShapeSlot& slot) { place(slot, 0); }
 
     // The topmost shape at the canvas point (ObjectAt), or null.
     ShapeSlot shape_at(float X, float Y);

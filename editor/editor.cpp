@@ -190,27 +190,17 @@ bool Editor::cancel()
     return drag->dragging;
 }
 
-bool Editor::bring_to_top()
-{
-    const ShapeSlot shape = drawing_->selection();
-    if (shape == nullptr)
-        return false;
-    const size_t from = drawing_->index_of(shape);
-    drawing_->to_top(shape);
-    const size_t to = drawing_->index_of(shape);
-    if (from == to)
-        return false;
-    record(Edit::restacked(shape, from, to));
-    return true;
-}
+bool Editor::bring_to_top() { return restack_selection(true); }
 
-bool Editor::send_to_bottom()
+bool Editor::send_to_bottom() { return restack_selection(false); }
+
+bool Editor::restack_selection(bool to_top)
 {
     const ShapeSlot shape = drawing_->selection();
     if (shape == nullptr)
         return false;
     const size_t from = drawing_->index_of(shape);
-    drawing_->to_bottom(shape);
+    drawing_->place(shape, to_top ? drawing_->shapes().size() - 1 : 0);
     const size_t to = drawing_->index_of(shape);
     if (from == to)
         return false;

@@ -115,6 +115,8 @@ public:
 private:
     struct Drag;
 
+    // SelectedObjectToTop or SelectedObjectToBottom on the selection, kept as an edit.
+    bool restack_selection(bool to_top);
     // The selection becomes slot; the style follows it.
     void select(const ShapeSlot& slot);
     // Keeps the edit, and marks the drawing changed.
