@@ -20,9 +20,9 @@ namespace vellum::editor {
 // interface, and the stacking order of its shapes as the editor knows it
 // (the object model lists no shapes, so the editor keeps its own list in
 // step with every call it makes, and finds a loaded file's shapes with
-// ObjectAt). The picture draws on the relay's canvas object. The calling
-// thread is in an apartment while this lives. Every failure throws the
-// automation error as a vellum::Error.
+// ObjectAt). The picture draws on the relay's canvas object. Used on the
+// thread that made it, as the server's objects are. Every failure throws
+// the automation error as a vellum::Error.
 class Drawing {
 public:
     // A new, empty picture, given the relay (wrapped as an automation

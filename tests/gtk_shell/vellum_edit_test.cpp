@@ -136,6 +136,17 @@ public:
 
     std::string title() const { return run("xdotool getwindowname " + window_).output; }
 
+    // The window's title once it is the one expected, or as it stands after a few seconds.
+    std::string title_when(const std::string& expected) const
+    {
+        std::string now = title();
+        for (int tries = 0; tries < 40 && now != expected; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            now = title();
+        }
+        return now;
+    }
+
     XwdImage screenshot() const
     {
         const auto file = folder_ / "window.xwd";
@@ -172,7 +183,7 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     session.drag(100, 250, 300, 400);
     session.key("alt+c");
     session.drag(600, 330, 660, 330);
-    EXPECT_EQ(session.title(), "*drawn.vlp\n");
+    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
     // Select the circle and fill it: the fill-style list's first entry is Solid.
     session.key("alt+s");
     session.click(600, 330);
@@ -186,7 +197,7 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     session.key("Delete");
     session.key("ctrl+z");
     session.key("ctrl+s");
-    EXPECT_EQ(session.title(), "drawn.vlp\n");
+    EXPECT_EQ(session.title_when("drawn.vlp\n"), "drawn.vlp\n");
     ASSERT_TRUE(session.editor_running()) << contents_of(folder / "vellum-edit.log");
 
     // The file: the circle at the bottom, filled, centred on the rectangle's
@@ -237,6 +248,15 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
         EXPECT_TRUE(near(shot.pixel(probe.x, probe.y), probe.colour))
             << probe.what << ": " << std::hex << shot.pixel(probe.x, probe.y);
     }
+
+    // An unsaved change: New asks first, and nothing happens until the answer.
+    session.key("Delete");
+    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    session.key("ctrl+n");
+    EXPECT_EQ(session.title(), "*drawn.vlp\n");
+    session.key("alt+d"); // Discard
+    EXPECT_EQ(session.title_when("Untitled\n"), "Untitled\n");
+    EXPECT_EQ(contents_of(file), saved);
 }
 
 } // namespace
