@@ -21,9 +21,9 @@ class UndoStack;
 enum class Tool { select, circle, ellipse, line, rectangle };
 
 // The drawing editor without its toolkit: tools, dragging, selection,
-// commands with undo, the view and the files, driven by plain events in
-// device positions of the window, over one picture of the automation
-// server. Every change to the drawing goes through the object model.
+// commands with undo, the view and the files, driven by plain events at
+// pointer positions of its window (see EditorView), over one picture of
+// the automation server. Every change to the drawing goes through the object model.
 // The pointer events and commands return whether the window needs
 // painting again. Failures throw the automation error as a vellum::Error,
 // and leave the editor as it was unless said otherwise. Its header shows
