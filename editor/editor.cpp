@@ -220,22 +220,14 @@ bool Editor::delete_selected()
     return true;
 }
 
-bool Editor::undo()
-{
-    drag_.reset();
-    const Edit* edit = history_->undo(*drawing_);
-    if (edit == nullptr)
-        return false;
-    drawing_->set_dirty();
-    const ShapeSlot& shape = edit->shape();
-    select(drawing_->index_of(shape) < drawing_->shapes().size() ? shape : nullptr);
-    return true;
-}
+bool Editor::undo() { return step_through_history(&UndoStack::undo); }
 
-bool Editor::redo()
+bool Editor::redo() { return step_through_history(&UndoStack::redo); }
+
+bool Editor::step_through_history(const Edit* (UndoStack::*step)(Drawing&))
 {
     drag_.reset();
-    const Edit* edit = history_->redo(*drawing_);
+    const Edit* edit = (history_.get()->*step)(*drawing_);
     if (edit == nullptr)
         return false;
     drawing_->set_dirty();

@@ -115,6 +115,9 @@ public:
 private:
     struct Drag;
 
+    // Undoes or redoes one edit (step), then marks the drawing changed and
+    // selects the edit's shape if it is in the drawing.
+    bool step_through_history(const Edit* (UndoStack::*step)(Drawing&));
     // SelectedObjectToTop or SelectedObjectToBottom on the selection, kept as an edit.
     bool restack_selection(bool to_top);
     // The selection becomes slot; the style follows it.

@@ -398,6 +398,22 @@ TEST(EditorTest, OpenFindsEveryShapeInItsOrderAndFitsTheView)
     EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{255, 65280, 16711680, 5}));
 }
 
+TEST(EditorTest, ACanvasThatFailsEndsThePaintWithItsOwnError)
+{
+    Editor editor(400, 300);
+    editor.set_tool(Tool::circle);
+    drag(editor, 100, 100, 130, 140);
+    RecordingCanvas canvas;
+    canvas.fail_at = 3; // Cls, then the circle's ForeColor, then its FillStyle
+    const Error error = raised_by([&] { editor.paint(canvas); });
+    // Through the automation layer a library error number n travels as the result 0x800A0000 + n.
+    EXPECT_EQ(static_cast<uint32_t>(error.number()), 0x800A0000U + RecordingCanvas::failure_number);
+    EXPECT_EQ(error.description(), RecordingCanvas::failure_description);
+    EXPECT_EQ(canvas.calls.size(), 3U);
+    // The editor is none the worse: the next paint draws the whole drawing.
+    EXPECT_EQ(painted(editor).size(), 7U);
+}
+
 TEST(EditorTest, ANewDrawingForAFileThatIsNotThereYetSavesThere)
 {
     Editor editor(400, 300);
@@ -428,6 +444,18 @@ TEST(EditorTest, ZoomKeepsThePointUnderThePointerAndFitShowsTheDrawing)
     EXPECT_DOUBLE_EQ(editor.view().view().units_per_pixel, 6);
     EXPECT_NEAR(editor.view().canvas_x(123), X, 1e-3);
     EXPECT_NEAR(editor.view().canvas_y(45), Y, 1e-3);
+    // Drags convert through the zoomed view: 100 pixels are 600 units now.
+    editor.set_tool(Tool::rectangle);
+    drag(editor, 10, 10, 110, 60);
+    const editor::ShapeGeometry zoomed = editor.drawing().shapes()[1]->geometry();
+    EXPECT_FLOAT_EQ(zoomed.x2 - zoomed.x1, 600);
+    EXPECT_FLOAT_EQ(zoomed.y2 - zoomed.y1, 300);
+    EXPECT_NEAR(zoomed.x1, editor.view().canvas_x(10), 1e-3);
+    // Scrolling moves the view by whole pixels of the current zoom.
+    const float before = editor.view().canvas_x(0);
+    editor.scroll_by(-50, 0);
+    EXPECT_FLOAT_EQ(editor.view().canvas_x(0), before - 300);
+    editor.undo();
     editor.zoom_at(1e-9, 0, 0);
     EXPECT_DOUBLE_EQ(editor.view().view().units_per_pixel, editor::EditorView::max_units_per_pixel);
     editor.fit();
