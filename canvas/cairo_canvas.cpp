@@ -1,8 +1,8 @@
 #include "canvas/cairo_canvas.h"
 
-#include <cerrno>
 #include <cmath>
 
+#include "canvas/cairo_status.h"
 #include "canvas/canvas_number.h"
 #include "canvas/pen_style.h"
 #include "canvas/shape_paint.h"
@@ -42,17 +42,7 @@ void CairoCanvas::set_view(CanvasView view)
     view_ = view;
 }
 
-void CairoCanvas::throw_if_failed(cairo_status_t status) const
-{
-    switch (status) {
-    case CAIRO_STATUS_SUCCESS:
-        return;
-    case CAIRO_STATUS_NO_MEMORY:
-        throw errors::file_error(ENOMEM);
-    default:
-        throw errors::invalid_argument_error();
-    }
-}
+void CairoCanvas::check() const { throw_if_failed(cairo_status(context_.get())); }
 
 cairo_t* CairoCanvas::context() const
 {

@@ -57,17 +57,11 @@ public:
     void Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour, const CanvasValue& start,
         const CanvasValue& end, const CanvasValue& aspect) override;
 
-protected:
-    // Throws the error of a failed Cairo status: the out-of-memory file
-    // error or the invalid-argument error; a canvas that writes a file
-    // reports that file's write errors.
-    virtual void throw_if_failed(cairo_status_t status) const;
-
 private:
     // The context; throws the invalid-argument error when there is none.
     cairo_t* context() const;
     // Drawing errors leave the context unusable, so they end the call that met them.
-    void check() const { throw_if_failed(cairo_status(context_.get())); }
+    void check() const;
     // Hatch lines keep to a grid fixed to the canvas, so they scroll with the shapes.
     HatchGrid hatch_grid() const noexcept;
 

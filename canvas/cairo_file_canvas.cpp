@@ -1,11 +1,12 @@
 #include "canvas/cairo_file_canvas.h"
 
-#include <cerrno>
+#include <new>
 #include <utility>
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include "canvas/cairo_status.h"
 #include "canvas/output_file.h"
 #include "tokens/error_codes.h"
 
@@ -16,70 +17,63 @@ namespace {
 // PDF pages are measured in points, 72 to the inch; a pixel is 1/96 inch.
 constexpr double points_per_pixel = 72.0 / 96.0;
 
-SurfaceHandle surface_for(OutputKind kind, int width, int height, OutputFile& file)
+// Cairo's stream writer: closure is the string that the file's bytes go to.
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+SurfaceHandle surface_for(OutputKind kind, int width, int height, std::string& bytes)
 {
     switch (kind) {
     case OutputKind::png:
         return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     case OutputKind::svg: {
-        SurfaceHandle surface(cairo_svg_surface_create_for_stream(&OutputFile::write, &file, width, height));
+        SurfaceHandle surface(cairo_svg_surface_create_for_stream(&append_bytes, &bytes, width, height));
         cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
         return surface;
     }
     case OutputKind::pdf:
         return SurfaceHandle(cairo_pdf_surface_create_for_stream(
-            &OutputFile::write, &file, width * points_per_pixel, height * points_per_pixel));
+            &append_bytes, &bytes, width * points_per_pixel, height * points_per_pixel));
     }
     throw errors::invalid_argument_error();
 }
 
-void throw_file_failure(cairo_status_t status, const OutputFile& file)
-{
-    switch (status) {
-    case CAIRO_STATUS_SUCCESS:
-        return;
-    case CAIRO_STATUS_WRITE_ERROR:
-        throw errors::file_error(file.write_errno() != 0 ? file.write_errno() : EIO);
-    case CAIRO_STATUS_NO_MEMORY:
-        throw errors::file_error(ENOMEM);
-    default:
-        throw errors::invalid_argument_error();
-    }
-}
-
 } // namespace
 
-// The file, the surface that writes into it and the context that draws on
-// the surface, released in the reverse order. Never moved, as the surface
-// holds the file's address.
+// The file, if any, the bytes that the surface writes, the surface and the
+// context that draws on it, released in the reverse order. Never moved, as
+// the surface holds the address of the bytes.
 struct CairoFileCanvas::Target {
-    Target(OutputKind kind, int width, int height, const std::filesystem::path& path)
+    Target(OutputKind kind, int width, int height, std::optional<OutputFile> file)
         : kind(kind)
-        , file(path)
-        , surface(surface_for(kind, width, height, file))
+        , file(std::move(file))
+        , surface(surface_for(kind, width, height, bytes))
     {
-        throw_file_failure(cairo_surface_status(surface.get()), file);
+        throw_if_failed(cairo_surface_status(surface.get()));
         context.reset(cairo_create(surface.get()));
         if (kind == OutputKind::pdf)
             cairo_scale(context.get(), points_per_pixel, points_per_pixel);
-        throw_file_failure(cairo_status(context.get()), file);
+        throw_if_failed(cairo_status(context.get()));
     }
 
     OutputKind kind;
-    OutputFile file;
+    std::optional<OutputFile> file;
+    std::string bytes;
     SurfaceHandle surface;
     ContextHandle context;
 };
 
 CairoFileCanvas::CairoFileCanvas(
     int width, int height, OutputKind kind, const std::filesystem::path& path, CanvasView view)
+    : CairoFileCanvas(width, height, kind, view, std::optional<std::filesystem::path>(path))
 {
-    if (width <= 0 || height <= 0)
-        throw errors::invalid_argument_error();
-    set_view(view);
-    target_ = std::make_unique<Target>(kind, width, height, path);
-    set_context(target_->context.get());
-    Cls();
 }
 
 CairoFileCanvas::CairoFileCanvas(
@@ -88,25 +82,38 @@ CairoFileCanvas::CairoFileCanvas(
 {
 }
 
+CairoFileCanvas::CairoFileCanvas(int width, int height, OutputKind kind, CanvasView view)
+    : CairoFileCanvas(width, height, kind, view, std::nullopt)
+{
+}
+
+CairoFileCanvas::CairoFileCanvas(int width, int height, OutputKind kind, double units_per_pixel)
+    : CairoFileCanvas(width, height, kind, CanvasView{0, 0, units_per_pixel})
+{
+}
+
+CairoFileCanvas::CairoFileCanvas(
+    int width, int height, OutputKind kind, CanvasView view, const std::optional<std::filesystem::path>& path)
+{
+    if (width <= 0 || height <= 0)
+        throw errors::invalid_argument_error();
+    set_view(view);
+    target_ = std::make_unique<Target>(
+        kind, width, height, path ? std::optional<OutputFile>(std::in_place, *path) : std::nullopt);
+    set_context(target_->context.get());
+    Cls();
+}
+
 CairoFileCanvas::CairoFileCanvas(CairoFileCanvas&& other) noexcept = default;
 CairoFileCanvas& CairoFileCanvas::operator=(CairoFileCanvas&& other) noexcept = default;
 
 CairoFileCanvas::~CairoFileCanvas()
 {
-    // The context goes before the surface and file that it draws into.
+    // The context goes before the surface that it draws on.
     set_context(nullptr);
 }
 
-void CairoFileCanvas::throw_if_failed(cairo_status_t status) const
-{
-    if (target_ == nullptr) {
-        CairoCanvas::throw_if_failed(status);
-        return;
-    }
-    throw_file_failure(status, target_->file);
-}
-
-void CairoFileCanvas::save()
+std::string CairoFileCanvas::save()
 {
     // Whatever happens below, the canvas is done with its surface and file.
     set_context(nullptr);
@@ -116,12 +123,14 @@ void CairoFileCanvas::save()
     cairo_surface_t* surface = done->surface.get();
     if (done->kind == OutputKind::png) {
         cairo_surface_flush(surface);
-        throw_file_failure(cairo_surface_write_to_png_stream(surface, &OutputFile::write, &done->file), done->file);
+        throw_if_failed(cairo_surface_write_to_png_stream(surface, &append_bytes, &done->bytes));
     } else {
         cairo_surface_finish(surface);
-        throw_file_failure(cairo_surface_status(surface), done->file);
+        throw_if_failed(cairo_surface_status(surface));
     }
-    done->file.close();
+    if (done->file)
+        done->file->write_and_close(done->bytes);
+    return std::move(done->bytes);
 }
 
 } // namespace vellum

@@ -1,12 +1,13 @@
 #include "cli/picture_render.h"
 
 #include <memory>
-#include <system_error>
+#include <optional>
 
 #include "canvas/extent_canvas.h"
 #include "cli/render_frame.h"
 #include "cli/usage_error.h"
 #include "conversions/text.h"
+#include "document/replacing_file.h"
 #include "tokens/error.h"
 
 namespace vellum::cli {
@@ -22,14 +23,9 @@ RenderFrame measured_frame(PictureDriver& driver, const RenderJob& job)
     return fitting_frame(*measuring, job.units_per_pixel);
 }
 
-std::shared_ptr<CairoFileCanvas> output_canvas(const RenderFrame& frame, const RenderJob& job)
+[[noreturn]] void refuse_output(const RenderJob& job, const Error& error)
 {
-    try {
-        return std::make_shared<CairoFileCanvas>(
-            frame.size.width, frame.size.height, job.kind, job.output, frame.view);
-    } catch (const Error& error) {
-        throw UsageError("cannot write '" + job.output.string() + "': " + utf8_from_utf16(error.description()));
-    }
+    throw UsageError("cannot write '" + job.output.string() + "': " + utf8_from_utf16(error.description()));
 }
 
 } // namespace
@@ -38,21 +34,27 @@ RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
 {
     const RenderFrame frame
         = job.size ? RenderFrame{*job.size, CanvasView{0, 0, job.units_per_pixel}} : measured_frame(driver, job);
-    const std::shared_ptr<CairoFileCanvas> canvas = output_canvas(frame, job);
+    // Opened as a save opens a picture file, and written only once the
+    // whole picture is drawn.
+    std::optional<ReplacingFile> output;
     try {
-        RenderOutcome outcome{driver.load(job.file, canvas), false};
-        if (job.select) {
-            outcome.selected = driver.select_at(job.select->X, job.select->Y);
-        }
-        driver.redraw();
-        canvas->save();
-        return outcome;
-    } catch (const Error&) {
-        // The canvas has created the output; an unfinished picture is no picture.
-        std::error_code ignored;
-        std::filesystem::remove(job.output, ignored);
-        throw;
+        output.emplace(job.output.string());
+    } catch (const Error& error) {
+        refuse_output(job, error);
     }
+    const auto canvas = std::make_shared<CairoFileCanvas>(frame.size.width, frame.size.height, job.kind, frame.view);
+    RenderOutcome outcome{driver.load(job.file, canvas), false};
+    if (job.select) {
+        outcome.selected = driver.select_at(job.select->X, job.select->Y);
+    }
+    driver.redraw();
+    output->write_bytes(canvas->save());
+    try {
+        output->commit();
+    } catch (const Error& error) {
+        refuse_output(job, error);
+    }
+    return outcome;
 }
 
 } // namespace vellum::cli

@@ -131,6 +131,11 @@ TEST(VariantChangeTypeTest, ConvertsToNumbersWithRoundingAndRangeChecks)
         {r8(0.1), VT_R4, S_OK, static_cast<double>(0.1f)},
         {r8(FLT_MAX), VT_R4, S_OK, static_cast<double>(FLT_MAX)},
         {r8(1e39), VT_R4, DISP_E_OVERFLOW},
+        // A single is already one: infinities stay as they are.
+        {r4(HUGE_VAL), VT_R4, S_OK, HUGE_VAL},
+        {r4(-HUGE_VAL), VT_R4, S_OK, -HUGE_VAL},
+        {r4(-FLT_MAX), VT_R4, S_OK, static_cast<double>(-FLT_MAX)},
+        {r4(HUGE_VAL), VT_R8, S_OK, HUGE_VAL},
         {text(u"42"), VT_I2, S_OK, 42},
         {text(u"  -7 "), VT_I4, S_OK, -7},
         {text(u"2.5"), VT_I2, S_OK, 2},
