@@ -89,7 +89,7 @@ public:
             "GDK_DPI_SCALE=1", "GTK_A11Y=none", "NO_AT_BRIDGE=1", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
             "GTK_IM_MODULE=gtk-im-context-simple", "HOME=" + folder, "XDG_CONFIG_HOME=" + folder + "/config",
             "XDG_DATA_HOME=" + folder + "/data", "XDG_CACHE_HOME=" + folder + "/cache",
-            "XDG_RUNTIME_DIR=" + folder + "/runtime", "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+            "XDG_RUNTIME_DIR=" + folder + "/runtime", "DBUS_SESSION_BUS_ADDRESS=disabled:", "GSETTINGS_BACKEND=memory"};
     }
 
     ToolResult run(const std::string& command) const { return run_tool(command, environment()); }
@@ -173,7 +173,8 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
         ASSERT_TRUE(on_path(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
     const auto folder = std::filesystem::path(::testing::TempDir()) / ("vellum_edit_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    EditorSession session(folder);
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
     const auto file = folder / "drawn.vlp";
     ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
     EXPECT_EQ(session.title(), "drawn.vlp\n");
@@ -257,6 +258,11 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     session.key("alt+d"); // Discard
     EXPECT_EQ(session.title_when("Untitled\n"), "Untitled\n");
     EXPECT_EQ(contents_of(file), saved);
+
+    // The editor and the display stop first; a failure's logs and files stay to be read.
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 } // namespace
