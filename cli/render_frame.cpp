@@ -21,12 +21,16 @@ struct Span {
 // as device positions with the origin pixel at 0.
 Span span_of(double low_edge, double high_edge)
 {
-    constexpr double limit = PixelSize::max_side;
+    // Far enough beyond any output to tell a drawing that fits from one that does not.
+    constexpr double limit = 1 << 29;
     // A point names the centre of its pixel: the edges lie in pixels floor() and ceil() - 1.
-    const int first = low_edge < 0 ? whole_pixels(std::floor(low_edge), limit) - frame_margin : 0;
+    const int wanted_first = low_edge < 0 ? whole_pixels(std::floor(low_edge), limit) - frame_margin : 0;
     // Nothing reaches right of or below the origin's pixel: the margin starts there.
-    const double reach = first < 0 ? high_edge : std::max(high_edge, 0.5);
+    const double reach = wanted_first < 0 ? high_edge : std::max(high_edge, 0.5);
     const int last = whole_pixels(std::ceil(reach), limit) + frame_margin;
+    // Too long for one output: the end nearest the origin is kept, and the
+    // origin where the drawing reaches it.
+    const int first = last - wanted_first <= PixelSize::max_side ? wanted_first : std::min(0, last - PixelSize::max_side);
     return {first, std::clamp(last - first, 1, PixelSize::max_side)};
 }
 

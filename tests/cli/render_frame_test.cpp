@@ -44,6 +44,12 @@ TEST(RenderFrameTest, FitsWhatTheShapesDrawWithTheirPens)
         {"far beyond the largest side", [](vl_Picture& p) { p.NewRectangle(0, 0, 1e9F, 30); },
             {{PixelSize::max_side, 3 + margin}, {0, 0, 15}}},
         {"nothing", [](vl_Picture&) {}, {{1 + margin, 1 + margin}, {0, 0, 15}}},
+        // Too wide either way: the origin stays, and the right is cut off.
+        {"far beyond the largest side on both sides", [](vl_Picture& p) { p.NewCircle(0, 0, 1e9F); },
+            {{PixelSize::max_side, PixelSize::max_side}, {0, 0, 15}}},
+        // Too wide and wholly left: the frame ends at the drawing's right margin.
+        {"far beyond the largest side, wholly left", [](vl_Picture& p) { p.NewRectangle(-1e9F, 0, -1507.5F, 30); },
+            {{PixelSize::max_side, 3 + margin}, {-(99 - margin + PixelSize::max_side) * 15.0, 0, 15}}},
         // Pixel edges -100 to 100 across, -50 to -10 down, each with its margin.
         {"across the origin and wholly above it", [](vl_Picture& p) { p.NewRectangle(-1500, -750, 1485, -165); },
             {{200 + 2 * margin, 40 + 2 * margin}, {-(100 + margin) * 15.0, -(50 + margin) * 15.0, 15}}},
