@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include <utility>
+
+#include <cairo.h>
+
 #include "canvas/cairo_status.h"
 #include "canvas/canvas_number.h"
+#include "canvas/fill_style.h"
 #include "canvas/pen_style.h"
 #include "canvas/shape_paint.h"
 #include "tokens/error_codes.h"
@@ -27,12 +32,58 @@ void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
     cairo_close_path(context);
 }
 
+// Hatch lines keep to a grid fixed to the canvas, so they scroll with the shapes.
+HatchGrid hatch_grid(const CanvasView& view) noexcept
+{
+    return {std::fmod(-view.origin_x / view.units_per_pixel, hatch_spacing),
+        std::fmod(-view.origin_y / view.units_per_pixel, hatch_spacing)};
+}
+
 } // namespace
 
 CairoCanvas::CairoCanvas(cairo_t* context, CanvasView view)
 {
     set_view(view);
     set_context(context);
+}
+
+CairoCanvas::CairoCanvas(CairoCanvas&& other) noexcept
+    : context_(std::exchange(other.context_, nullptr))
+    , view_(other.view_)
+    , background_(other.background_)
+    , fore_colour_(other.fore_colour_)
+    , fill_colour_(other.fill_colour_)
+    , fill_style_(other.fill_style_)
+    , draw_width_(other.draw_width_)
+    , draw_style_(other.draw_style_)
+{
+}
+
+CairoCanvas& CairoCanvas::operator=(CairoCanvas&& other) noexcept
+{
+    if (this != &other) {
+        set_context(nullptr);
+        context_ = std::exchange(other.context_, nullptr);
+        view_ = other.view_;
+        background_ = other.background_;
+        fore_colour_ = other.fore_colour_;
+        fill_colour_ = other.fill_colour_;
+        fill_style_ = other.fill_style_;
+        draw_width_ = other.draw_width_;
+        draw_style_ = other.draw_style_;
+    }
+    return *this;
+}
+
+CairoCanvas::~CairoCanvas() { set_context(nullptr); }
+
+void CairoCanvas::set_context(cairo_t* context) noexcept
+{
+    if (context != nullptr)
+        cairo_reference(context);
+    if (context_ != nullptr)
+        cairo_destroy(context_);
+    context_ = context;
 }
 
 void CairoCanvas::set_view(CanvasView view)
@@ -42,19 +93,13 @@ void CairoCanvas::set_view(CanvasView view)
     view_ = view;
 }
 
-void CairoCanvas::check() const { throw_if_failed(cairo_status(context_.get())); }
+void CairoCanvas::check() const { throw_if_failed(cairo_status(context_)); }
 
 cairo_t* CairoCanvas::context() const
 {
     if (context_ == nullptr)
         throw errors::invalid_argument_error();
-    return context_.get();
-}
-
-HatchGrid CairoCanvas::hatch_grid() const noexcept
-{
-    return {std::fmod(-view_.origin_x / view_.units_per_pixel, hatch_spacing),
-        std::fmod(-view_.origin_y / view_.units_per_pixel, hatch_spacing)};
+    return context_;
 }
 
 void CairoCanvas::Cls()
@@ -76,7 +121,7 @@ void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, co
     const PenLook pen = pen_look(draw_style_, draw_width_);
     if ((flags & canvas_flags::box) != 0) {
         const PathTrace box = [=] { cairo_rectangle(drawing, x1, y1, x2 - x1, y2 - y1); };
-        paint_fill(drawing, box, fill_look(fill_style_), fill_colour_, hatch_grid());
+        paint_fill(drawing, box, fill_look(fill_style_), fill_colour_, hatch_grid(view_));
         paint_outline(drawing, box, pen, outline, true);
     } else {
         const PathTrace segment = [=] {
@@ -99,7 +144,7 @@ void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const Ca
     const double cx = view_.pixel_x(X);
     const double cy = view_.pixel_y(Y);
     const PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, radii.horizontal, radii.vertical); };
-    paint_fill(drawing, ellipse, fill_look(fill_style_), fill_colour_, hatch_grid());
+    paint_fill(drawing, ellipse, fill_look(fill_style_), fill_colour_, hatch_grid(view_));
     paint_outline(drawing, ellipse, pen_look(draw_style_, draw_width_), outline, true);
     check();
 }

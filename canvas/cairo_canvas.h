@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
-#include "canvas/cairo_handles.h"
 #include "canvas/canvas_view.h"
-#include "canvas/fill_style.h"
 #include "shapes/canvas.h"
+
+// Cairo's own declaration: the canvas takes a context of its user's, whose
+// code includes Cairo itself, while this header needs none of it.
+typedef struct _cairo cairo_t;
 
 namespace vellum {
 
@@ -23,12 +25,17 @@ public:
     // Throws the invalid-argument error for a view whose scale is not a
     // positive number.
     CairoCanvas(cairo_t* context, CanvasView view);
-    CairoCanvas(CairoCanvas&& other) noexcept = default;
-    CairoCanvas& operator=(CairoCanvas&& other) noexcept = default;
-    ~CairoCanvas() override = default;
+    // Moving hands over the reference to the context.
+    CairoCanvas(CairoCanvas&& other) noexcept;
+    CairoCanvas& operator=(CairoCanvas&& other) noexcept;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+    // Releases the reference to the context.
+    ~CairoCanvas() override;
 
-    // Draws on context from now on (a reference of its own; null draws on none).
-    void set_context(cairo_t* context) noexcept { context_.reset(context != nullptr ? cairo_reference(context) : nullptr); }
+    // Draws on context from now on, with a reference of its own (cairo_reference);
+    // releases the one held before. Null draws on none.
+    void set_context(cairo_t* context) noexcept;
     const CanvasView& view() const noexcept { return view_; }
     // As the constructor, throws for a scale that is not a positive number.
     void set_view(CanvasView view);
@@ -62,10 +69,8 @@ private:
     cairo_t* context() const;
     // Drawing errors leave the context unusable, so they end the call that met them.
     void check() const;
-    // Hatch lines keep to a grid fixed to the canvas, so they scroll with the shapes.
-    HatchGrid hatch_grid() const noexcept;
 
-    ContextHandle context_;
+    cairo_t* context_ = nullptr;
     CanvasView view_;
     int32_t background_ = 0xFFFFFF;
     int32_t fore_colour_ = 0;

@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include "canvas/cairo_handles.h"
 #include "canvas/cairo_status.h"
 #include "canvas/output_file.h"
 #include "tokens/error_codes.h"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "tests/canvas/canvas_calls.h"
