@@ -9,11 +9,10 @@
 
 #include "com/implements.h"
 #include "server/library_description.h"
-#include "server/module_state.h"
 
 namespace vellum::server {
 
-class LibraryTypeInfo final : public com::Implements<LibraryTypeInfo, ITypeInfo>, private ModuleObject {
+class LibraryTypeInfo final : public com::Implements<LibraryTypeInfo, ITypeInfo> {
 public:
     // Interface, class, interface, class, ...; entries are also the
     // reference handles GetRefTypeInfo takes.
