@@ -193,6 +193,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
         break;
     }
     if constexpr (std::is_same_v<Real, float>) {
+        // A single is already one, infinities and NaN included: nothing to round.
+        if (number->kind == Number::Kind::single) {
+            result = static_cast<float>(number->real_value);
+            return S_OK;
+        }
         const std::optional<float> single = vellum::nearest_single(number->real_value);
         if (!single) {
             return DISP_E_OVERFLOW;
@@ -206,6 +211,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
 
 HRESULT to_boolean(const VARIANT& value, VARIANT_BOOL& result)
 {
+    // A boolean is copied as it is, even one that is neither -1 nor 0.
+    if (value.vt == VT_BOOL) {
+        result = value.boolVal;
+        return S_OK;
+    }
     if (value.vt == VT_BSTR) {
         const TextBoolean word = boolean_word(text_of(value));
         if (word != TextBoolean::no) {

@@ -23,6 +23,8 @@ packages=(
   # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
   llvm
   libsimdjson-dev
+  # Early-bound proxies between apartments, made at run time.
+  libffi-dev
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
   mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
 )

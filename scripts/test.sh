@@ -29,7 +29,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WER
 cmake --build build-tsan -j "$jobs" --target vellum_threads_test platform_test server_apartment_test
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build-tsan/tests/reliability/vellum_threads_test
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait|PictureApartment)Test\.'
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait|PictureApartment|EarlyBoundApartment)Test\.'
 
 scripts/fuzz.sh
 

@@ -131,6 +131,11 @@ TEST(VariantChangeTypeTest, ConvertsToNumbersWithRoundingAndRangeChecks)
         {r8(0.1), VT_R4, S_OK, static_cast<double>(0.1f)},
         {r8(FLT_MAX), VT_R4, S_OK, static_cast<double>(FLT_MAX)},
         {r8(1e39), VT_R4, DISP_E_OVERFLOW},
+        // A single is already one: infinities stay as they are.
+        {r4(HUGE_VAL), VT_R4, S_OK, HUGE_VAL},
+        {r4(-HUGE_VAL), VT_R4, S_OK, -HUGE_VAL},
+        {r4(-FLT_MAX), VT_R4, S_OK, static_cast<double>(-FLT_MAX)},
+        {r4(HUGE_VAL), VT_R8, S_OK, HUGE_VAL},
         {text(u"42"), VT_I2, S_OK, 42},
         {text(u"  -7 "), VT_I4, S_OK, -7},
         {text(u"2.5"), VT_I2, S_OK, 2},
@@ -237,6 +242,28 @@ TEST(VariantChangeTypeTest, ReadsBooleansFromWordsAndNumbers)
         ASSERT_EQ(VariantChangeType(result.put(), source.get(), 0, test.target), test.result);
         if (test.result == S_OK) {
             EXPECT_EQ(result.value().boolVal, test.expected);
+        }
+    }
+}
+
+TEST(VariantChangeTypeTest, ABooleanToABooleanKeepsItsValue)
+{
+    for (const VARIANT_BOOL given : {VARIANT_BOOL{5}, VARIANT_BOOL{1}, VARIANT_TRUE, VARIANT_FALSE}) {
+        SCOPED_TRACE(given);
+        VARIANT_BOOL held = given;
+        VARIANT by_value;
+        VariantInit(&by_value);
+        by_value.vt = VT_BOOL;
+        by_value.boolVal = given;
+        VARIANT by_reference;
+        VariantInit(&by_reference);
+        by_reference.vt = VT_BYREF | VT_BOOL;
+        by_reference.pboolVal = &held;
+        for (const VARIANT* source : {&by_value, &by_reference}) {
+            Variant result;
+            ASSERT_EQ(VariantChangeType(result.put(), source, 0, VT_BOOL), S_OK);
+            EXPECT_EQ(result.type(), VT_BOOL);
+            EXPECT_EQ(result.value().boolVal, given);
         }
     }
 }
