@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "format/decimal_number.h"
@@ -138,6 +139,31 @@ uint64_t rounded_magnitude(const DecimalNumber& number, uint64_t limit)
     return magnitude;
 }
 
+// A saved picture must load as the same records, so a single's seven-digit
+// text has to read back as a single that writes that text again. It does
+// but in two cases, which take the fewest digits that read back as the
+// single itself. Subnormals are evenly and closely spaced: seven digits may
+// name a neighbour, so they all take their fewest (1E-45, not 1.401298E-45).
+// A normal single's seven digits fail only at a power of ten below which
+// seven digits are finer than the singles: the four singles above 1E+28
+// round to 1E+28, which reads back as the single below it, 9.999999E+27.
+bool seven_digits_suffice(float value, std::string_view text)
+{
+    if (std::fabs(value) < std::numeric_limits<float>::min()) {
+        return false;
+    }
+    float read = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), read).ec != std::errc()) {
+        return false;
+    }
+    if (read == value) {
+        return true;
+    }
+    char again[text_buffer_size];
+    const char* end = std::to_chars(again, again + sizeof again, read, std::chars_format::general, significant_digits).ptr;
+    return std::string_view(again, static_cast<std::size_t>(end - again)) == text;
+}
+
 template <typename Integer>
 Integer rounded_integer(std::u16string_view text)
 {
@@ -179,15 +205,16 @@ void append_single_text(std::u16string& out, float value)
     if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
         // Whole values below ten million: the general format gives just their digits.
         end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int32_t>(value)).ptr;
-    } else if (std::fabs(value) < std::numeric_limits<float>::min()) {
-        // Subnormals are spaced so closely in decimal terms that seven digits
-        // may name a neighbour: they take the fewest digits that read back
-        // as themselves, in the same exponent form.
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general).ptr;
     } else {
         // The general format rounds to seven digits, drops trailing zeros and
         // takes the exponent form below 1E-04 and from 1E+07 on.
         end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant_digits).ptr;
+        if (!seven_digits_suffice(value, {buffer, end})) {
+            // The fewest digits that read back as the value. Every single
+            // that takes them lies in the exponent range, where the general
+            // format writes them in the same exponent form.
+            end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general).ptr;
+        }
     }
     append_ascii(out, buffer, end);
 }
