@@ -139,6 +139,32 @@ uint64_t rounded_magnitude(const DecimalNumber& number, uint64_t limit)
     return magnitude;
 }
 
+// Whether a seven-digit text's single could write another text. A text
+// t of a normal single, with a leading digit from 1 to 7 and not a bare
+// power of ten, cannot: the nearest single lies within 2^-24 t of it, less
+// than half a step of the seventh digit (at least 6.25E-08 t) and inside t's
+// decade, so its seven digits are t again. Only the tops of decades, where
+// seven digits are finer than the singles, are left to look at.
+bool may_name_another_text(std::string_view text)
+{
+    std::size_t i = 0;
+    while (text[i] == '-' || text[i] == '0' || text[i] == '.') {
+        ++i;
+    }
+    if (text[i] == '8' || text[i] == '9') {
+        return true;
+    }
+    if (text[i] != '1') {
+        return false;
+    }
+    for (++i; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] != '0' && text[i] != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A saved picture must load as the same records, so a single's seven-digit
 // text has to read back as a single that writes that text again. It does
 // but in two cases, which take the fewest digits that read back as the
@@ -151,6 +177,9 @@ bool seven_digits_suffice(float value, std::string_view text)
 {
     if (std::fabs(value) < std::numeric_limits<float>::min()) {
         return false;
+    }
+    if (!may_name_another_text(text)) {
+        return true;
     }
     float read = 0;
     if (std::from_chars(text.data(), text.data() + text.size(), read).ec != std::errc()) {
