@@ -3,7 +3,8 @@
 # with warnings as errors, once in build-asan/ under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Then runs the threading tests under
 # ThreadSanitizer (build-tsan/) and each fuzz target for 30 seconds
-# (build-fuzz/, see scripts/fuzz.sh). Any failure or sanitizer report
+# (build-fuzz/, see scripts/fuzz.sh), and tests the installation and the
+# Debian packages (scripts/test-install.sh). Any failure or sanitizer report
 # fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,9 +30,12 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WER
 cmake --build build-tsan -j "$jobs" --target vellum_threads_test platform_test server_apartment_test
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build-tsan/tests/reliability/vellum_threads_test
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait|PictureApartment)Test\.'
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait|PictureApartment|EarlyBoundApartment)Test\.'
 
 scripts/fuzz.sh
+
+# Installed, packaged and used by a host as a user would (scripts/test-install.sh).
+scripts/test-install.sh
 
 # VellumServer.dll for 32-bit and 64-bit Windows, registered and driven from
 # VBScript, JScript and C++ under Wine.

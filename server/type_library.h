@@ -5,11 +5,10 @@
 // dispatch form) and then the class itself.
 
 #include "com/implements.h"
-#include "server/module_state.h"
 
 namespace vellum::server {
 
-class TypeLibrary final : public com::Implements<TypeLibrary, ITypeLib>, private ModuleObject {
+class TypeLibrary final : public com::Implements<TypeLibrary, ITypeLib> {
 public:
     STDMETHOD_(UINT, GetTypeInfoCount)() noexcept override;
     STDMETHOD(GetTypeInfo)(UINT index, ITypeInfo** type_info) noexcept override;
@@ -25,7 +24,8 @@ public:
 };
 
 // The type information of the library's interface iid, as an object's
-// IDispatch::GetTypeInfo gives it; TYPE_E_ELEMENTNOTFOUND for any other.
+// IDispatch::GetTypeInfo gives it: on Windows from the library embedded in
+// the DLL, elsewhere from this one. TYPE_E_ELEMENTNOTFOUND for any other.
 HRESULT interface_type_info(REFIID iid, ITypeInfo** type_info) noexcept;
 
 // Whether iid is one of the library's interfaces.
