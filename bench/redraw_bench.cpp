@@ -12,12 +12,12 @@
 #include <filesystem>
 
 #include "bench/mixed_drawing.h"
-#include "bench/scratch_file.h"
 #include "bench/side_by_side.h"
 #include "canvas/cairo_canvas.h"
 #include "canvas/fill_style.h"
 #include "canvas/pen_style.h"
 #include "document/picture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::bench {
 namespace {
@@ -148,8 +148,9 @@ void BM_RedrawVsCairo(benchmark::State& state)
     const auto kind = static_cast<OutputKind>(state.range(0));
     const std::string extension = kind == OutputKind::png ? ".png" : ".svg";
     const std::vector<PlainShape> shapes = mixed_shapes(shape_count);
-    const std::string path = scratch_path("redraw" + extension);
-    const std::string direct_path = scratch_path("direct" + extension);
+    const testing::ScratchFolder folder("bench");
+    const std::string path = folder.path_of("redraw" + extension).string();
+    const std::string direct_path = folder.path_of("direct" + extension).string();
     vl_Picture picture;
     add_shapes(picture, shapes);
     side_by_side(
@@ -168,8 +169,6 @@ void BM_RedrawVsCairo(benchmark::State& state)
     state.SetLabel(extension.substr(1));
     state.counters["file_ratio"] = static_cast<double>(std::filesystem::file_size(path)) /
         static_cast<double>(std::filesystem::file_size(direct_path));
-    std::filesystem::remove(path);
-    std::filesystem::remove(direct_path);
 }
 
 BENCHMARK(BM_RedrawVsCairo)

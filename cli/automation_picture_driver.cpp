@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "cli/picture_loading.h"
 #include "platform/com.h"
 #include "server/canvas_dispatch.h"
 #include "server/class_factory.h"
 #include "server/guids.h"
 #include "server/named_dispatch.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 
 namespace vellum::cli {
@@ -47,7 +47,7 @@ std::u16string AutomationPictureDriver::load(const std::filesystem::path& file, 
         com::Variant(utf16_from_utf8(file.string())), com::Variant(utf16_from_utf8(file.filename().string()))};
     picture_->call(u"DataLoad", data_load);
     // The server runs on this thread, so what the load logged is in this thread's log.
-    return taken_error_log();
+    return take_error_log();
 }
 
 bool AutomationPictureDriver::select_at(float X, float Y)

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "cli/usage_error.h"
-#include "tokens/error.h"
 #include "tokens/error_log.h"
 #include "tokens/text.h"
 
@@ -28,21 +27,10 @@ void require_readable(const std::filesystem::path& file)
     }
 }
 
-std::u16string taken_error_log()
-{
-    // The log and nothing else empties it when raised, so raise and keep the text.
-    try {
-        RaiseErrors(u"vellum");
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
-
 std::u16string load_picture(vl_Picture& picture, const std::filesystem::path& file)
 {
     picture.DataLoad(utf16_from_utf8(file.string()), utf16_from_utf8(file.filename().string()));
-    return taken_error_log();
+    return take_error_log();
 }
 
 } // namespace vellum::cli

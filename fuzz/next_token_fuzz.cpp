@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "tokens/error.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 #include "tokens/tokenizer.h"
 
@@ -43,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(name.empty() || (name.front() != u' ' && name.back() != u' '), "the name is trimmed");
         check(value.empty() || (value.front() != u' ' && value.back() != u' '), "the value is trimmed");
     }
-    vellum::fuzz::drain_error_log();
+    vellum::take_error_log();
     return 0;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto shape = new_shape(data[0]);
     shape->Serialization(list);
     const std::u16string record = shape->Serialization();
-    vellum::fuzz::drain_error_log();
+    vellum::take_error_log();
 
     const size_t open = record.find(u'(');
     check(open != std::u16string::npos && record.back() == u')', "a record is kind ( list )");

@@ -29,13 +29,13 @@ void AddError(std::u16string_view text)
 
 void RaiseErrors(std::u16string_view source)
 {
-    std::u16string& log = thread_log();
-    if (log.empty()) {
+    if (thread_log().empty()) {
         return;
     }
     // Emptied before the throw, so each message is reported exactly once.
-    std::u16string description = std::exchange(log, {});
-    throw Error(errors::raised_log, std::move(description), std::u16string(source));
+    throw Error(errors::raised_log, take_error_log(), std::u16string(source));
 }
+
+std::u16string take_error_log() { return std::exchange(thread_log(), {}); }
 
 } // namespace vellum

@@ -16,4 +16,8 @@ void AddError(std::u16string_view text);
 // one Error: number 0x800403E9, the given source, the log as description.
 void RaiseErrors(std::u16string_view source);
 
+// The calling thread's log as it stands, leaving it empty: for a caller
+// that reports the messages itself rather than as a raised error.
+std::u16string take_error_log();
+
 } // namespace vellum

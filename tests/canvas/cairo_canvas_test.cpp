@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/canvas/canvas_calls.h"
-#include "tests/canvas/error_number.h"
 #include "tests/canvas/png_image.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
 namespace vellum::testing {
@@ -67,20 +67,20 @@ TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
 {
     CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
     const CanvasValue text(std::string("red"));
-    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, text); }), errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue()); }), errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(2, 5, 5, 5, text, not_given(), not_given(), not_given()); }),
+    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, text); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue()); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { canvas.Circle(2, 5, 5, 5, text, not_given(), not_given(), not_given()); }).number(),
         errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), text); }),
+    EXPECT_EQ(raised_by([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), text); }).number(),
         errors::type_mismatch);
     // Arguments that the flags leave out are not looked at.
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(0, 5, 5, 5, text, text, text, text); }), 0);
+    EXPECT_NO_THROW(canvas.Circle(0, 5, 5, 5, text, text, text, text));
 }
 
 TEST(CairoCanvasTest, ColourTooLargeForThirtyTwoBitsIsAnOverflow)
 {
     CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10)); }), errors::overflow);
+    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10)); }).number(), errors::overflow);
 }
 
 TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
@@ -92,9 +92,9 @@ TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
     } cases[] = {{0, 10, 15}, {10, -1, 15}, {10, 10, 0}, {10, 10, -15}, {10, 10, std::numeric_limits<double>::infinity()}};
     for (const auto& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.width << " x " << test.height << ", " << test.units_per_pixel);
-        EXPECT_EQ(error_number_of([&] {
+        EXPECT_EQ(raised_by([&] {
             CairoCanvas(test.width, test.height, OutputKind::png, output_path("canvas.png"), test.units_per_pixel);
-        }),
+        }).number(),
             errors::invalid_argument);
     }
 }
@@ -103,7 +103,7 @@ TEST(CairoCanvasTest, FileThatCannotBeOpenedFailsAtConstruction)
 {
     for (OutputKind kind : kinds) {
         SCOPED_TRACE(name_of(kind));
-        EXPECT_EQ(error_number_of([&] { CairoCanvas(10, 10, kind, output_path("missing") / "canvas"); }),
+        EXPECT_EQ(raised_by([&] { CairoCanvas(10, 10, kind, output_path("missing") / "canvas"); }).number(),
             errors::file_not_found);
     }
 }
@@ -114,7 +114,7 @@ TEST(CairoCanvasTest, FailedWriteFailsSave)
         SCOPED_TRACE(name_of(kind));
         CairoCanvas canvas(10, 10, kind, "/dev/full");
         box(canvas, 1, 1, 8, 8);
-        EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::disk_full);
+        EXPECT_EQ(raised_by([&] { canvas.save(); }).number(), errors::disk_full);
     }
 }
 
@@ -125,9 +125,9 @@ TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
         CairoCanvas canvas(10, 10, kind, output_path(name_of(kind)));
         canvas.ForeColor(red);
         canvas.save();
-        EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::invalid_argument);
-        EXPECT_EQ(error_number_of([&] { canvas.Cls(); }), errors::invalid_argument);
-        EXPECT_EQ(error_number_of([&] { segment(canvas, 1, 1, 8, 8); }), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { canvas.save(); }).number(), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { canvas.Cls(); }).number(), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { segment(canvas, 1, 1, 8, 8); }).number(), errors::invalid_argument);
         EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), red);
     }
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/canvas/error_number.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
 namespace vellum::testing {
@@ -40,7 +40,7 @@ TEST(CanvasNumberTest, AnythingElseIsATypeMismatch)
     const CanvasValue cases[] = {CanvasValue(), CanvasValue(std::string("1")), CanvasValue(true), CanvasValue('A')};
     for (const CanvasValue& value : cases) {
         SCOPED_TRACE(value.type().name());
-        EXPECT_EQ(error_number_of([&] { number_from(value); }), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { number_from(value); }).number(), errors::type_mismatch);
     }
 }
 
@@ -70,7 +70,7 @@ TEST(CanvasNumberTest, ColourBeyondThirtyTwoBitsIsAnOverflow)
         CanvasValue(std::nan("")), CanvasValue(std::numeric_limits<float>::infinity())};
     for (const CanvasValue& value : cases) {
         SCOPED_TRACE(number_from(value));
-        EXPECT_EQ(error_number_of([&] { colour_from(value); }), errors::overflow);
+        EXPECT_EQ(raised_by([&] { colour_from(value); }).number(), errors::overflow);
     }
 }
 

@@ -6,8 +6,11 @@
 #include "cli/extent_canvas.h"
 #include "document/picture.h"
 
-namespace vellum::cli {
+namespace vellum::testing {
 namespace {
+
+using cli::ExtentCanvas;
+using cli::PixelSize;
 
 constexpr int margin = ExtentCanvas::margin;
 
@@ -52,4 +55,4 @@ TEST(ExtentCanvasTest, FitsWhatTheShapesDrawWithTheirPens)
 }
 
 } // namespace
-} // namespace vellum::cli
+} // namespace vellum::testing

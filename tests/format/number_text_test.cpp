@@ -5,31 +5,20 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 #include "tokens/text.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
 
-// The number of the error that convert throws for text, or nothing.
-template <typename Convert>
-std::optional<int32_t> error_number(Convert convert, std::u16string_view text)
-{
-    try {
-        convert(text);
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
+std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
 
 TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
 {
@@ -187,12 +176,12 @@ TEST(NumberConversionTest, RefusesTextsThatAreNotNumbers)
 {
     for (const std::u16string_view text : not_numbers) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(single_from_text, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(int16_from_text, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(int32_from_text, text), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { single_from_text(text); }).number(), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { int16_from_text(text); }).number(), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { int32_from_text(text); }).number(), errors::type_mismatch);
     }
-    EXPECT_EQ(error_number(int16_from_text, u"NaN"), errors::type_mismatch);
-    EXPECT_EQ(error_number(int32_from_text, u"NaN"), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { int16_from_text(u"NaN"); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { int32_from_text(u"NaN"); }).number(), errors::type_mismatch);
 }
 
 TEST(SingleFromTextTest, OverflowsBeyondTheLargestSingle)
@@ -207,7 +196,7 @@ TEST(SingleFromTextTest, OverflowsBeyondTheLargestSingle)
              u"1E+99999999999999999999",
          }) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(single_from_text, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { single_from_text(text); }).number(), errors::overflow);
     }
 }
 
@@ -268,20 +257,20 @@ TEST(IntegerFromTextTest, OverflowsOutsideTheTargetRangeAfterRounding)
 {
     for (const std::u16string_view text : {u"32767.5", u"32768", u"40000", u"-32769", u"-32768.6", u"1E+5"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(int16_from_text, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { int16_from_text(text); }).number(), errors::overflow);
     }
     for (const std::u16string_view text : {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649",
                                            u"-2147483648.6", u"99999999999", u"1E+10"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(int32_from_text, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { int32_from_text(text); }).number(), errors::overflow);
     }
     for (const std::u16string_view text : {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity",
                                            u"-Infinity"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(int16_from_text, text), errors::overflow);
-        EXPECT_EQ(error_number(int32_from_text, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { int16_from_text(text); }).number(), errors::overflow);
+        EXPECT_EQ(raised_by([&] { int32_from_text(text); }).number(), errors::overflow);
     }
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "format/number_text.h"
-#include "tests/support/taken_error_log.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
@@ -162,30 +162,30 @@ TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.list));
-        taken_error_log();
+        take_error_log();
         CircleFields fields;
         fields.read(c.list);
         EXPECT_EQ(fields, c.fields);
-        EXPECT_EQ(taken_error_log(), c.log);
+        EXPECT_EQ(take_error_log(), c.log);
     }
 }
 
 TEST(PropertyListReaderTest, UsesTheKindInItsMessages)
 {
-    taken_error_log();
+    take_error_log();
     struct LineFields {
         float x1 = 0;
     } fields;
     const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}}};
     read_property_list(u"Line", fields, line, u"X1(q)Z(1))");
-    EXPECT_EQ(taken_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
+    EXPECT_EQ(take_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                                  u"Unknown token 'Z' in Line object\r\n"
                                  u"Error 5 processing Line property list\r\nInvalid procedure call or argument");
 }
 
 TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
 {
-    taken_error_log();
+    take_error_log();
     std::u16string list;
     for (int i = 0; i < 10000; ++i) {
         list += u"X0(1.5) ";
@@ -195,7 +195,7 @@ TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
     CircleFields fields;
     fields.read(list);
     EXPECT_EQ(fields, with([](CircleFields& f) { f.X0 = 1.5f, f.Y0 = 2; }));
-    EXPECT_EQ(taken_error_log(), u"");
+    EXPECT_EQ(take_error_log(), u"");
 }
 
 // The property list inside a record written by written_record.
@@ -255,14 +255,14 @@ TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)
         CircleFields read;
         read.read(property_list(record));
         ASSERT_EQ(read, expected);
-        ASSERT_EQ(taken_error_log(), u"");
+        ASSERT_EQ(take_error_log(), u"");
         ASSERT_EQ(read.record(), record);
     }
 }
 
 TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
 {
-    taken_error_log();
+    take_error_log();
     CircleFields written;
     written.FillStyle = 100000;
     written.DrawStyle = -40000;
@@ -270,9 +270,9 @@ TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
     CircleFields read;
     read.read(property_list(written.record()));
     EXPECT_EQ(read, with([](CircleFields& f) { f.ForeColor = 100000; }));
-    EXPECT_EQ(taken_error_log(), u"Error 6 processing Circle property 'FillStyle'\r\nOverflow\r\n"
+    EXPECT_EQ(take_error_log(), u"Error 6 processing Circle property 'FillStyle'\r\nOverflow\r\n"
                                  u"Error 6 processing Circle property 'DrawStyle'\r\nOverflow");
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -17,6 +17,7 @@
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tokens/text.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::BStr;
@@ -216,3 +217,4 @@ TEST(ApartmentTest, EntriesAreCountedPerThreadAndModelsDoNotMix)
 }
 
 } // namespace
+} // namespace vellum::testing

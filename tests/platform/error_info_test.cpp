@@ -8,6 +8,7 @@
 #include "platform/com_ptr.h"
 #include "platform/live_objects.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::BStr;
@@ -88,3 +89,4 @@ TEST(ErrorInfoTest, SettingNullOrLeavingTheApartmentReleasesTheError)
 }
 
 } // namespace
+} // namespace vellum::testing

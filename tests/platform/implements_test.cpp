@@ -3,6 +3,7 @@
 #include "platform/implements.h"
 #include "platform/live_objects.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::ComPtr;
@@ -69,3 +70,4 @@ TEST(ImplementsTest, LastReleaseDestroysTheObjectAndItCountsAsLiveUntilThen)
 }
 
 } // namespace
+} // namespace vellum::testing

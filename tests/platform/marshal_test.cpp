@@ -19,9 +19,9 @@
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error_log.h"
 
+namespace vellum::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -211,7 +211,7 @@ TEST_F(MarshalTest, ErrorLogStaysWithTheThreadThatLogged)
     Variant log;
     ASSERT_EQ(call_by_name(*proxy, u"LogText", DISPATCH_PROPERTYGET, {}, log.put()), S_OK);
     EXPECT_EQ(std::u16string_view(log.value().bstrVal), u"logged by the server");
-    EXPECT_EQ(vellum::taken_error_log(), u"the client's own");
+    EXPECT_EQ(vellum::take_error_log(), u"the client's own");
 }
 
 TEST_F(MarshalTest, CallbacksToTheCallersObjectsRunOnTheCallersThread)
@@ -475,3 +475,4 @@ TEST_F(MarshalTest, UnmarshallingElsewhereGivesOnlyWhatAProxyHas)
 }
 
 } // namespace
+} // namespace vellum::testing

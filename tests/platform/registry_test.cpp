@@ -18,6 +18,7 @@
 #include "tests/support/temporary_registry.h"
 #include "tokens/text.h"
 
+namespace vellum::testing {
 namespace {
 
 LSTATUS set(HKEY key, LPCWSTR name, const std::u16string& text)
@@ -225,3 +226,4 @@ TEST_F(RegistryTest, BadHandlesAndNamesAreRefused)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -11,6 +11,7 @@
 #include "tests/platform/counting_object.h"
 #include "tokens/text.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::Variant;
@@ -328,3 +329,4 @@ TEST(VariantChangeTypeTest, ObjectsConvertBetweenEachOtherThroughQueryInterface)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -9,38 +9,26 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "document/picture.h"
-#include "tests/reliability/scratch_folder.h"
-#include "tests/support/taken_error_log.h"
+#include "tests/support/picture_records.h"
+#include "tests/support/raised_by.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::raised_by;
-using testing::ScratchFolder;
-
-bool ends_with(const std::u16string& text, const std::u16string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::vector<std::u16string> records_of(const vl_Picture& picture)
-{
-    std::vector<std::u16string> records;
-    for (const auto& shape : picture.shapes()) {
-        records.push_back(shape->Serialization());
-    }
-    return records;
-}
 
 // A picture with one shape, clean, with the names of an earlier save.
 struct SavedPicture {
@@ -60,7 +48,7 @@ void expect_failed(const vl_Picture& picture, const Error& error, const std::u16
 {
     EXPECT_EQ(error.number(), errors::raised_log);
     EXPECT_EQ(error.source(), source);
-    EXPECT_TRUE(ends_with(error.description(), ending)) << utf8_from_utf16(error.description());
+    EXPECT_TRUE(error.description().ends_with(ending)) << utf8_from_utf16(error.description());
     EXPECT_EQ(records_of(picture), records);
     EXPECT_EQ(picture.FileName(), u"");
     EXPECT_EQ(ErrorLog(), u"");
@@ -68,7 +56,7 @@ void expect_failed(const vl_Picture& picture, const Error& error, const std::u16
 
 class FileFaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { taken_error_log(); }
+    void SetUp() override { take_error_log(); }
     ScratchFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
@@ -128,12 +116,35 @@ TEST_F(FileFaultsTest, LoadingAFileThatCannotBeReadFailsAtGettingItsText)
     EXPECT_EQ(saved.picture.FileTitle(), u"");
 }
 
+constexpr int cannot_drop_privileges = 77;
+
+// Runs body in a child process and gives its exit status, or -1 when it
+// did not exit normally. Where the test runs as root, the child first
+// becomes the unprivileged user "nobody", so that permission bits bind;
+// it exits with 77 when it cannot.
+int status_as_unprivileged_child(const std::function<int()>& body)
+{
+    constexpr uid_t nobody = 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(cannot_drop_privileges);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 // Saves or loads file_name as an unprivileged user: 0 when that raised the
 // permission error from the opening step and left the picture alone, 1
 // when nothing was raised, 2 for another error or a changed picture.
 int status_of_unprivileged(bool save, const std::u16string& file_name)
 {
-    return testing::status_as_unprivileged_child([&] {
+    return status_as_unprivileged_child([&] {
         SavedPicture saved;
         try {
             save ? saved.picture.DataSave(file_name, u"") : saved.picture.DataLoad(file_name, u"");
@@ -167,7 +178,7 @@ TEST_F(FileFaultsTest, PermissionFaultsFailToOpenAndChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int status = status_of_unprivileged(c.save, folder.file_name(c.path));
-        if (status == testing::cannot_drop_privileges) {
+        if (status == cannot_drop_privileges) {
             GTEST_SKIP() << "running as root and cannot become nobody";
         }
         EXPECT_EQ(status, 0) << "1: nothing raised, 2: another error or a changed picture";
@@ -187,7 +198,7 @@ TEST_F(FileFaultsTest, SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
     // Writable for the unprivileged user too, so that only the file's own bits can refuse.
     fs::permissions(folder.path(), fs::perms::all);
     const int status = status_of_unprivileged(true, folder.file_name("read-only.vlp"));
-    if (status == testing::cannot_drop_privileges) {
+    if (status == cannot_drop_privileges) {
         GTEST_SKIP() << "running as root and cannot become nobody";
     }
     EXPECT_EQ(status, 0) << "1: nothing raised, 2: another error or a changed picture";
@@ -260,7 +271,7 @@ TEST_F(FileFaultsTest, LoadOfAFileCutAndRegrownMeanwhileLoadsItsRecordsOrFailsCl
             EXPECT_TRUE(records.contains(record)) << utf8_from_utf16(record);
         }
         // Records cut in two are reported, not raised.
-        taken_error_log();
+        take_error_log();
     }
     done = true;
     mover.join();
@@ -285,12 +296,12 @@ TEST_F(FileFaultsTest, LoadOfAHundredMegabytesOfRandomBytesEndsCleanly)
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), errors::raised_log);
         EXPECT_EQ(error.source(), u"vl_Picture.DataLoad");
-        EXPECT_TRUE(ends_with(error.description(), u"Error processing text\r\nInvalid procedure call or argument"))
+        EXPECT_TRUE(error.description().ends_with(u"Error processing text\r\nInvalid procedure call or argument"))
             << utf8_from_utf16(error.description().substr(error.description().size() - 200));
         EXPECT_EQ(records_of(saved.picture), std::vector<std::u16string>{u"Circle(X0(1)Y0(2)Radius(3))"});
     }
-    taken_error_log();
+    take_error_log();
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

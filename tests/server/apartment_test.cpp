@@ -22,7 +22,7 @@
 #include "tests/platform/dispatch_call.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
-#include "tests/support/taken_error_log.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 
 namespace vellum::testing {
@@ -208,9 +208,9 @@ TEST_F(PictureApartmentTest, FailedLoadReachesTheCallerWithTheLogOfThePicturesTh
     };
     ApartmentThread server(picture_factory());
     const auto proxied = failures(*server.take_proxy());
-    EXPECT_EQ(taken_error_log(), u"") << "nothing was logged on the caller's thread";
+    EXPECT_EQ(take_error_log(), u"") << "nothing was logged on the caller's thread";
     const auto own = failures(*new_picture());
-    EXPECT_EQ(taken_error_log(), u"");
+    EXPECT_EQ(take_error_log(), u"");
 
     EXPECT_EQ(proxied.with_record.result, DISP_E_EXCEPTION);
     EXPECT_EQ(proxied.with_record.scode, static_cast<SCODE>(0x800403E9));

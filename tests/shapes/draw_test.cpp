@@ -15,10 +15,9 @@
 #include "tests/support/recording_canvas.h"
 #include "tokens/error.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-using testing::RecordingCanvas;
 using Calls = std::vector<std::string>;
 
 struct Kind {
@@ -157,4 +156,4 @@ TEST(DrawTest, StopsAtTheCallWhereTheCanvasFails)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

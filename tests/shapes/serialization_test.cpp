@@ -13,18 +13,17 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
 #include "tokens/text.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 class SerializationTest : public ::testing::Test {
 protected:
-    void SetUp() override { EXPECT_EQ(taken_error_log(), u""); }
-    void TearDown() override { taken_error_log(); }
+    void SetUp() override { EXPECT_EQ(take_error_log(), u""); }
+    void TearDown() override { take_error_log(); }
 };
 
 TEST_F(SerializationTest, NewShapesReadAsTheirKindAlone)
@@ -69,7 +68,7 @@ TEST_F(SerializationTest, RecordsNameOnlyWhatDiffersFromTheDefaults)
 
 TEST_F(SerializationTest, WritingResetsEverythingButTheCanvas)
 {
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     vl_Circle circle;
     circle.Canvas = canvas;
     circle.Radius = 50;
@@ -94,7 +93,7 @@ TEST_F(SerializationTest, WritingResetsEverythingButTheCanvas)
 
     circle.Serialization(u"");
     EXPECT_EQ(circle.Serialization(), u"Circle()");
-    EXPECT_EQ(taken_error_log(), u"");
+    EXPECT_EQ(take_error_log(), u"");
 }
 
 TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
@@ -105,7 +104,7 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     EXPECT_FALSE(rectangle.IsAt(50, 50));
     EXPECT_FALSE(rectangle.IsAt(100, 0));
 
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     rectangle.Canvas = canvas;
     rectangle.Draw();
     EXPECT_EQ(canvas->calls.back(), "Line(i16 22, f32 100, f32 0, f32 10, f32 120, i32 0)");
@@ -114,8 +113,8 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     reversed.Serialization(u"X1(100)X2(10)");
     vl_Ellipse ordered;
     ordered.SetCoordinates(10, 0, 100, 120);
-    auto reversed_canvas = std::make_shared<testing::RecordingCanvas>();
-    auto ordered_canvas = std::make_shared<testing::RecordingCanvas>();
+    auto reversed_canvas = std::make_shared<RecordingCanvas>();
+    auto ordered_canvas = std::make_shared<RecordingCanvas>();
     reversed.Canvas = reversed_canvas;
     ordered.Canvas = ordered_canvas;
     reversed.Draw();
@@ -156,7 +155,7 @@ TEST_F(SerializationTest, ProblemsAreLoggedAndTheRestIsRead)
         vl_Circle circle;
         circle.Serialization(c.list);
         EXPECT_EQ(circle.Serialization(), c.record);
-        EXPECT_EQ(taken_error_log(), c.log);
+        EXPECT_EQ(take_error_log(), c.log);
     }
 }
 
@@ -168,7 +167,7 @@ TEST_F(SerializationTest, MessagesNameTheKind)
     rectangle.Serialization(u"X0(1)");
     vl_Ellipse ellipse;
     ellipse.Serialization(u"Y2(1e99)");
-    EXPECT_EQ(taken_error_log(), u"Unknown token 'Radius' in Line object\r\n"
+    EXPECT_EQ(take_error_log(), u"Unknown token 'Radius' in Line object\r\n"
                            u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                            u"Unknown token 'X0' in Rectangle object\r\n"
                            u"Error 6 processing Ellipse property 'Y2'\r\nOverflow");
@@ -279,8 +278,8 @@ TEST_F(SerializationTest, RandomShapesOfEveryKindRoundTrip)
         randomise_attributes(ellipse, random);
         expect_round_trip(ellipse);
     }
-    EXPECT_EQ(taken_error_log(), u"");
+    EXPECT_EQ(take_error_log(), u"");
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -7,31 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/taken_error_log.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-// Runs RaiseErrors and hands back what it threw; fails the test when it
-// returns normally.
-Error raised(std::u16string_view source)
-{
-    try {
-        RaiseErrors(source);
-    } catch (const Error& error) {
-        return error;
-    }
-    ADD_FAILURE() << "RaiseErrors returned normally";
-    return Error(0, u"");
-}
 
 TEST(ErrorLogTest, RaisesMessagesSeparatedByCrLfAndEmptiesTheLog)
 {
-    taken_error_log();
+    take_error_log();
     AddError(u"A");
     AddError(u"B");
-    const Error error = raised(u"vl_Picture.DataLoad");
+    const Error error = raised_by([] { RaiseErrors(u"vl_Picture.DataLoad"); });
     EXPECT_EQ(error.number(), errors::raised_log);
     EXPECT_EQ(error.number(), -2147220503);
     EXPECT_EQ(error.source(), u"vl_Picture.DataLoad");
@@ -42,15 +30,15 @@ TEST(ErrorLogTest, RaisesMessagesSeparatedByCrLfAndEmptiesTheLog)
 
 TEST(ErrorLogTest, SingleMessageHasNoSeparator)
 {
-    taken_error_log();
+    take_error_log();
     AddError(u"only one");
     EXPECT_EQ(ErrorLog(), u"only one");
-    EXPECT_EQ(raised(u"S").description(), u"only one");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"only one");
 }
 
 TEST(ErrorLogTest, EmptyMessageOnEmptyLogLeavesNothingToRaise)
 {
-    taken_error_log();
+    take_error_log();
     AddError(u"");
     EXPECT_TRUE(ErrorLog().empty());
     EXPECT_NO_THROW(RaiseErrors(u"S"));
@@ -58,15 +46,28 @@ TEST(ErrorLogTest, EmptyMessageOnEmptyLogLeavesNothingToRaise)
 
 TEST(ErrorLogTest, EmptyMessageAfterOthersLeavesTrailingSeparator)
 {
-    taken_error_log();
+    take_error_log();
     AddError(u"A");
     AddError(u"");
-    EXPECT_EQ(raised(u"S").description(), u"A\r\n");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"A\r\n");
+}
+
+TEST(ErrorLogTest, TakingGivesTheMessagesAndEmptiesTheLog)
+{
+    take_error_log();
+    EXPECT_EQ(take_error_log(), u"");
+    AddError(u"A");
+    AddError(u"B");
+    EXPECT_EQ(take_error_log(), u"A\r\nB");
+    EXPECT_TRUE(ErrorLog().empty());
+    EXPECT_NO_THROW(RaiseErrors(u"S")) << "what was taken is not raised again";
+    AddError(u"C");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"C") << "no separator is left from the taken messages";
 }
 
 TEST(ErrorLogTest, FreshThreadHasEmptyLogAndRaisesNothing)
 {
-    taken_error_log();
+    take_error_log();
     AddError(u"on the main thread");
     bool was_empty = false;
     bool returned = false;
@@ -77,7 +78,7 @@ TEST(ErrorLogTest, FreshThreadHasEmptyLogAndRaisesNothing)
     }).join();
     EXPECT_TRUE(was_empty);
     EXPECT_TRUE(returned);
-    EXPECT_EQ(taken_error_log(), u"on the main thread");
+    EXPECT_EQ(take_error_log(), u"on the main thread");
 }
 
 TEST(ErrorLogTest, ThreadsLoggingAtOnceEachRaiseOnlyTheirOwnMessages)
@@ -110,7 +111,7 @@ TEST(ErrorLogTest, ThreadsLoggingAtOnceEachRaiseOnlyTheirOwnMessages)
 
 TEST(ErrorLogTest, RaiseOnOneThreadLeavesAnotherThreadsLog)
 {
-    taken_error_log();
+    take_error_log();
     AddError(u"kept");
     std::thread([] {
         AddError(u"other");
@@ -119,8 +120,8 @@ TEST(ErrorLogTest, RaiseOnOneThreadLeavesAnotherThreadsLog)
         } catch (const Error&) {
         }
     }).join();
-    EXPECT_EQ(raised(u"S").description(), u"kept");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"kept");
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -7,7 +7,7 @@
 #include "tokens/error.h"
 #include "tokens/geometry.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 constexpr float largest = std::numeric_limits<float>::max();
@@ -56,7 +56,7 @@ TEST(SegmentDistanceTest, RoundingBeyondTheSingleRangeOverflows)
 
 TEST(DrawEllipseTest, WidthBeyondTheSingleRangeOverflowsBeforeDrawing)
 {
-    testing::RecordingCanvas canvas;
+    RecordingCanvas canvas;
     try {
         DrawEllipse(canvas, -largest, 0, largest, 10);
         ADD_FAILURE() << "no overflow";
@@ -68,8 +68,8 @@ TEST(DrawEllipseTest, WidthBeyondTheSingleRangeOverflowsBeforeDrawing)
 
 TEST(DrawEllipseTest, ReversedBoxDrawsLikeTheOrderedOne)
 {
-    testing::RecordingCanvas reversed;
-    testing::RecordingCanvas ordered;
+    RecordingCanvas reversed;
+    RecordingCanvas ordered;
     DrawEllipse(reversed, 100, 50, 10, 5);
     DrawEllipse(ordered, 10, 5, 100, 50);
     EXPECT_EQ(reversed.calls, ordered.calls);
@@ -77,4 +77,4 @@ TEST(DrawEllipseTest, ReversedBoxDrawsLikeTheOrderedOne)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/taken_error_log.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 #include "tokens/text.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
@@ -53,7 +53,7 @@ TEST(TokenizerTest, TakesOneTokenOffTheFront)
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        taken_error_log();
+        take_error_log();
         std::u16string_view text = c.text;
         std::u16string_view name = name_mark;
         std::u16string_view value = value_mark;
@@ -61,7 +61,7 @@ TEST(TokenizerTest, TakesOneTokenOffTheFront)
         EXPECT_EQ(std::u16string(name), c.name);
         EXPECT_EQ(std::u16string(value), c.value);
         EXPECT_EQ(std::u16string(text), c.rest);
-        EXPECT_EQ(taken_error_log(), u"");
+        EXPECT_EQ(take_error_log(), u"");
     }
 }
 
@@ -101,7 +101,7 @@ TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
     };
     for (const UnmatchedCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        taken_error_log();
+        take_error_log();
         std::u16string_view text = c.text;
         std::u16string_view name = name_mark;
         std::u16string_view value = value_mark;
@@ -109,7 +109,7 @@ TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
         EXPECT_TRUE(name.empty());
         EXPECT_TRUE(value.empty());
         EXPECT_TRUE(text.empty());
-        EXPECT_EQ(taken_error_log(), u"No matching ')' in:\r\n    " + c.quoted);
+        EXPECT_EQ(take_error_log(), u"No matching ')' in:\r\n    " + c.quoted);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNothing)
 {
     for (const std::u16string_view original : {u")", u"5)", u"abc)def", u" ) "}) {
         SCOPED_TRACE(shown(original));
-        taken_error_log();
+        take_error_log();
         std::u16string_view text = original;
         std::u16string_view name = name_mark;
         std::u16string_view value = value_mark;
@@ -131,7 +131,7 @@ TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNothing)
         EXPECT_EQ(text.size(), original.size());
         EXPECT_EQ(name, name_mark);
         EXPECT_EQ(value, value_mark);
-        EXPECT_EQ(taken_error_log(), u"");
+        EXPECT_EQ(take_error_log(), u"");
     }
 }
 
@@ -153,7 +153,7 @@ TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
         ASSERT_EQ(std::u16string(value), number);
     }
     EXPECT_TRUE(text.empty());
-    EXPECT_EQ(taken_error_log(), u"");
+    EXPECT_EQ(take_error_log(), u"");
 }
 
 TEST(TokenizerTest, TakesValuesLongerAndDeeperThanSixteenBits)
@@ -169,4 +169,4 @@ TEST(TokenizerTest, TakesValuesLongerAndDeeperThanSixteenBits)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing
