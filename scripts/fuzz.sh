@@ -17,7 +17,7 @@ if [ "${1:-}" = "--long" ]; then
   seconds=${2:-1800}
 fi
 
-scripts/install-deps.sh
+scripts/install-deps.sh fuzz
 
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j "$(nproc)"

@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Only missing packages are installed, so running it again does nothing.
+# Installs the Debian packages that the given uses need; only missing
+# packages are installed, so running it again does nothing.
+#
+#   scripts/install-deps.sh run       build the library and the vellum command
+#   scripts/install-deps.sh test      build and run every test: all of the below
+#   scripts/install-deps.sh bench     build and run the benchmarks
+#   scripts/install-deps.sh fuzz      build and run the fuzz targets with clang
+#   scripts/install-deps.sh windows   cross-build the DLL and test it under Wine
+#
+# More than one use may be given; none means test.
 set -euo pipefail
 
 as_root=()
@@ -8,22 +16,29 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-# The 32-bit Wine loader (wine32) runs the 32-bit DLL's tests; it comes from
-# the i386 architecture.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  echo "Enabling the i386 architecture"
-  "${as_root[@]}" dpkg --add-architecture i386
-fi
+run=(g++ cmake ninja-build pkg-config libcairo2-dev)
+unit_tests=(libgtest-dev libgmock-dev librsvg2-bin)
+bench=(libbenchmark-dev libsimdjson-dev)
+fuzz=(cmake ninja-build clang libclang-rt-14-dev)
+format=(clang-format)
+# The cross compilers, widl, the automation IDL files and Wine; the 32-bit
+# Wine loader (wine32) runs the 32-bit DLL's tests.
+windows=(cmake ninja-build mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386)
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev librsvg2-bin
-  clang libclang-rt-14-dev
-  libsimdjson-dev
-  # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
-  mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
-)
+packages=()
+for use in "${@:-test}"; do
+  case $use in
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}" "${fuzz[@]}" "${format[@]}" "${windows[@]}") ;;
+    bench) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown use '$use' (run, test, bench, fuzz or windows)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,6 +51,13 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# Packages of another architecture need it enabled first.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Enabling the i386 architecture"
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+
+readarray -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -18,6 +18,7 @@
 #include "platform/com.h"
 #include "platform/com_ptr.h"
 #include "platform/implements.h"
+#include "platform/live_objects.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/server/recording_dispatch.h"
@@ -283,6 +284,8 @@ TEST_F(PictureApartmentTest, ProxiesReleasedInAnyOrderLeaveNothingAlive)
             object.reset();
         }
         server.stop();
+        // Checked after each order, so that a leak names the order that made it.
+        EXPECT_EQ(com::live_object_count(), live_before_) << "every object of this order is gone";
     }
 }
 
