@@ -7,6 +7,7 @@
 #   scripts/install-deps.sh bench     build and run the benchmarks
 #   scripts/install-deps.sh fuzz      build and run the fuzz targets with clang
 #   scripts/install-deps.sh windows   cross-build the DLL and test it under Wine
+#   scripts/install-deps.sh format    check the layout with clang-format
 #
 # More than one use may be given; none means test.
 set -euo pipefail
@@ -33,8 +34,9 @@ for use in "${@:-test}"; do
     bench) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    format) packages+=("${format[@]}") ;;
     *)
-      echo "install-deps.sh: unknown use '$use' (run, test, bench, fuzz or windows)" >&2
+      echo "install-deps.sh: unknown use '$use' (run, test, bench, fuzz, windows or format)" >&2
       exit 2
       ;;
   esac
