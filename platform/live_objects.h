@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #ifdef _WIN32
-// A Windows DLL is built with this file and counts its own objects, which
-// is what its DllCanUnloadNow asks about.
+// A Windows DLL is built with this file and counts its own objects; on
+// Linux the platform library keeps the one count for every module.
 #define VELLUM_LIVE_OBJECTS_API
 #else
 #define VELLUM_LIVE_OBJECTS_API __attribute__((visibility("default")))

@@ -15,9 +15,8 @@ std::u16string utf16_from_utf8(std::string_view text);
 
 // One byte for one code unit: what a picture file holds.
 std::u16string text_from_latin1(std::string_view bytes);
-// Code units above 255 have no byte and become "?".
-std::string latin1_from_text(std::u16string_view text);
-// The same bytes appended to bytes.
+// The other way, appended to bytes: code units above 255 have no byte and
+// become "?".
 void append_latin1(std::string& bytes, std::u16string_view text);
 
 // The text without the spaces (code 32, nothing else) at both ends.
