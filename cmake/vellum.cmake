@@ -6,13 +6,13 @@ target_compile_options(vellum_build_flags INTERFACE
   $<$<BOOL:${VELLUM_WERROR}>:-Werror>)
 target_include_directories(vellum_build_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
-if(VELLUM_SANITIZE STREQUAL "address")
+if("${VELLUM_SANITIZE}" STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-elseif(VELLUM_SANITIZE STREQUAL "thread")
+elseif("${VELLUM_SANITIZE}" STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-elseif(NOT VELLUM_SANITIZE STREQUAL "")
+elseif(NOT "${VELLUM_SANITIZE}" STREQUAL "")
   message(FATAL_ERROR "VELLUM_SANITIZE is address, thread or empty, not '${VELLUM_SANITIZE}'")
 endif()
 
