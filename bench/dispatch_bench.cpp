@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
-#include "platform/com_ptr.h"
+#include "com/com_ptr.h"
 #include "server/class_factory.h"
 #include "server/interfaces.h"
 #include "server/shape_objects.h"

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "bench/mixed_drawing.h"
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/text.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ void* counted(void* block)
     return block;
 }
 
-void released(void* block) noexcept
+// Kept out of line: inlined into operator delete, g++ takes its free() for a
+// mismatched release of a block from operator new.
+[[gnu::noinline]] void released(void* block) noexcept
 {
     if (block != nullptr) {
         live_bytes -= static_cast<int64_t>(malloc_usable_size(block));

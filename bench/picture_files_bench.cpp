@@ -13,10 +13,10 @@
 #include "bench/json_drawing.h"
 #include "bench/mixed_drawing.h"
 #include "bench/side_by_side.h"
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/support/scratch_folder.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::bench {
 namespace {

@@ -19,10 +19,6 @@ namespace vellum {
 
 namespace {
 
-constexpr int16_t colour_flag = 2;
-constexpr int16_t box_flag = 16;
-constexpr int16_t aspect_flag = 256;
-
 // PDF pages are measured in points, 72 to the inch; a pixel is 1/96 inch.
 constexpr double points_per_pixel = 72.0 / 96.0;
 
@@ -155,7 +151,7 @@ void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, co
     const double x2 = pixel_of(X2);
     const double y2 = pixel_of(Y2);
     const PenLook pen = pen_look(draw_style_, draw_width_);
-    if ((flags & box_flag) != 0) {
+    if ((flags & canvas_flags::box) != 0) {
         const PathTrace box = [=] { cairo_rectangle(context, x1, y1, x2 - x1, y2 - y1); };
         paint_fill(context, box, fill_look(fill_style_), fill_colour_);
         paint_outline(context, box, pen, outline, true);
@@ -172,14 +168,11 @@ void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, co
 void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour,
     const CanvasValue& /*start*/, const CanvasValue& /*end*/, const CanvasValue& aspect)
 {
-    const int32_t outline = (flags & colour_flag) != 0 ? colour_from(colour) : fore_colour_;
-    const double ratio = (flags & aspect_flag) != 0 ? std::fabs(number_from(aspect)) : 1.0;
+    const int32_t outline = (flags & canvas_flags::colour) != 0 ? colour_from(colour) : fore_colour_;
+    const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
     Target& drawing = target();
     cairo_t* context = drawing.context.get();
-    // The radius given is the larger of the two.
-    const double larger = std::fabs(radius) / units_per_pixel_;
-    const double rx = ratio < 1 ? larger : larger / ratio;
-    const double ry = ratio < 1 ? larger * ratio : larger;
+    const auto [rx, ry] = ellipse_radii(radius / units_per_pixel_, ratio);
     const double cx = pixel_of(X);
     const double cy = pixel_of(Y);
     const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, rx, ry); };

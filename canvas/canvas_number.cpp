@@ -1,33 +1,22 @@
 #include "canvas/canvas_number.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "tokens/error_codes.h"
 
 namespace vellum {
 
-namespace {
-
-template <typename T>
-bool read_as(const CanvasValue& value, double& number)
-{
-    const T* held = std::any_cast<T>(&value);
-    if (held != nullptr)
-        number = static_cast<double>(*held);
-    return held != nullptr;
-}
-
-} // namespace
-
 double number_from(const CanvasValue& value)
 {
-    double number = 0;
-    if (read_as<int16_t>(value, number) || read_as<int32_t>(value, number) || read_as<float>(value, number)
-        || read_as<double>(value, number) || read_as<int8_t>(value, number) || read_as<uint8_t>(value, number)
-        || read_as<uint16_t>(value, number) || read_as<uint32_t>(value, number)
-        || read_as<int64_t>(value, number) || read_as<uint64_t>(value, number))
-        return number;
-    throw errors::type_mismatch_error();
+    return std::visit(
+        [](const auto& held) -> double {
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(held)>>)
+                return static_cast<double>(held);
+            else
+                throw errors::type_mismatch_error();
+        },
+        value);
 }
 
 int32_t colour_from(const CanvasValue& value)

@@ -6,8 +6,8 @@
 
 namespace vellum {
 
-// The number a drawing argument holds, of any integer or floating-point
-// type; throws the type-mismatch error for anything else, an empty value too.
+// The number a drawing argument holds; throws the type-mismatch error for a
+// host's own value.
 double number_from(const CanvasValue& value);
 
 // A colour argument: any number whose integer value fits in 32 bits, signed

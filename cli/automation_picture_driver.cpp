@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "platform/com.h"
-#include "server/canvas_dispatch.h"
+#include "com/system.h"
+#include "conversions/text.h"
+#include "server/canvas_automation_object.h"
 #include "server/class_factory.h"
 #include "server/guids.h"
 #include "server/named_dispatch.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 
@@ -40,7 +40,7 @@ AutomationPictureDriver::~AutomationPictureDriver() = default;
 
 std::u16string AutomationPictureDriver::load(const std::filesystem::path& file, std::shared_ptr<Canvas> canvas)
 {
-    const auto canvas_object = com::make<server::CanvasDispatch>(std::move(canvas));
+    const auto canvas_object = com::make<server::CanvasAutomationObject>(std::move(canvas));
     std::array initialize{com::Variant(canvas_object.get())};
     picture_->call(u"Initialize", initialize);
     std::array data_load{

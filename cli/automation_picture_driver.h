@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "cli/com_apartment.h"
 #include "cli/picture_driver.h"
+#include "com/scoped_apartment.h"
 
 namespace vellum::server {
 class NamedDispatch;
@@ -25,13 +25,13 @@ public:
     // Releases the picture, and with it every object it made, before leaving the apartment.
     ~AutomationPictureDriver() override;
 
-    // The canvas reaches the picture wrapped in a CanvasDispatch.
+    // The canvas reaches the picture wrapped in a CanvasAutomationObject.
     std::u16string load(const std::filesystem::path& file, std::shared_ptr<Canvas> canvas) override;
     bool select_at(float X, float Y) override;
     void redraw() override;
 
 private:
-    ComApartment apartment_;
+    com::ScopedApartment apartment_;
     std::unique_ptr<server::NamedDispatch> picture_;
 };
 

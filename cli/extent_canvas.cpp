@@ -9,8 +9,6 @@ namespace vellum::cli {
 
 namespace {
 
-constexpr int16_t aspect_flag = 256;
-
 // A side in pixels for a reach in pixels; the clamp comes first so that a
 // huge or infinite reach never meets the conversion to int.
 int side_for(double reach)
@@ -35,10 +33,8 @@ void ExtentCanvas::Line(int16_t, float X1, float Y1, float X2, float Y2, const C
 void ExtentCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue&, const CanvasValue&,
     const CanvasValue&, const CanvasValue& aspect)
 {
-    const double ratio = (flags & aspect_flag) != 0 ? std::fabs(number_from(aspect)) : 1.0;
-    const double larger = std::fabs(radius);
-    const double rx = ratio < 1 ? larger : larger / ratio;
-    const double ry = ratio < 1 ? larger * ratio : larger;
+    const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
+    const auto [rx, ry] = ellipse_radii(radius, ratio);
     cover(X + rx, Y + ry);
 }
 

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "cli/usage_error.h"
+#include "conversions/text.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

@@ -5,8 +5,8 @@
 
 #include "cli/extent_canvas.h"
 #include "cli/usage_error.h"
+#include "conversions/text.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
 
 namespace vellum::cli {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::cli {
 

@@ -1,10 +1,11 @@
 # Build settings shared by every target of the project.
 
+get_filename_component(vellum_source_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
 add_library(vellum_build_flags INTERFACE)
 target_compile_options(vellum_build_flags INTERFACE
   -Wall -Wextra -Wpedantic
   $<$<BOOL:${VELLUM_WERROR}>:-Werror>)
-target_include_directories(vellum_build_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
 if("${VELLUM_SANITIZE}" STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -16,24 +17,59 @@ elseif(NOT "${VELLUM_SANITIZE}" STREQUAL "")
   message(FATAL_ERROR "VELLUM_SANITIZE is address, thread or empty, not '${VELLUM_SANITIZE}'")
 endif()
 
-# vellum_add_library(NAME SOURCES... [DEPENDS targets...])
-# Makes the library vellum_NAME with the alias vellum::NAME.
+# vellum_header_dir(VARIABLE FOLDER)
+# Sets VARIABLE to an include directory in which FOLDER (a path below the
+# source root, such as shapes or tests/support) and nothing else is seen, as
+# "FOLDER/file.h": the build tree's include/NAME holding a link to it. A
+# target that has not declared the folder cannot include its headers.
+function(vellum_header_dir variable folder)
+  string(REPLACE "/" "_" name ${folder})
+  set(directory ${CMAKE_BINARY_DIR}/include/${name})
+  if(NOT IS_DIRECTORY ${vellum_source_root}/${folder})
+    message(FATAL_ERROR "${folder}/ is not there")
+  endif()
+  if(NOT EXISTS ${directory}/${folder})
+    get_filename_component(parent ${directory}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${vellum_source_root}/${folder} ${directory}/${folder} SYMBOLIC)
+  endif()
+  set(${variable} ${directory} PARENT_SCOPE)
+endfunction()
+
+# vellum_use_headers(TARGET SCOPE FOLDER...)
+# Lets TARGET (and with PUBLIC or INTERFACE its users) include the headers
+# of each FOLDER.
+function(vellum_use_headers target scope)
+  foreach(folder IN LISTS ARGN)
+    vellum_header_dir(directory ${folder})
+    target_include_directories(${target} ${scope} ${directory})
+  endforeach()
+endfunction()
+
+# vellum_add_library(NAME SOURCES... [PUBLIC targets...] [PRIVATE targets...])
+# Makes the library vellum_NAME, with the alias vellum::NAME, of the folder
+# NAME, whose headers it and its users see. PUBLIC lists what its headers
+# include, PRIVATE what only its sources do.
 function(vellum_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(vellum_${name} ${ARG_SOURCES})
   add_library(vellum::${name} ALIAS vellum_${name})
-  target_link_libraries(vellum_${name} PUBLIC vellum_build_flags ${ARG_DEPENDS})
+  target_link_libraries(vellum_${name} PUBLIC vellum_build_flags ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  vellum_use_headers(vellum_${name} PUBLIC ${name})
 endfunction()
 
 # vellum_add_test(NAME SOURCES... [DEPENDS targets...] [LABELS labels...])
 # Makes a GoogleTest executable and registers each of its tests with CTest,
-# with the given labels (`ctest -L threads`). The programs of each label are
-# also the dependencies of the target LABEL_tests (see vellum_add_label_targets),
-# so that a build can make only them.
+# with the given labels (`ctest -L threads`). It sees the headers of its own
+# folder and of what it links. The programs of each label are also the
+# dependencies of the target LABEL_tests (see vellum_add_label_targets), so
+# that a build can make only them.
 function(vellum_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vellum_build_flags GTest::gtest GTest::gtest_main ${ARG_DEPENDS})
+  file(RELATIVE_PATH folder ${vellum_source_root} ${CMAKE_CURRENT_SOURCE_DIR})
+  vellum_use_headers(${name} PRIVATE ${folder})
   if(ARG_LABELS)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
   else()

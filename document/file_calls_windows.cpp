@@ -5,7 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::file_calls {
 

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <new>
 
+#include "conversions/text.h"
 #include "document/input_file.h"
 #include "document/picture.h"
 #include "document/replacing_file.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 #include "tokens/tokenizer.h"
 
 namespace vellum {

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "conversions/text.h"
 #include "document/file_calls.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum {
 

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
 
 namespace {
 

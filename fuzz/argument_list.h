@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "com/variant.h"
 #include "fuzz/byte_reader.h"
-#include "platform/variant.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vellum::fuzz {

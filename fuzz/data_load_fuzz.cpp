@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/picture_records.h"
@@ -15,7 +16,6 @@
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace {
 

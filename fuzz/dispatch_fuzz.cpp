@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "com/live_objects.h"
 #include "fuzz/argument_list.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/host_dispatch.h"
-#include "platform/live_objects.h"
 #include "server/class_factory.h"
 #include "server/dispatcher.h"
 #include "server/interfaces.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/com.h"
-#include "platform/implements.h"
+#include "com/implements.h"
+#include "com/system.h"
 
 namespace vellum::fuzz {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 #include "tokens/tokenizer.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
 #include "shapes/circle.h"
 #include "shapes/ellipse.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace {
 

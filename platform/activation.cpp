@@ -1,9 +1,9 @@
 #include "platform/activation.h"
 
-#include <new>
 #include <string_view>
 
 #include "platform/apartment_state.h"
+#include "platform/out_of_memory.h"
 #include "platform/registry_text.h"
 #include "platform/result_codes.h"
 #include "platform/server_library.h"
@@ -23,7 +23,7 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
     if ((context & CLSCTX_INPROC_SERVER) == 0) {
         return REGDB_E_CLASSNOTREG;
     }
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const auto server = registry_text(HKEY_CLASSES_ROOT, u"CLSID\\" + guid_text(clsid) + u"\\InprocServer32");
         if (!server || server->empty()) {
             return REGDB_E_CLASSNOTREG;
@@ -38,9 +38,7 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
             return CO_E_ERRORINDLL;
         }
         return get_class_object(clsid, riid, object);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, LPVOID* object)
@@ -69,13 +67,11 @@ STDAPI CLSIDFromProgID(LPCOLESTR progid, LPCLSID clsid)
     if (name.empty() || name.find(u'\\') != std::u16string_view::npos) {
         return CO_E_CLASSSTRING;
     }
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const auto text = registry_text(HKEY_CLASSES_ROOT, std::u16string(name) + u"\\CLSID");
         if (!text || FAILED(CLSIDFromString(text->c_str(), clsid))) {
             return CO_E_CLASSSTRING;
         }
         return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }

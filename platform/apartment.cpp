@@ -3,6 +3,7 @@
 #include "platform/apartment_channel.h"
 #include "platform/apartment_state.h"
 #include "platform/error_info.h"
+#include "platform/out_of_memory.h"
 #include "platform/result_codes.h"
 
 namespace {
@@ -48,10 +49,12 @@ STDAPI CoInitializeEx(LPVOID, DWORD model)
         return RPC_E_CHANGED_MODE;
     }
     if (apartment.entries == 0) {
-        try {
+        const HRESULT made = vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [] {
             apartment.channel = std::make_shared<ApartmentChannel>();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
+            return S_OK;
+        });
+        if (FAILED(made)) {
+            return made;
         }
     }
     apartment.model = model_of(model);

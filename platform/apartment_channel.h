@@ -20,7 +20,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/com_ptr.h"
+#include "com/com_ptr.h"
 #include "platform/dispatch.h"
 
 namespace vellum::platform {

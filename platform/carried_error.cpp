@@ -1,6 +1,6 @@
 #include "platform/carried_error.h"
 
-#include "platform/com_ptr.h"
+#include "com/com_ptr.h"
 #include "platform/error_info.h"
 
 namespace vellum::platform {

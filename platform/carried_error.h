@@ -4,7 +4,7 @@
 // thread, as a copy that the caller's thread makes its own. Error
 // information objects stay on their own thread; only their fields travel.
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "platform/guid.h"
 
 namespace vellum::platform {

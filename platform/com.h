@@ -1,17 +1,8 @@
 #pragma once
 
-// The COM and OLE automation names a server and its clients use. On
-// Windows they come from the platform itself; elsewhere from this folder's
-// stand-in, with the same names, layouts and vtable orders.
+// Every COM and OLE automation name of the stand-in, for code that uses
+// them on either system through com/system.h.
 
-#ifdef _WIN32
-#include <windows.h>
-#include <dispex.h>
-#include <oleauto.h>
-#include <olectl.h>
-
-#include "platform/windows_signatures.h"
-#else
 #include "platform/activation.h"
 #include "platform/apartment.h"
 #include "platform/base_types.h"
@@ -30,4 +21,3 @@
 #include "platform/unknown.h"
 #include "platform/variant_functions.h"
 #include "platform/variant_types.h"
-#endif

@@ -1,15 +1,15 @@
 #include "platform/dispatch_proxy.h"
 
 #include <atomic>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "com/live_objects.h"
 #include "platform/apartment_state.h"
 #include "platform/carried_error.h"
 #include "platform/error_info.h"
-#include "platform/live_objects.h"
 #include "platform/marshalled_call.h"
+#include "platform/out_of_memory.h"
 
 namespace vellum::platform {
 
@@ -87,7 +87,7 @@ HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_cou
     if ((name_count != 0 && names == nullptr) || (name_count != 0 && dispids == nullptr)) {
         return E_INVALIDARG;
     }
-    try {
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         std::vector<std::u16string> copies;
         for (UINT i = 0; i < name_count; ++i) {
             copies.emplace_back(names[i] == nullptr ? u"" : names[i]);
@@ -107,9 +107,7 @@ HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_cou
             std::copy(found.begin(), found.end(), dispids);
         }
         return answer;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
@@ -118,7 +116,7 @@ HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flag
     if (parameters == nullptr) {
         return E_INVALIDARG;
     }
-    try {
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         MarshalledCall marshalled;
         const HRESULT prepared = marshalled.prepare(*parameters, result != nullptr, exception != nullptr, argument_error);
         if (FAILED(prepared)) {
@@ -132,9 +130,7 @@ HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flag
         }
         const HRESULT delivered = marshalled.deliver(*parameters, answer, result, exception, argument_error);
         return SUCCEEDED(answer) && FAILED(delivered) ? delivered : answer;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT DispatchProxy::call(const std::function<HRESULT(IDispatch&)>& work)
@@ -158,11 +154,7 @@ HRESULT DispatchProxy::call(const std::function<HRESULT(IDispatch&)>& work)
                 if (const auto object = apartment->exported_object(id)) {
                     com::ComPtr<IErrorInfo> own;
                     GetErrorInfo(0, own.put());
-                    try {
-                        outcome.answer = work(*object);
-                    } catch (const std::bad_alloc&) {
-                        outcome.answer = E_OUTOFMEMORY;
-                    }
+                    outcome.answer = unless_out_of_memory(E_OUTOFMEMORY, [&] { return work(*object); });
                     outcome.error.take_from_thread();
                     SetErrorInfo(0, own.get());
                 }

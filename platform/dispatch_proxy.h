@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "com/com_ptr.h"
 #include "platform/apartment_channel.h"
-#include "platform/com_ptr.h"
 #include "platform/dispatch.h"
 #include "platform/export_reference.h"
 

@@ -1,7 +1,8 @@
 #include "platform/error_info.h"
 
-#include "platform/bstr.h"
-#include "platform/implements.h"
+#include "com/bstr.h"
+#include "com/implements.h"
+#include "platform/out_of_memory.h"
 
 namespace {
 
@@ -73,11 +74,9 @@ STDAPI CreateErrorInfo(ICreateErrorInfo** error)
         return E_INVALIDARG;
     }
     *error = nullptr;
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         return vellum::com::make<ErrorInfo>().query<ICreateErrorInfo>().copy_to(error);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI SetErrorInfo(ULONG, IErrorInfo* error)

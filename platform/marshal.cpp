@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <unordered_map>
 
 #include "platform/apartment_state.h"
-#include "platform/marshalling.h"
 #include "platform/memory_stream.h"
+#include "platform/object_handoff.h"
+#include "platform/out_of_memory.h"
 
 using vellum::platform::ExportReference;
 
@@ -80,7 +80,7 @@ STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD 
     if (FAILED(object->QueryInterface(riid, asked.put_void()))) {
         return E_NOINTERFACE;
     }
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         std::unique_ptr<ExportReference> reference;
         const HRESULT marshalled = vellum::platform::marshal_object(*object, reference);
         if (FAILED(marshalled)) {
@@ -94,9 +94,7 @@ STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD 
             return FAILED(status) ? status : STG_E_MEDIUMFULL;
         }
         return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI CoUnmarshalInterface(IStream* stream, REFIID riid, void** object)
@@ -131,7 +129,7 @@ STDAPI CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* object, LPST
         return E_INVALIDARG;
     }
     *stream = nullptr;
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const auto created = vellum::com::make<vellum::platform::MemoryStream>();
         const HRESULT marshalled = CoMarshalInterface(created.get(), riid, object, MSHCTX_INPROC, nullptr, MSHLFLAGS_NORMAL);
         if (FAILED(marshalled)) {
@@ -139,9 +137,7 @@ STDAPI CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* object, LPST
         }
         created->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
         return created.copy_to(stream);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI CoGetInterfaceAndReleaseStream(LPSTREAM stream, REFIID riid, LPVOID* object)

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "platform/marshalled_value.h"
 
 namespace vellum::platform {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/marshalling.h"
-#include "platform/variant_support.h"
+#include "platform/object_handoff.h"
+#include "platform/variant_type_checks.h"
 
 namespace vellum::platform {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "com/variant.h"
 #include "platform/export_reference.h"
-#include "platform/variant.h"
 
 namespace vellum::platform {
 

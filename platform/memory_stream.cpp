@@ -1,8 +1,8 @@
 #include "platform/memory_stream.h"
+#include "platform/out_of_memory.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace vellum::platform {
 
@@ -28,12 +28,14 @@ HRESULT MemoryStream::Write(const void* buffer, ULONG size, ULONG* written) noex
     if (buffer == nullptr && size != 0) {
         return STG_E_INVALIDPOINTER;
     }
-    try {
+    const HRESULT grown = unless_out_of_memory(E_OUTOFMEMORY, [&] {
         if (position_ + size > bytes_.size()) {
             bytes_.resize(position_ + size);
         }
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
+        return S_OK;
+    });
+    if (FAILED(grown)) {
+        return grown;
     }
     if (size != 0) {
         std::memcpy(bytes_.data() + position_, buffer, size);

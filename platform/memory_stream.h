@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/implements.h"
+#include "com/implements.h"
 #include "platform/stream.h"
 
 namespace vellum::platform {

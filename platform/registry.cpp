@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
-#include <new>
 #include <set>
 #include <string_view>
 
+#include "platform/out_of_memory.h"
 #include "platform/registry_file.h"
 #include "platform/registry_key.h"
 
@@ -105,7 +105,7 @@ struct Place {
 template <class Change>
 LSTATUS with_registry(HKEY key, LPCWSTR subkey, Change change)
 {
-    try {
+    return vellum::platform::unless_out_of_memory(ERROR_NOT_ENOUGH_MEMORY, [&] {
         std::lock_guard lock(registry_mutex);
         RegistryPath base;
         if (!path_of(key, base)) {
@@ -134,9 +134,7 @@ LSTATUS with_registry(HKEY key, LPCWSTR subkey, Change change)
             status = vellum::platform::write_registry(*file, top);
         }
         return status;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    });
 }
 
 // Runs use on the existing key at handle\subkey.

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "conversions/text.h"
 #include "platform/result_codes.h"
-#include "tokens/text.h"
 
 namespace vellum::platform {
 

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::platform {
 

@@ -9,6 +9,7 @@
 #include "platform/apartment_channel.h"
 #include "platform/apartment_state.h"
 #include "platform/event.h"
+#include "platform/out_of_memory.h"
 #include "platform/result_codes.h"
 
 using vellum::platform::ApartmentChannel;
@@ -65,12 +66,10 @@ STDAPI_(BOOL) SetEvent(HANDLE event)
     if (event == nullptr) {
         return FALSE;
     }
-    try {
+    return vellum::platform::unless_out_of_memory(FALSE, [&] {
         event_of(event)->set();
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 STDAPI_(BOOL) ResetEvent(HANDLE event)
@@ -109,7 +108,7 @@ STDAPI CoWaitForMultipleHandles(DWORD flags, DWORD timeout, ULONG count, LPHANDL
     if (timeout != INFINITE) {
         deadline = ApartmentChannel::Clock::now() + std::chrono::milliseconds(timeout);
     }
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const Waiting waiting(apartment, handles, count);
         const bool signalled = apartment->serve_until(
             [&] {
@@ -123,7 +122,5 @@ STDAPI CoWaitForMultipleHandles(DWORD flags, DWORD timeout, ULONG count, LPHANDL
             },
             deadline);
         return signalled ? S_OK : RPC_S_CALLPENDING;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }

@@ -1,14 +1,14 @@
 #include "platform/type_library.h"
 
 #include <charconv>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <initializer_list>
 
-#include "platform/bstr.h"
-#include "platform/com_ptr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "platform/out_of_memory.h"
 #include "platform/registry_text.h"
 #include "platform/result_codes.h"
 #include "platform/server_library.h"
@@ -152,14 +152,12 @@ STDAPI LoadTypeLib(LPCOLESTR file, ITypeLib** type_lib)
         return E_INVALIDARG;
     }
     *type_lib = nullptr;
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         bool loaded = false;
         using GetTypeLib = HRESULT(STDAPICALLTYPE*)(ITypeLib**);
         const auto get_type_lib = reinterpret_cast<GetTypeLib>(vellum::platform::exported_function(file, "DllGetTypeLib", loaded));
         return get_type_lib != nullptr ? get_type_lib(type_lib) : TYPE_E_CANTLOADLIBRARY;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI QueryPathOfRegTypeLib(REFGUID libid, USHORT major, USHORT minor, LCID locale, BSTR* path)
@@ -168,15 +166,13 @@ STDAPI QueryPathOfRegTypeLib(REFGUID libid, USHORT major, USHORT minor, LCID loc
         return E_INVALIDARG;
     }
     *path = nullptr;
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const auto found = registered_path(libid, major, minor, locale);
         if (!found) {
             return TYPE_E_LIBNOTREGISTERED;
         }
         return BStr(*found).copy_to(path);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, LCID locale, ITypeLib** type_lib)
@@ -202,7 +198,7 @@ STDAPI RegisterTypeLib(ITypeLib* type_lib, LPCOLESTR full_path, LPCOLESTR help_d
     }
     const TLIBATTR library = *attributes;
     type_lib->ReleaseTLibAttr(attributes);
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         BStr name;
         type_lib->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr);
         const std::u16string libid = guid_text(library.guid);
@@ -221,14 +217,12 @@ STDAPI RegisterTypeLib(ITypeLib* type_lib, LPCOLESTR full_path, LPCOLESTR help_d
             }
         }
         return status == ERROR_SUCCESS ? S_OK : TYPE_E_REGISTRYACCESS;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 STDAPI UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND)
 {
-    try {
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const std::u16string library = library_key(libid);
         const std::u16string version = version_text(major, minor);
         if (!registry_text(HKEY_CLASSES_ROOT, library + u"\\" + version)) {
@@ -250,7 +244,5 @@ STDAPI UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND)
             status = RegDeleteTreeW(HKEY_CLASSES_ROOT, library.c_str());
         }
         return status == ERROR_SUCCESS ? S_OK : TYPE_E_REGISTRYACCESS;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }

@@ -6,14 +6,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "conversions/single.h"
 #include "platform/dispatch.h"
+#include "platform/invariant_text.h"
 #include "platform/result_codes.h"
 #include "platform/sys_string.h"
 #include "platform/variant_functions.h"
-#include "platform/variant_support.h"
-#include "platform/variant_text.h"
-#include "tokens/error.h"
-#include "tokens/single.h"
+#include "platform/variant_type_checks.h"
 
 namespace {
 
@@ -190,11 +189,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
         break;
     }
     if constexpr (std::is_same_v<Real, float>) {
-        try {
-            result = vellum::rounded_to_single(number->real_value);
-        } catch (const vellum::Error&) {
+        const std::optional<float> single = vellum::nearest_single(number->real_value);
+        if (!single) {
             return DISP_E_OVERFLOW;
         }
+        result = *single;
     } else {
         result = number->real_value;
     }

@@ -3,7 +3,7 @@
 #include "platform/result_codes.h"
 #include "platform/sys_string.h"
 #include "platform/unknown.h"
-#include "platform/variant_support.h"
+#include "platform/variant_type_checks.h"
 
 namespace vellum::platform {
 

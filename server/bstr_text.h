@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/com.h"
-#include "platform/ole_text.h"
+#include "com/ole_text.h"
+#include "com/system.h"
 
 namespace vellum::server {
 

@@ -6,7 +6,7 @@
 // failures come with error information. Its type information is the type
 // library's when the library describes Interface.
 
-#include "platform/implements.h"
+#include "com/implements.h"
 #include "server/dispatcher.h"
 #include "server/member_table.h"
 #include "server/module_state.h"

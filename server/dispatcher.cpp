@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/com_ptr.h"
-#include "platform/ole_text.h"
+#include "com/com_ptr.h"
+#include "com/ole_text.h"
 
 namespace vellum::server {
 

@@ -2,7 +2,7 @@
 // the server's parts and returns their answer; the DLL entry point of a
 // Windows build is the platform's.
 
-#include "platform/com.h"
+#include "com/system.h"
 #include "server/class_factory.h"
 #include "server/error_result.h"
 #include "server/module_state.h"

@@ -4,10 +4,10 @@
 #include <new>
 #include <string>
 
-#include "platform/com_ptr.h"
-#include "platform/ole_text.h"
+#include "com/com_ptr.h"
+#include "com/ole_text.h"
+#include "conversions/text.h"
 #include "tokens/error.h"
-#include "tokens/text.h"
 
 namespace vellum::server {
 

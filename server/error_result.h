@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/com.h"
+#include "com/system.h"
 
 namespace vellum::server {
 

@@ -5,14 +5,10 @@
 // Every accessor returns an HRESULT and gives its value, if any, through a
 // last out-parameter; every other parameter is an input.
 
-#include "platform/com.h"
-#include "platform/interface_id.h"
+#include "com/interface_id.h"
+#include "com/system.h"
 #include "server/guids.h"
-
-#ifndef _WIN32 // Windows' own headers declare it.
-// The automation colour: red in the low byte, then green, then blue.
-using OLE_COLOR = uint32_t;
-#endif
+#include "server/ole_color.h"
 
 struct _vl_Circle;
 struct _vl_Ellipse;

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/ole_text.h"
+#include "com/ole_text.h"
 #include "server/dispatcher.h"
 #include "server/error_result.h"
-#include "server/member_tables.h"
 #include "server/type_documentation.h"
 #include "server/type_library.h"
 
@@ -24,30 +23,24 @@ struct FunctionDescription {
 };
 static_assert(offsetof(FunctionDescription, function) == 0);
 
-// The entry of the shape interface a member gives.
-HREFTYPE interface_entry(ValueType type)
+// The entry of the library's interface that table describes.
+HREFTYPE interface_entry(const MemberTable& table)
 {
-    const MemberTable* table = type == ValueType::circle    ? &circle_members
-                               : type == ValueType::ellipse ? &ellipse_members
-                               : type == ValueType::line    ? &line_members
-                                                            : &rectangle_members;
     const auto found = std::find_if(library_classes.begin(), library_classes.end(),
-                                    [&](const LibraryClass& entry) { return entry.default_interface == table; });
+                                    [&](const LibraryClass& entry) { return entry.default_interface == &table; });
     return static_cast<HREFTYPE>(2 * (found - library_classes.begin()));
 }
 
-void describe_type(ValueType type, TYPEDESC& description, TYPEDESC& pointee)
+// result_interface names the interface of a typed_object.
+void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC& description, TYPEDESC& pointee)
 {
     switch (type) {
     case ValueType::none:
         description.vt = VT_VOID;
         break;
-    case ValueType::circle:
-    case ValueType::ellipse:
-    case ValueType::line:
-    case ValueType::rectangle:
+    case ValueType::typed_object:
         pointee.vt = VT_USERDEFINED;
-        pointee.hreftype = interface_entry(type);
+        pointee.hreftype = interface_entry(*result_interface);
         description.vt = VT_PTR;
         description.lptdesc = &pointee;
         break;
@@ -138,10 +131,10 @@ HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcep
     function.oVft = static_cast<SHORT>((7 + index) * sizeof(void*));
     function.lprgelemdescParam = member.parameters.size() > 0 ? made->parameters.data() : nullptr;
     for (size_t i = 0; i < member.parameters.size(); ++i) {
-        describe_type(member.parameters[i].type, made->parameters[i].tdesc, made->pointee);
+        describe_type(member.parameters[i].type, nullptr, made->parameters[i].tdesc, made->pointee);
         made->parameters[i].paramdesc.wParamFlags = PARAMFLAG_FIN;
     }
-    describe_type(member.result, function.elemdescFunc.tdesc, made->pointee);
+    describe_type(member.result, member.result_interface, function.elemdescFunc.tdesc, made->pointee);
     *description = &made->function;
     return S_OK;
 }

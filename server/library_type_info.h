@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/implements.h"
+#include "com/implements.h"
 #include "server/library_description.h"
 #include "server/module_state.h"
 

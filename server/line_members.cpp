@@ -8,7 +8,7 @@ namespace {
 using I = _vl_Line;
 
 constexpr auto members = joined(
-    canvas_members<I>(),
+    canvas_property<I>(),
     single_property<&I::get_X1, &I::put_X1>(u"X1", 0x40030001),
     single_property<&I::get_Y1, &I::put_Y1>(u"Y1", 0x40030002),
     single_property<&I::get_X2, &I::put_X2>(u"X2", 0x40030003),

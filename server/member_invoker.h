@@ -5,13 +5,14 @@
 // declared parameters or result disagree with that signature does not
 // compile.
 
+#include <concepts>
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
-#include "server/interfaces.h"
 #include "server/member_table.h"
+#include "server/ole_color.h"
 
 namespace vellum::server {
 
@@ -71,10 +72,15 @@ struct ValueTraits<VARIANT> {
     static void discard(VARIANT value) { VariantClear(&value); }
 };
 
-// Objects: read borrowed, written with the reference the method gave.
-template <class Interface, ValueType table_type>
-struct ObjectTraits {
-    static constexpr bool holds(ValueType type) { return type == table_type; }
+// Objects: read borrowed, written with the reference the method gave. A
+// plain IDispatch is an object; a dual interface derived from it is a
+// typed_object, whose member names the interface's table.
+template <std::derived_from<IDispatch> Interface>
+struct ValueTraits<Interface*> {
+    static constexpr bool holds(ValueType type)
+    {
+        return type == (std::is_same_v<Interface, IDispatch> ? ValueType::object : ValueType::typed_object);
+    }
     static Interface* read(const VARIANT& value) { return static_cast<Interface*>(value.pdispVal); }
     static void write(Interface* value, VARIANT& out) { out.pdispVal = value; }
     static void discard(Interface* value)
@@ -84,12 +90,6 @@ struct ObjectTraits {
         }
     }
 };
-
-template <> struct ValueTraits<IDispatch*> : ObjectTraits<IDispatch, ValueType::object> {};
-template <> struct ValueTraits<_vl_Circle*> : ObjectTraits<_vl_Circle, ValueType::circle> {};
-template <> struct ValueTraits<_vl_Ellipse*> : ObjectTraits<_vl_Ellipse, ValueType::ellipse> {};
-template <> struct ValueTraits<_vl_Line*> : ObjectTraits<_vl_Line, ValueType::line> {};
-template <> struct ValueTraits<_vl_Rectangle*> : ObjectTraits<_vl_Rectangle, ValueType::rectangle> {};
 
 template <class T>
 concept ResultType = requires(T value, VARIANT& out) { ValueTraits<T>::write(value, out); };
@@ -174,12 +174,12 @@ HRESULT invoke_member(IDispatch& object, const com::Variant* arguments, VARTYPE 
 // or result do not fit the method's signature.
 template <auto method>
 consteval Member member(std::u16string_view name, DISPID dispid, MemberKind kind, ParameterList parameters,
-                        ValueType result)
+                        ValueType result, const MemberTable* result_interface = nullptr)
 {
     if (!Signature<decltype(method)>::agrees_with(parameters, result)) {
         throw "the table entry disagrees with the method's signature";
     }
-    return Member{name, dispid, kind, parameters, result, &invoke_member<method>};
+    return Member{name, dispid, kind, parameters, result, &invoke_member<method>, result_interface};
 }
 
 template <auto method>
@@ -187,6 +187,15 @@ consteval Member method_member(std::u16string_view name, DISPID dispid, Paramete
                                ValueType result = ValueType::none)
 {
     return member<method>(name, dispid, MemberKind::method, parameters, result);
+}
+
+// A method that gives a reference to the interface that result_interface
+// describes.
+template <auto method>
+consteval Member method_member(std::u16string_view name, DISPID dispid, ParameterList parameters,
+                               const MemberTable& result_interface)
+{
+    return member<method>(name, dispid, MemberKind::method, parameters, ValueType::typed_object, &result_interface);
 }
 
 template <auto method>

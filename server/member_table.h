@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/com.h"
-#include "platform/variant.h"
+#include "com/system.h"
+#include "com/variant.h"
 
 namespace vellum::server {
 
@@ -28,10 +28,9 @@ enum class ValueType : uint8_t {
     object,
     // Any VARIANT, passed on as given (only by-reference is followed).
     variant,
-    circle,
-    ellipse,
-    line,
-    rectangle,
+    // A reference to an interface that a member table describes; the
+    // member names the table (a result only).
+    typed_object,
 };
 
 // The type an argument is coerced to and a result is given as.
@@ -106,6 +105,8 @@ private:
 // of when result is null.
 using Invoker = HRESULT (*)(IDispatch& object, const com::Variant* arguments, VARTYPE result_type, VARIANT* result);
 
+struct MemberTable;
+
 struct Member {
     std::u16string_view name;
     DISPID dispid = DISPID_UNKNOWN;
@@ -113,6 +114,8 @@ struct Member {
     ParameterList parameters;
     ValueType result = ValueType::none;
     Invoker invoke = nullptr;
+    // The interface a typed_object result is; null for every other result.
+    const MemberTable* result_interface = nullptr;
 };
 
 // One interface: its name, identifier and members in slot order.

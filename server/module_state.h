@@ -4,7 +4,7 @@
 // has made that are still alive, and the locks clients hold on its class
 // object.
 
-#include "platform/com.h"
+#include "com/system.h"
 
 namespace vellum::server {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/bstr.h"
-#include "platform/ole_text.h"
+#include "com/bstr.h"
+#include "com/ole_text.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com_ptr.h"
-#include "platform/variant.h"
+#include "com/com_ptr.h"
+#include "com/variant.h"
 
 namespace vellum::server {
 

@@ -1,3 +1,4 @@
+#include "server/interfaces.h"
 #include "server/member_invoker.h"
 #include "server/member_tables.h"
 
@@ -16,16 +17,16 @@ constexpr Member members[] = {
     method_member<&I::Initialize>(u"Initialize", 0x60030005, {{u"Canvas", T::object}}),
     method_member<&I::IsDirty>(u"IsDirty", 0x60030006, {}, T::boolean),
     method_member<&I::NewCircle>(u"NewCircle", 0x60030007,
-                                 {{u"Cx", T::single}, {u"Cy", T::single}, {u"Radius", T::single}}, T::circle),
+                                 {{u"Cx", T::single}, {u"Cy", T::single}, {u"Radius", T::single}}, circle_members),
     method_member<&I::NewEllipse>(u"NewEllipse", 0x60030008,
                                   {{u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single}, {u"Y2", T::single}},
-                                  T::ellipse),
+                                  ellipse_members),
     method_member<&I::NewRectangle>(u"NewRectangle", 0x60030009,
                                     {{u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single}, {u"Y2", T::single}},
-                                    T::rectangle),
+                                    rectangle_members),
     method_member<&I::NewLine>(u"NewLine", 0x6003000A,
                                {{u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single}, {u"Y2", T::single}},
-                               T::line),
+                               line_members),
     method_member<&I::ObjectAt>(u"ObjectAt", 0x6003000B, {{u"X", T::single}, {u"Y", T::single}}, T::object),
     putref_member<&I::putref_SelectedObject>(u"SelectedObject", 0x68030000, T::object, u"obj"),
     get_member<&I::get_SelectedObject>(u"SelectedObject", 0x68030000, T::object),

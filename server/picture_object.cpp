@@ -1,9 +1,9 @@
 #include "server/picture_object.h"
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "server/bstr_text.h"
-#include "server/dispatch_canvas.h"
-#include "server/dispatch_selection.h"
+#include "server/host_canvas.h"
+#include "server/host_selection.h"
 #include "server/error_result.h"
 #include "server/shape_objects.h"
 
@@ -19,12 +19,12 @@ std::shared_ptr<Selectable> selectable_of(IDispatch* object)
     if (auto shape = core_shape_of(object)) {
         return shape;
     }
-    return std::make_shared<DispatchSelection>(com::ComPtr<IDispatch>(object));
+    return std::make_shared<HostSelection>(com::ComPtr<IDispatch>(object));
 }
 
 com::ComPtr<IDispatch> dispatch_of_selection(const std::shared_ptr<Selectable>& selected)
 {
-    if (const auto* foreign = dynamic_cast<const DispatchSelection*>(selected.get())) {
+    if (const auto* foreign = dynamic_cast<const HostSelection*>(selected.get())) {
         return com::ComPtr<IDispatch>(foreign->object());
     }
     return shape_dispatch(std::dynamic_pointer_cast<vl_Shape>(selected));
@@ -54,7 +54,7 @@ HRESULT PictureObject::get_FileTitle(BSTR* value) noexcept
 
 HRESULT PictureObject::Initialize(IDispatch* Canvas) noexcept
 {
-    return to_hresult([&] { picture_.Initialize(canvas_of(Canvas)); });
+    return to_hresult([&] { picture_.Initialize(host_canvas(Canvas)); });
 }
 
 HRESULT PictureObject::IsDirty(VARIANT_BOOL* value) noexcept

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_ptr.h"
-#include "platform/ole_text.h"
+#include "com/com_ptr.h"
+#include "com/ole_text.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
-#include "tokens/text.h"
 
 namespace vellum::server {
 
@@ -99,13 +99,6 @@ LSTATUS delete_key(const std::u16string& key)
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
-// RegisterTypeLib files the library under the system it was built for.
-#ifdef _WIN64
-constexpr SYSKIND registered_system = SYS_WIN64;
-#else
-constexpr SYSKIND registered_system = SYS_WIN32;
-#endif
-
 } // namespace
 
 HRESULT register_server()
@@ -148,7 +141,7 @@ HRESULT unregister_server()
         }
     }
     const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
-                                              library_locale, registered_system);
+                                              library_locale, library_system);
     return removed == TYPE_E_LIBNOTREGISTERED ? S_OK : removed;
 }
 

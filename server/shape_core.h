@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/interface_id.h"
+#include "com/interface_id.h"
 #include "server/guids.h"
 #include "shapes/shape.h"
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "server/interfaces.h"
 #include "server/member_invoker.h"
 
 namespace vellum::server {
@@ -22,7 +23,7 @@ consteval std::array<Member, (sizes + ...)> joined(const std::array<Member, size
 }
 
 template <class I>
-consteval std::array<Member, 2> canvas_members()
+consteval std::array<Member, 2> canvas_property()
 {
     return {get_member<&I::get_Canvas>(u"Canvas", 0x40030000, ValueType::object),
             putref_member<&I::putref_Canvas>(u"Canvas", 0x40030000, ValueType::object)};

@@ -6,13 +6,15 @@
 // its core shape to it.
 
 #include <memory>
+#include <type_traits>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "server/bstr_text.h"
-#include "server/dispatch_canvas.h"
+#include "server/host_canvas.h"
 #include "server/dispatchable.h"
 #include "server/error_result.h"
 #include "server/interfaces.h"
+#include "server/member_invoker.h"
 #include "server/member_tables.h"
 #include "server/shape_core.h"
 #include "server/shape_registry.h"
@@ -23,8 +25,31 @@
 
 namespace vellum::server {
 
+// The value type of a property's put, as the interface declares it.
+template <auto put>
+using PropertyValue = typename Signature<decltype(put)>::template Input<0>;
+
+// A plain attribute property: the interface's get_NAME and put_NAME, made
+// from the core shape's field NAME by get_field and put_field. A C++
+// override needs the slot's own name, which only the preprocessor can
+// spell from the field's.
+#define VELLUM_FIELD_PROPERTY(name)                                                           \
+    STDMETHOD(get_##name)(PropertyValue<&DualInterface::put_##name> * value) noexcept override \
+    {                                                                                          \
+        return this->template get_field<&CoreShape::name>(value);                              \
+    }                                                                                          \
+    STDMETHOD(put_##name)(PropertyValue<&DualInterface::put_##name> value) noexcept override   \
+    {                                                                                          \
+        return this->template put_field<&CoreShape::name>(value);                              \
+    }
+
 template <class Derived, class Core, class Interface, const MemberTable& table>
 class ShapeObject : public Dispatchable<Derived, Interface, table, IShapeCore> {
+protected:
+    // What VELLUM_FIELD_PROPERTY reads: the field's owner and the slots.
+    using CoreShape = Core;
+    using DualInterface = Interface;
+
 public:
     // Enters itself in the shape registry; throws std::bad_alloc.
     explicit ShapeObject(std::shared_ptr<Core> shape) : shape_(std::move(shape))
@@ -35,24 +60,18 @@ public:
 
     STDMETHOD(get_Canvas)(IDispatch** value) noexcept override
     {
-        return to_hresult(value, [&] { return dispatch_of(shape_->Canvas).detach(); });
+        return to_hresult(value, [&] { return host_object_of(shape_->Canvas).detach(); });
     }
     STDMETHOD(putref_Canvas)(IDispatch* value) noexcept override
     {
-        return to_hresult([&] { shape_->Canvas = canvas_of(value); });
+        return to_hresult([&] { shape_->Canvas = host_canvas(value); });
     }
-    STDMETHOD(get_DrawWidth)(SHORT* value) noexcept override { return read(&vl_Shape::DrawWidth, value); }
-    STDMETHOD(put_DrawWidth)(SHORT value) noexcept override { return write(&vl_Shape::DrawWidth, value); }
-    STDMETHOD(get_ForeColor)(OLE_COLOR* value) noexcept override { return read(&vl_Shape::ForeColor, value); }
-    STDMETHOD(put_ForeColor)(OLE_COLOR value) noexcept override { return write(&vl_Shape::ForeColor, value); }
-    STDMETHOD(get_FillColor)(OLE_COLOR* value) noexcept override { return read(&vl_Shape::FillColor, value); }
-    STDMETHOD(put_FillColor)(OLE_COLOR value) noexcept override { return write(&vl_Shape::FillColor, value); }
-    STDMETHOD(get_FillStyle)(LONG* value) noexcept override { return read(&vl_Shape::FillStyle, value); }
-    STDMETHOD(put_FillStyle)(LONG value) noexcept override { return write(&vl_Shape::FillStyle, value); }
-    STDMETHOD(get_DrawStyle)(LONG* value) noexcept override { return read(&vl_Shape::DrawStyle, value); }
-    STDMETHOD(put_DrawStyle)(LONG value) noexcept override { return write(&vl_Shape::DrawStyle, value); }
-    STDMETHOD(get_Selected)(VARIANT_BOOL* value) noexcept override { return read(&vl_Shape::Selected, value); }
-    STDMETHOD(put_Selected)(VARIANT_BOOL value) noexcept override { return write(&vl_Shape::Selected, value); }
+    VELLUM_FIELD_PROPERTY(DrawWidth)
+    VELLUM_FIELD_PROPERTY(ForeColor)
+    VELLUM_FIELD_PROPERTY(FillColor)
+    VELLUM_FIELD_PROPERTY(FillStyle)
+    VELLUM_FIELD_PROPERTY(DrawStyle)
+    VELLUM_FIELD_PROPERTY(Selected)
 
     STDMETHOD(Draw)() noexcept override
     {
@@ -74,15 +93,17 @@ public:
     std::shared_ptr<vl_Shape> core_shape() noexcept override { return shape_; }
 
 protected:
-    // A field's value as the interface's type: colours as OLE_COLOR bits.
-    template <class Value, class Field, class Owner>
-    HRESULT read(Field Owner::*field, Value* value) noexcept
+    // The get and put of every plain attribute property: field's value as
+    // the interface's type, colours as their OLE_COLOR bits.
+    template <auto field, class Value>
+    HRESULT get_field(Value* value) noexcept
     {
         return to_hresult(value, [&] { return static_cast<Value>(shape_.get()->*field); });
     }
-    template <class Value, class Field, class Owner>
-    HRESULT write(Field Owner::*field, Value value) noexcept
+    template <auto field, class Value>
+    HRESULT put_field(Value value) noexcept
     {
+        using Field = std::remove_reference_t<decltype(shape_.get()->*field)>;
         return to_hresult([&] { shape_.get()->*field = static_cast<Field>(value); });
     }
 
@@ -93,26 +114,19 @@ class CircleObject final : public ShapeObject<CircleObject, vl_Circle, _vl_Circl
 public:
     using ShapeObject::ShapeObject;
 
-    STDMETHOD(get_X0)(float* value) noexcept override { return read(&vl_Circle::X0, value); }
-    STDMETHOD(put_X0)(float value) noexcept override { return write(&vl_Circle::X0, value); }
-    STDMETHOD(get_Y0)(float* value) noexcept override { return read(&vl_Circle::Y0, value); }
-    STDMETHOD(put_Y0)(float value) noexcept override { return write(&vl_Circle::Y0, value); }
-    STDMETHOD(get_Radius)(float* value) noexcept override { return read(&vl_Circle::Radius, value); }
-    STDMETHOD(put_Radius)(float value) noexcept override { return write(&vl_Circle::Radius, value); }
+    VELLUM_FIELD_PROPERTY(X0)
+    VELLUM_FIELD_PROPERTY(Y0)
+    VELLUM_FIELD_PROPERTY(Radius)
 };
 
 class LineObject final : public ShapeObject<LineObject, vl_Line, _vl_Line, line_members> {
 public:
     using ShapeObject::ShapeObject;
 
-    STDMETHOD(get_X1)(float* value) noexcept override { return read(&vl_Line::X1, value); }
-    STDMETHOD(put_X1)(float value) noexcept override { return write(&vl_Line::X1, value); }
-    STDMETHOD(get_Y1)(float* value) noexcept override { return read(&vl_Line::Y1, value); }
-    STDMETHOD(put_Y1)(float value) noexcept override { return write(&vl_Line::Y1, value); }
-    STDMETHOD(get_X2)(float* value) noexcept override { return read(&vl_Line::X2, value); }
-    STDMETHOD(put_X2)(float value) noexcept override { return write(&vl_Line::X2, value); }
-    STDMETHOD(get_Y2)(float* value) noexcept override { return read(&vl_Line::Y2, value); }
-    STDMETHOD(put_Y2)(float value) noexcept override { return write(&vl_Line::Y2, value); }
+    VELLUM_FIELD_PROPERTY(X1)
+    VELLUM_FIELD_PROPERTY(Y1)
+    VELLUM_FIELD_PROPERTY(X2)
+    VELLUM_FIELD_PROPERTY(Y2)
 };
 
 // Rectangles and ellipses: corners only through SetCoordinates.

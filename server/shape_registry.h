@@ -4,7 +4,7 @@
 // always one object: each shape object enters itself when it is made and
 // leaves when it dies.
 
-#include "platform/com.h"
+#include "com/system.h"
 #include "shapes/shape.h"
 
 namespace vellum::server {

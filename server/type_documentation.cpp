@@ -1,7 +1,7 @@
 #include "server/type_documentation.h"
 
-#include "platform/bstr.h"
-#include "platform/ole_text.h"
+#include "com/bstr.h"
+#include "com/ole_text.h"
 
 namespace vellum::server {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/com.h"
+#include "com/system.h"
 
 namespace vellum::server {
 

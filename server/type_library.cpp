@@ -66,7 +66,7 @@ HRESULT TypeLibrary::GetLibAttr(TLIBATTR** attributes) noexcept
     if (attributes == nullptr) {
         return E_INVALIDARG;
     }
-    *attributes = new (std::nothrow) TLIBATTR{LIBID_VellumServer, library_locale, SYS_WIN32, library_major_version,
+    *attributes = new (std::nothrow) TLIBATTR{LIBID_VellumServer, library_locale, library_system, library_major_version,
                                               library_minor_version, 0};
     return *attributes != nullptr ? S_OK : E_OUTOFMEMORY;
 }

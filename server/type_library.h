@@ -4,7 +4,7 @@
 // tables: for each class its interface (a dual interface, described in its
 // dispatch form) and then the class itself.
 
-#include "platform/implements.h"
+#include "com/implements.h"
 #include "server/module_state.h"
 
 namespace vellum::server {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/com.h"
+#include "com/system.h"
 
 namespace vellum::server {
 

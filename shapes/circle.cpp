@@ -8,7 +8,7 @@ void vl_Circle::Draw()
 {
     const auto canvas = write_drawing_style();
     const CanvasValue colour = canvas->ForeColor();
-    canvas->Circle(2, X0, Y0, Radius, colour, not_given(), not_given(), not_given());
+    canvas->Circle(canvas_flags::coloured_circle, X0, Y0, Radius, colour, not_given(), not_given(), not_given());
 }
 
 bool vl_Circle::IsAt(float X, float Y) const

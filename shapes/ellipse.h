@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shapes/box_shape.h"
+#include "shapes/canvas.h"
 
 namespace vellum {
 
@@ -15,5 +16,10 @@ public:
 private:
     const Format& format() const override;
 };
+
+// Draws the ellipse inscribed in the box between (X1, Y1) and (X2, Y2) by
+// one Circle call with an aspect ratio; a box narrower or lower than 1
+// draws nothing and leaves the canvas alone.
+void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2);
 
 } // namespace vellum

@@ -8,7 +8,7 @@ void vl_Line::Draw()
 {
     const auto canvas = write_drawing_style();
     const CanvasValue colour = canvas->ForeColor();
-    canvas->Line(6, X1, Y1, X2, Y2, colour);
+    canvas->Line(canvas_flags::segment_line, X1, Y1, X2, Y2, colour);
 }
 
 bool vl_Line::IsAt(float X, float Y) const

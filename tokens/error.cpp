@@ -1,6 +1,6 @@
 #include "tokens/error.h"
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::errors {
 

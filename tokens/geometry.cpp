@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "shapes/canvas.h"
 #include "tokens/single.h"
 
 namespace vellum {
@@ -40,20 +39,6 @@ float SegmentDistance(float X, float Y, float X1, float Y1, float X2, float Y2)
     const float fx = rounded_to_single(static_cast<double>(t) * dx + X1);
     const float fy = rounded_to_single(static_cast<double>(dy) * t + Y1);
     return length(difference(X, fx), difference(Y, fy));
-}
-
-void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2)
-{
-    const float width = rounded_to_single(std::fabs(static_cast<double>(X1) - X2));
-    const float height = rounded_to_single(std::fabs(static_cast<double>(Y1) - Y2));
-    if (width < 1 || height < 1) {
-        return;
-    }
-    const float cx = rounded_to_single((static_cast<double>(X1) + X2) / 2);
-    const float cy = rounded_to_single((static_cast<double>(Y1) + Y2) / 2);
-    const float radius = rounded_to_single(static_cast<double>(width > height ? width : height) / 2);
-    const float aspect = rounded_to_single(static_cast<double>(height) / width);
-    canvas.Circle(256, cx, cy, radius, not_given(), not_given(), not_given(), CanvasValue(aspect));
 }
 
 } // namespace vellum

@@ -6,14 +6,7 @@
 
 namespace vellum {
 
-class Canvas;
-
 // Distance from the point (X, Y) to the segment from (X1, Y1) to (X2, Y2).
 float SegmentDistance(float X, float Y, float X1, float Y1, float X2, float Y2);
-
-// Draws the ellipse inscribed in the box between (X1, Y1) and (X2, Y2) by
-// one Circle call with an aspect ratio; a box narrower or lower than 1
-// draws nothing and leaves the canvas alone.
-void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2);
 
 } // namespace vellum

@@ -7,9 +7,9 @@
 #define VELLUM_TOKENIZER_SSE2 1
 #endif
 
+#include "conversions/text.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum {
 

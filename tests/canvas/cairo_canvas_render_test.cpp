@@ -224,10 +224,11 @@ TEST(CairoCanvasRenderTest, DashesLeaveGapsOnlyOneDotWide)
 
 TEST(CairoCanvasRenderTest, ColourArgumentsOfAnyNumberType)
 {
-    const CanvasValue colours[] = {CanvasValue(int32_t{red}), CanvasValue(int16_t{0xFF}), CanvasValue(255.0),
-        CanvasValue(255.0F), CanvasValue(uint32_t{0xFF0000FFu})};
+    // The last one has bits above the colour's three bytes, which are let go.
+    const CanvasValue colours[] = {CanvasValue(int32_t{red}), CanvasValue(int16_t{0xFF}), CanvasValue(255.0F),
+        CanvasValue(static_cast<int32_t>(0xFF0000FFu))};
     for (const CanvasValue& colour : colours) {
-        SCOPED_TRACE(colour.type().name());
+        SCOPED_TRACE(::testing::Message() << "alternative " << colour.index());
         const PngImage image = rendered([&](CairoCanvas& canvas) {
             canvas.DrawWidth(5);
             canvas.Line(6, units(10), units(40), units(70), units(40), colour);

@@ -1,10 +1,11 @@
 #include "canvas/cairo_canvas.h"
 
-#include <any>
+#include <memory>
 #include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,11 @@ const char* name_of(OutputKind kind)
 TEST(CairoCanvasTest, ForeColorGivesBackTheLastValueWritten)
 {
     CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), 0);
+    EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), 0);
     canvas.ForeColor(0xFFFF);
-    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), 0xFFFF);
+    EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), 0xFFFF);
     canvas.ForeColor(-2147483647 - 1);
-    EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), -2147483647 - 1);
+    EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), -2147483647 - 1);
 }
 
 TEST(CairoCanvasTest, BackgroundIsWhiteUntilSet)
@@ -66,21 +67,23 @@ TEST(CairoCanvasTest, NewCanvasIsPaintedWithTheBackground)
 TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
 {
     CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    const CanvasValue text(std::string("red"));
-    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, text); }).number(), errors::type_mismatch);
-    EXPECT_EQ(raised_by([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue()); }).number(), errors::type_mismatch);
-    EXPECT_EQ(raised_by([&] { canvas.Circle(2, 5, 5, 5, text, not_given(), not_given(), not_given()); }).number(),
+    // A host's own value, which this canvas cannot read.
+    const CanvasValue host_own(std::make_shared<const HostValue>());
+    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, host_own); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue(std::shared_ptr<const HostValue>())); }).number(),
         errors::type_mismatch);
-    EXPECT_EQ(raised_by([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), text); }).number(),
+    EXPECT_EQ(raised_by([&] { canvas.Circle(2, 5, 5, 5, host_own, not_given(), not_given(), not_given()); }).number(),
+        errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), host_own); }).number(),
         errors::type_mismatch);
     // Arguments that the flags leave out are not looked at.
-    EXPECT_NO_THROW(canvas.Circle(0, 5, 5, 5, text, text, text, text));
+    EXPECT_NO_THROW(canvas.Circle(0, 5, 5, 5, host_own, host_own, host_own, host_own));
 }
 
 TEST(CairoCanvasTest, ColourTooLargeForThirtyTwoBitsIsAnOverflow)
 {
     CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10)); }).number(), errors::overflow);
+    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10F)); }).number(), errors::overflow);
 }
 
 TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
@@ -128,7 +131,7 @@ TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
         EXPECT_EQ(raised_by([&] { canvas.save(); }).number(), errors::invalid_argument);
         EXPECT_EQ(raised_by([&] { canvas.Cls(); }).number(), errors::invalid_argument);
         EXPECT_EQ(raised_by([&] { segment(canvas, 1, 1, 8, 8); }).number(), errors::invalid_argument);
-        EXPECT_EQ(std::any_cast<int32_t>(canvas.ForeColor()), red);
+        EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), red);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -12,34 +12,31 @@
 namespace vellum::testing {
 namespace {
 
-TEST(CanvasNumberTest, ReadsEveryIntegerAndFloatingType)
+TEST(CanvasNumberTest, ReadsEveryNumberType)
 {
     const struct {
         CanvasValue value;
         double number;
     } cases[] = {
         {CanvasValue(int16_t{-3}), -3},
+        {CanvasValue(int16_t{32767}), 32767},
         {CanvasValue(int32_t{70000}), 70000},
+        {CanvasValue(int32_t{-2147483647 - 1}), -2147483648.0},
         {CanvasValue(0.5F), 0.5},
-        {CanvasValue(-2.25), -2.25},
-        {CanvasValue(int8_t{-8}), -8},
-        {CanvasValue(uint8_t{200}), 200},
-        {CanvasValue(uint16_t{65535}), 65535},
-        {CanvasValue(uint32_t{4000000000u}), 4000000000.0},
-        {CanvasValue(int64_t{-5000000000}), -5000000000.0},
-        {CanvasValue(uint64_t{7}), 7},
+        {CanvasValue(-2.25F), -2.25},
+        {CanvasValue(4000000000.0F), 4000000000.0},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.value.type().name());
+        SCOPED_TRACE(::testing::Message() << "alternative " << test.value.index() << " -> " << test.number);
         EXPECT_EQ(number_from(test.value), test.number);
     }
 }
 
-TEST(CanvasNumberTest, AnythingElseIsATypeMismatch)
+TEST(CanvasNumberTest, AHostsOwnValueIsATypeMismatch)
 {
-    const CanvasValue cases[] = {CanvasValue(), CanvasValue(std::string("1")), CanvasValue(true), CanvasValue('A')};
+    const CanvasValue cases[] = {
+        CanvasValue(std::make_shared<const HostValue>()), CanvasValue(std::shared_ptr<const HostValue>())};
     for (const CanvasValue& value : cases) {
-        SCOPED_TRACE(value.type().name());
         EXPECT_EQ(raised_by([&] { number_from(value); }).number(), errors::type_mismatch);
     }
 }
@@ -53,21 +50,25 @@ TEST(CanvasNumberTest, ColourKeepsTheThirtyTwoBitPattern)
         {CanvasValue(int32_t{0x00FFFF}), 0x00FFFF},
         {CanvasValue(int16_t{0}), 0},
         {CanvasValue(int32_t{-1}), -1},
-        {CanvasValue(uint32_t{0xFFFFFFFFu}), -1},
-        {CanvasValue(4294967295.0), -1},
+        {CanvasValue(int16_t{-1}), -1},
+        // Above the signed range: the unsigned reading of the same bits.
+        {CanvasValue(4294967040.0F), static_cast<int32_t>(0xFFFFFF00u)},
+        {CanvasValue(2147483648.0F), std::numeric_limits<int32_t>::min()},
         {CanvasValue(2.6F), 3},
-        {CanvasValue(-2147483648.0), std::numeric_limits<int32_t>::min()},
+        {CanvasValue(-2147483648.0F), std::numeric_limits<int32_t>::min()},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(::testing::Message() << test.value.type().name() << " -> " << test.colour);
+        SCOPED_TRACE(::testing::Message() << "alternative " << test.value.index() << " -> " << test.colour);
         EXPECT_EQ(colour_from(test.value), test.colour);
     }
 }
 
 TEST(CanvasNumberTest, ColourBeyondThirtyTwoBitsIsAnOverflow)
 {
-    const CanvasValue cases[] = {CanvasValue(4294967296.0), CanvasValue(-2147483649.0), CanvasValue(int64_t{1} << 40),
-        CanvasValue(std::nan("")), CanvasValue(std::numeric_limits<float>::infinity())};
+    // -2147483904 is the single just below -2^31, 4294967296 the one just
+    // above 2^32 - 1.
+    const CanvasValue cases[] = {CanvasValue(4294967296.0F), CanvasValue(-2147483904.0F), CanvasValue(1099511627776.0F),
+        CanvasValue(std::nanf("")), CanvasValue(std::numeric_limits<float>::infinity())};
     for (const CanvasValue& value : cases) {
         SCOPED_TRACE(number_from(value));
         EXPECT_EQ(raised_by([&] { colour_from(value); }).number(), errors::overflow);

@@ -10,7 +10,7 @@
 #include "cli/argument_values.h"
 #include "cli/automation_picture_driver.h"
 #include "cli/direct_picture_driver.h"
-#include "platform/live_objects.h"
+#include "com/live_objects.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/recording_canvas.h"
 #include "tokens/error.h"

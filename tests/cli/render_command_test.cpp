@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/extent_canvas.h"
-#include "platform/live_objects.h"
+#include "com/live_objects.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 #include "tests/cli/cli_run.h"

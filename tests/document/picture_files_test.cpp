@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/support/picture_records.h"
 #include "tests/support/raised_by.h"
@@ -15,7 +16,6 @@
 #include "tests/support/scratch_folder.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "format/number_text.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/live_objects.h"
+#include "com/variant.h"
+#include "conversions/text.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/live_objects.h"
-#include "platform/variant.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/server_entry_point.h"
-#include "tests/support/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
-#include "tokens/text.h"
+#include "tests/support/temporary_registry.h"
 
 namespace vellum::testing {
 namespace {

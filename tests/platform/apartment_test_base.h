@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "com/live_objects.h"
 #include "platform/com.h"
-#include "platform/live_objects.h"
 
 namespace vellum::testing {
 

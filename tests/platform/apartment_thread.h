@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "com/com_ptr.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
 
 namespace vellum::testing {
 

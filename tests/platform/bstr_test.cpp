@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/bstr.h"
-#include "platform/variant.h"
+#include "com/bstr.h"
+#include "com/variant.h"
 #include "tests/platform/counting_object.h"
 
 namespace vellum::testing {

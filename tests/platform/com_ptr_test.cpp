@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/com_ptr.h"
+#include "com/com_ptr.h"
 #include "tests/platform/counting_object.h"
 
 namespace vellum::testing {

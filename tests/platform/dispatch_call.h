@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "com/variant.h"
 #include "platform/com.h"
-#include "platform/variant.h"
 
 namespace vellum::testing {
 

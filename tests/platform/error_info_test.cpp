@@ -3,10 +3,10 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/live_objects.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/live_objects.h"
 
 namespace vellum::testing {
 namespace {

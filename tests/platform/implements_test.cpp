@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/implements.h"
-#include "platform/live_objects.h"
+#include "com/implements.h"
+#include "com/live_objects.h"
 
 namespace vellum::testing {
 namespace {

@@ -5,16 +5,16 @@
 
 #include <string_view>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/variant.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/variant.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/server_entry_point.h"
-#include "tests/support/temporary_registry.h"
 #include "tests/platform/test_server/greeter_ids.h"
+#include "tests/support/temporary_registry.h"
 
 namespace vellum::testing {
 namespace {

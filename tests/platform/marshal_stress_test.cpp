@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "com/com_ptr.h"
+#include "com/implements.h"
+#include "com/variant.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/implements.h"
-#include "platform/variant.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/implements.h"
+#include "com/live_objects.h"
+#include "com/variant.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/implements.h"
-#include "platform/live_objects.h"
-#include "platform/variant.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"

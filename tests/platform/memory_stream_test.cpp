@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "com/com_ptr.h"
+#include "com/implements.h"
 #include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/implements.h"
 #include "tests/platform/probe.h"
 
 namespace vellum::testing {

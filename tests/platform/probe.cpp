@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/variant.h"
+#include "com/variant.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/test_server/dispatch_exception.h"
 #include "tests/platform/test_server/member_names.h"

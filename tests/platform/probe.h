@@ -18,8 +18,8 @@
 #include <mutex>
 #include <thread>
 
+#include "com/implements.h"
 #include "platform/com.h"
-#include "platform/implements.h"
 
 namespace vellum::testing {
 

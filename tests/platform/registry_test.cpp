@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "conversions/text.h"
 #include "platform/com.h"
 #include "tests/support/temporary_registry.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

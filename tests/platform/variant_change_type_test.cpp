@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "com/variant.h"
+#include "conversions/text.h"
 #include "platform/com.h"
-#include "platform/variant.h"
 #include "tests/platform/counting_object.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "server/interfaces.h"
 #include "tests/server/server_client.h"
 

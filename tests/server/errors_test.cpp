@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
 #include "server/interfaces.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/implements.h"
-#include "platform/ole_text.h"
+#include "com/implements.h"
+#include "com/ole_text.h"
 #include "server/named_dispatch.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"

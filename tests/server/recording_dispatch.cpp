@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/implements.h"
-#include "platform/variant.h"
+#include "com/implements.h"
+#include "com/variant.h"
 
 namespace vellum::testing {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "tests/server/server_client.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 
@@ -147,6 +147,23 @@ TEST_F(RegistrationTest, RegistrationWritesTheClassAndLibraryAndUnregistrationRe
     CLSID found{};
     EXPECT_EQ(CLSIDFromProgID(u"VellumServer.vl_Picture", &found), CO_E_CLASSSTRING);
     EXPECT_EQ(entry_point("DllUnregisterServer"), S_OK) << "nothing left to remove";
+}
+
+TEST_F(RegistrationTest, TypeLibraryIsFiledUnderTheSystemItNames)
+{
+    com::ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(server::LIBID_VellumServer, 1, 0, LOCALE_NEUTRAL, library.put()), S_OK);
+    TLIBATTR* attributes = nullptr;
+    ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
+    const SYSKIND system = attributes->syskind;
+    library->ReleaseTLibAttr(attributes);
+    ASSERT_TRUE(system == SYS_WIN32 || system == SYS_WIN64);
+    const std::u16string key = u"TypeLib\\" + guid_text(server::LIBID_VellumServer) + u"\\1.0\\0\\" +
+                               (system == SYS_WIN64 ? u"win64" : u"win32");
+    EXPECT_EQ(registry_text(key), utf16_from_utf8(VELLUM_SERVER_LIBRARY));
+    library.reset();
+    ASSERT_EQ(entry_point("DllUnregisterServer"), S_OK);
+    EXPECT_EQ(registry_text(key), std::nullopt) << "unregistration removes it from the same place";
 }
 
 TEST_F(RegistrationTest, VersionStringsAreThoseOfTheVersionBlock)

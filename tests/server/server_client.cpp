@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include "platform/bstr.h"
-#include "platform/live_objects.h"
+#include "com/bstr.h"
+#include "com/live_objects.h"
 
 namespace vellum::testing {
 

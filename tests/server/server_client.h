@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/com.h"
-#include "platform/com_ptr.h"
-#include "platform/variant.h"
+#include "com/com_ptr.h"
+#include "com/system.h"
+#include "com/variant.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/support/temporary_registry.h"
 

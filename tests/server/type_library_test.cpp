@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/bstr.h"
+#include "com/bstr.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "tests/server/server_client.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 
@@ -109,6 +110,37 @@ TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClass)
             ASSERT_EQ(type->GetRefTypeInfo(reference, default_interface.put()), S_OK);
             EXPECT_EQ(name_of(*default_interface), entries[index - 1].name);
         }
+    }
+}
+
+TEST_F(TypeLibraryTest, EachFactoryGivesItsOwnShapesInterface)
+{
+    const auto picture = new_picture();
+    com::ComPtr<ITypeInfo> type;
+    ASSERT_EQ(picture->GetTypeInfo(0, LOCALE_NEUTRAL, type.put()), S_OK);
+    const struct {
+        UINT index;
+        std::u16string_view factory;
+        std::u16string_view gives;
+    } factories[] = {
+        {6, u"NewCircle", u"_vl_Circle"},
+        {7, u"NewEllipse", u"_vl_Ellipse"},
+        {8, u"NewRectangle", u"_vl_Rectangle"},
+        {9, u"NewLine", u"_vl_Line"},
+    };
+    for (const auto& factory : factories) {
+        SCOPED_TRACE(utf8_from_utf16(factory.factory));
+        FUNCDESC* function = nullptr;
+        ASSERT_EQ(type->GetFuncDesc(factory.index, &function), S_OK);
+        EXPECT_EQ(name_of(*type, function->memid), factory.factory);
+        const TYPEDESC& result = function->elemdescFunc.tdesc;
+        ASSERT_EQ(result.vt, VT_PTR);
+        ASSERT_EQ(result.lptdesc->vt, VT_USERDEFINED);
+        com::ComPtr<ITypeInfo> given;
+        EXPECT_EQ(type->GetRefTypeInfo(result.lptdesc->hreftype, given.put()), S_OK);
+        type->ReleaseFuncDesc(function);
+        ASSERT_TRUE(given);
+        EXPECT_EQ(name_of(*given), factory.gives);
     }
 }
 

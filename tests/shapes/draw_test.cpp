@@ -95,7 +95,7 @@ TEST(DrawTest, PassesTheColourReadBackAsTheCanvasGaveIt)
         }
         SCOPED_TRACE(kind.name);
         auto canvas = std::make_shared<RecordingCanvas>();
-        canvas->fore_colour_to_give = CanvasValue(std::string("the canvas's own colour"));
+        canvas->fore_colour_to_give = host_text("the canvas's own colour");
         auto shape = kind.make();
         shape->Canvas = canvas;
         shape->Draw();

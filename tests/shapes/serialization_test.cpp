@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "conversions/text.h"
 #include "shapes/circle.h"
 #include "shapes/ellipse.h"
 #include "shapes/line.h"
@@ -15,7 +16,6 @@
 #include "tests/support/recording_canvas.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

@@ -1,6 +1,8 @@
 #include "tests/support/recording_canvas.h"
 
+#include <memory>
 #include <sstream>
+#include <variant>
 
 #include "tokens/error.h"
 
@@ -28,24 +30,21 @@ std::string single(float value) { return "f32 " + float_text(value); }
 
 } // namespace
 
+CanvasValue host_text(std::string text) { return std::make_shared<const HostText>(std::move(text)); }
+
 std::string described(const CanvasValue& value)
 {
-    if (!value.has_value()) {
-        return "empty";
-    }
-    if (const auto* v = std::any_cast<int16_t>(&value)) {
-        return "i16 " + std::to_string(*v);
-    }
-    if (const auto* v = std::any_cast<int32_t>(&value)) {
-        return "i32 " + std::to_string(*v);
-    }
-    if (const auto* v = std::any_cast<float>(&value)) {
-        return single(*v);
-    }
-    if (const auto* v = std::any_cast<std::string>(&value)) {
-        return "str " + *v;
-    }
-    return value.type().name();
+    struct Description {
+        std::string operator()(int16_t v) const { return "i16 " + std::to_string(v); }
+        std::string operator()(int32_t v) const { return "i32 " + std::to_string(v); }
+        std::string operator()(float v) const { return single(v); }
+        std::string operator()(const std::shared_ptr<const HostValue>& v) const
+        {
+            const auto* text = dynamic_cast<const HostText*>(v.get());
+            return text != nullptr ? "str " + text->text : "host value";
+        }
+    };
+    return std::visit(Description{}, value);
 }
 
 void RecordingCanvas::record(std::string call)

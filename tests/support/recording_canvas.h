@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shapes/canvas.h"
@@ -40,7 +41,15 @@ private:
     int32_t fore_colour_ = 0;
 };
 
-// "i16 5", "i32 -1", "f32 0.5", "empty"; other types by their typeid name.
+// A host's own value as the tests make one: a text that only they read.
+struct HostText final : HostValue {
+    explicit HostText(std::string given) : text(std::move(given)) {}
+    const std::string text;
+};
+CanvasValue host_text(std::string text);
+
+// "i16 5", "i32 -1", "f32 0.5", "str red" for a HostText; "host value" for
+// a host value of any other kind.
 std::string described(const CanvasValue& value);
 
 } // namespace vellum::testing

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum::testing {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "tokens/text.h"
 
 namespace vellum::testing {
 namespace {

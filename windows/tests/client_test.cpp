@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "VellumServer_h.h"
-#include "platform/bstr.h"
-#include "platform/com_ptr.h"
-#include "platform/variant.h"
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "com/variant.h"
 
 namespace {
 

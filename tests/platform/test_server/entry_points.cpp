@@ -7,12 +7,12 @@
 #include <new>
 #include <string>
 
+#include "com/implements.h"
+#include "com/live_objects.h"
+#include "conversions/text.h"
 #include "platform/com.h"
-#include "platform/implements.h"
-#include "platform/live_objects.h"
 #include "tests/platform/test_server/greeter.h"
 #include "tests/platform/test_server/greeter_type_library.h"
-#include "tokens/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/variant.h"
+#include "com/variant.h"
 #include "tests/platform/test_server/dispatch_exception.h"
 #include "tests/platform/test_server/greeter_type_info.h"
 #include "tests/platform/test_server/member_names.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/bstr.h"
-#include "platform/implements.h"
+#include "com/bstr.h"
+#include "com/implements.h"
 #include "tests/platform/test_server/greeter_ids.h"
 
 // The test server's object, reached by name through IDispatch.

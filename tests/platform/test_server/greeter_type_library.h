@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/implements.h"
+#include "com/implements.h"
 #include "tests/platform/test_server/greeter_ids.h"
 
 // The test server's type library: its attributes, its name and its one

@@ -4,7 +4,7 @@
 
 namespace vellum::server {
 
-// The members of CanvasDispatch.
-extern const MemberTable canvas_members;
+// The members of CanvasAutomationObject.
+extern const MemberTable canvas_automation_members;
 
 } // namespace vellum::server

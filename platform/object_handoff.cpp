@@ -1,10 +1,10 @@
-#include "platform/marshalling.h"
+#include "platform/object_handoff.h"
 
-#include <new>
 
+#include "com/implements.h"
 #include "platform/apartment_state.h"
 #include "platform/dispatch_proxy.h"
-#include "platform/implements.h"
+#include "platform/out_of_memory.h"
 
 namespace vellum::platform {
 
@@ -48,13 +48,11 @@ HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid
         reference.reset();
         return held->QueryInterface(riid, object);
     }
-    try {
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const auto proxy = com::make<DispatchProxy>(apartment, std::shared_ptr<ExportReference>(std::move(reference)));
         apartment->hold_proxy(*proxy);
         return proxy->QueryInterface(riid, object);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace vellum::platform

@@ -8,10 +8,10 @@
 
 namespace vellum::server {
 
-class DispatchSelection final : public Selectable {
+class HostSelection final : public Selectable {
 public:
     // Holds its own reference to object, which must not be null.
-    explicit DispatchSelection(com::ComPtr<IDispatch> object) noexcept : object_(std::move(object)) {}
+    explicit HostSelection(com::ComPtr<IDispatch> object) noexcept : object_(std::move(object)) {}
 
     // The very object the host put; no reference is added.
     IDispatch* object() const noexcept { return object_.object(); }

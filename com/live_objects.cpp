@@ -1,4 +1,4 @@
-#include "platform/live_objects.h"
+#include "com/live_objects.h"
 
 #include <atomic>
 

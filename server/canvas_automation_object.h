@@ -9,22 +9,23 @@
 // int16_t, VT_R4 as float; any other type fails with the type-mismatch
 // error). The canvas's own errors reach the caller as automation errors.
 //
-//   auto canvas = vellum::com::make<vellum::server::CanvasDispatch>(std::make_shared<CairoCanvas>(...));
+//   auto canvas = vellum::com::make<vellum::server::CanvasAutomationObject>(std::make_shared<CairoCanvas>(...));
 //   picture->Initialize(canvas.get());   // or by name, as VT_DISPATCH
 
 #include <memory>
 
-#include "server/canvas_interface.h"
-#include "server/canvas_members.h"
+#include "server/canvas_automation_interface.h"
+#include "server/canvas_automation_members.h"
 #include "server/dispatchable.h"
 #include "shapes/canvas.h"
 
 namespace vellum::server {
 
-class CanvasDispatch final : public Dispatchable<CanvasDispatch, ICanvasDispatch, canvas_members> {
+class CanvasAutomationObject final
+    : public Dispatchable<CanvasAutomationObject, ICanvasAutomation, canvas_automation_members> {
 public:
     // Shares canvas, which must not be null, for as long as this lives.
-    explicit CanvasDispatch(std::shared_ptr<Canvas> canvas) noexcept : canvas_(std::move(canvas)) {}
+    explicit CanvasAutomationObject(std::shared_ptr<Canvas> canvas) noexcept : canvas_(std::move(canvas)) {}
 
     STDMETHOD(put_ForeColor)(LONG colour) noexcept override;
     // The core canvas's value as a VARIANT: an int32_t as VT_I4 and so on.

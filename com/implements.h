@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/com_ptr.h"
-#include "platform/live_objects.h"
+#include "com/com_ptr.h"
+#include "com/live_objects.h"
 
 namespace vellum::com {
 

@@ -1,4 +1,4 @@
-#include "platform/variant_text.h"
+#include "platform/invariant_text.h"
 
 #include <algorithm>
 #include <charconv>

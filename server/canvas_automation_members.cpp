@@ -1,5 +1,5 @@
-#include "server/canvas_interface.h"
-#include "server/canvas_members.h"
+#include "server/canvas_automation_interface.h"
+#include "server/canvas_automation_members.h"
 #include "server/member_invoker.h"
 
 namespace vellum::server {
@@ -7,7 +7,7 @@ namespace vellum::server {
 namespace {
 
 using T = ValueType;
-using I = ICanvasDispatch;
+using I = ICanvasAutomation;
 
 constexpr Member members[] = {
     put_member<&I::put_ForeColor>(u"ForeColor", 1, T::int32),
@@ -28,6 +28,6 @@ constexpr Member members[] = {
 
 } // namespace
 
-const MemberTable canvas_members{u"Canvas", IID_ICanvasDispatch, members};
+const MemberTable canvas_automation_members{u"Canvas", IID_ICanvasAutomation, members};
 
 } // namespace vellum::server

@@ -9,10 +9,10 @@
 
 namespace vellum::server {
 
-class DispatchCanvas final : public Canvas {
+class HostCanvas final : public Canvas {
 public:
     // Holds its own reference to canvas, which must not be null.
-    explicit DispatchCanvas(com::ComPtr<IDispatch> canvas) noexcept : canvas_(std::move(canvas)) {}
+    explicit HostCanvas(com::ComPtr<IDispatch> canvas) noexcept : canvas_(std::move(canvas)) {}
 
     // The very object the host gave; no reference is added.
     IDispatch* object() const noexcept { return canvas_.object(); }
@@ -37,10 +37,10 @@ private:
 };
 
 // The core canvas for a host's canvas object; null stays null.
-std::shared_ptr<Canvas> canvas_of(IDispatch* canvas);
+std::shared_ptr<Canvas> host_canvas(IDispatch* canvas);
 
 // The host's object behind a core canvas made by canvas_of (a new
 // reference), or null.
-com::ComPtr<IDispatch> dispatch_of(const std::shared_ptr<Canvas>& canvas) noexcept;
+com::ComPtr<IDispatch> host_object_of(const std::shared_ptr<Canvas>& canvas) noexcept;
 
 } // namespace vellum::server

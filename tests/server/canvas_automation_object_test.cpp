@@ -1,4 +1,4 @@
-// A core canvas handed to an automation picture through CanvasDispatch
+// A core canvas handed to an automation picture through CanvasAutomationObject
 // receives the same calls as when the core picture draws on it directly.
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/picture.h"
-#include "server/canvas_dispatch.h"
+#include "server/canvas_automation_object.h"
 #include "tests/server/server_client.h"
 #include "tests/support/recording_canvas.h"
 
@@ -16,12 +16,12 @@ namespace vellum::testing {
 
 namespace {
 
-class CanvasDispatchTest : public ServerTest {
+class CanvasAutomationObjectTest : public ServerTest {
 protected:
     void SetUp() override
     {
         ServerTest::SetUp();
-        through_automation_ = com::make<server::CanvasDispatch>(recorded_);
+        through_automation_ = com::make<server::CanvasAutomationObject>(recorded_);
     }
     void TearDown() override
     {
@@ -30,10 +30,10 @@ protected:
     }
 
     std::shared_ptr<RecordingCanvas> recorded_ = std::make_shared<RecordingCanvas>();
-    com::ComPtr<server::CanvasDispatch> through_automation_;
+    com::ComPtr<server::CanvasAutomationObject> through_automation_;
 };
 
-TEST_F(CanvasDispatchTest, AutomationPictureDrawsAsTheCorePictureDoes)
+TEST_F(CanvasAutomationObjectTest, AutomationPictureDrawsAsTheCorePictureDoes)
 {
     const auto picture = new_picture();
     call(*picture, u"Initialize", one_object(through_automation_.get()));
@@ -62,7 +62,7 @@ TEST_F(CanvasDispatchTest, AutomationPictureDrawsAsTheCorePictureDoes)
     EXPECT_EQ(recorded_->calls.size(), 1u + 4 * 5 + 3 + 4) << "Cls, four prologues, three colour reads, four drawings";
 }
 
-TEST_F(CanvasDispatchTest, ValueArgumentsReachTheCanvasAsTheirOwnTypes)
+TEST_F(CanvasAutomationObjectTest, ValueArgumentsReachTheCanvasAsTheirOwnTypes)
 {
     const struct {
         const char* what;
@@ -87,7 +87,7 @@ TEST_F(CanvasDispatchTest, ValueArgumentsReachTheCanvasAsTheirOwnTypes)
     }
 }
 
-TEST_F(CanvasDispatchTest, OtherValueTypesAndCanvasErrorsFail)
+TEST_F(CanvasAutomationObjectTest, OtherValueTypesAndCanvasErrorsFail)
 {
     std::vector<com::Variant> arguments;
     arguments.emplace_back(int16_t{6});

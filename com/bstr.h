@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/com.h"
-#include "platform/ole_text.h"
+#include "com/ole_text.h"
+#include "com/system.h"
 
 namespace vellum::com {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/com.h"
-#include "platform/interface_id.h"
+#include "com/interface_id.h"
+#include "com/system.h"
 
 namespace vellum::com {
 

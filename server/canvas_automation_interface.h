@@ -1,13 +1,13 @@
 #pragma once
 
-// The dispatch interface of CanvasDispatch: the canvas contract's members
-// as an automation host calls them. Not in the type library.
+// The dispatch interface of CanvasAutomationObject: the canvas contract's
+// members as an automation host calls them. Not in the type library.
 
-#include "platform/com.h"
-#include "platform/interface_id.h"
+#include "com/interface_id.h"
+#include "com/system.h"
 #include "server/guids.h"
 
-struct ICanvasDispatch : IDispatch {
+struct ICanvasAutomation : IDispatch {
     STDMETHOD(put_ForeColor)(LONG colour) = 0;
     STDMETHOD(get_ForeColor)(VARIANT* colour) = 0;
     STDMETHOD(put_FillStyle)(LONG style) = 0;
@@ -20,4 +20,7 @@ struct ICanvasDispatch : IDispatch {
                       VARIANT aspect) = 0;
 };
 
-template <> constexpr const IID& vellum::com::iid_of<ICanvasDispatch>() { return vellum::server::IID_ICanvasDispatch; }
+template <> constexpr const IID& vellum::com::iid_of<ICanvasAutomation>()
+{
+    return vellum::server::IID_ICanvasAutomation;
+}

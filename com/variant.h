@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/bstr.h"
-#include "platform/com.h"
+#include "com/bstr.h"
+#include "com/system.h"
 
 namespace vellum::com {
 

@@ -1,4 +1,4 @@
-#include "tokens/text.h"
+#include "conversions/text.h"
 
 namespace vellum {
 
