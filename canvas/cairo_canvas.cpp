@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <cairo-pdf.h>
@@ -25,13 +28,22 @@ constexpr double points_per_pixel = 72.0 / 96.0;
 // Control-point distance of a cubic Bezier quarter ellipse, relative to the radius.
 constexpr double quarter_curve = 0.5522847498307936;
 
-void throw_if_failed(cairo_status_t status, const OutputFile& file)
+// Cairo's stream writer: closure is the string that the file's bytes go to.
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void throw_if_failed(cairo_status_t status)
 {
     switch (status) {
     case CAIRO_STATUS_SUCCESS:
         return;
-    case CAIRO_STATUS_WRITE_ERROR:
-        throw errors::file_error(file.write_errno() != 0 ? file.write_errno() : EIO);
     case CAIRO_STATUS_NO_MEMORY:
         throw errors::file_error(ENOMEM);
     default:
@@ -39,19 +51,19 @@ void throw_if_failed(cairo_status_t status, const OutputFile& file)
     }
 }
 
-SurfaceHandle surface_for(OutputKind kind, int width, int height, OutputFile& file)
+SurfaceHandle surface_for(OutputKind kind, int width, int height, std::string& bytes)
 {
     switch (kind) {
     case OutputKind::png:
         return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     case OutputKind::svg: {
-        SurfaceHandle surface(cairo_svg_surface_create_for_stream(&OutputFile::write, &file, width, height));
+        SurfaceHandle surface(cairo_svg_surface_create_for_stream(&append_bytes, &bytes, width, height));
         cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
         return surface;
     }
     case OutputKind::pdf:
         return SurfaceHandle(cairo_pdf_surface_create_for_stream(
-            &OutputFile::write, &file, width * points_per_pixel, height * points_per_pixel));
+            &append_bytes, &bytes, width * points_per_pixel, height * points_per_pixel));
     }
     throw errors::invalid_argument_error();
 }
@@ -70,16 +82,16 @@ void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
 
 } // namespace
 
-// The file, the surface that writes into it and the context that draws on
-// the surface, released in the reverse order. Never moved, as the surface
-// holds the file's address.
+// The file, if any, the bytes that the surface writes, the surface and the
+// context that draws on it, released in the reverse order. Never moved, as
+// the surface holds the address of the bytes.
 struct CairoCanvas::Target {
-    Target(OutputKind kind, int width, int height, const std::filesystem::path& path)
+    Target(OutputKind kind, int width, int height, std::optional<OutputFile> file)
         : kind(kind)
-        , file(path)
-        , surface(surface_for(kind, width, height, file))
+        , file(std::move(file))
+        , surface(surface_for(kind, width, height, bytes))
     {
-        throw_if_failed(cairo_surface_status(surface.get()), file);
+        throw_if_failed(cairo_surface_status(surface.get()));
         context.reset(cairo_create(surface.get()));
         if (kind == OutputKind::pdf)
             cairo_scale(context.get(), points_per_pixel, points_per_pixel);
@@ -87,21 +99,34 @@ struct CairoCanvas::Target {
     }
 
     // Drawing errors leave the context unusable, so they end the call that met them.
-    void check() const { throw_if_failed(cairo_status(context.get()), file); }
+    void check() const { throw_if_failed(cairo_status(context.get())); }
 
     OutputKind kind;
-    OutputFile file;
+    std::optional<OutputFile> file;
+    std::string bytes;
     SurfaceHandle surface;
     ContextHandle context;
 };
 
 CairoCanvas::CairoCanvas(
     int width, int height, OutputKind kind, const std::filesystem::path& path, double units_per_pixel)
+    : CairoCanvas(width, height, kind, units_per_pixel, path)
+{
+}
+
+CairoCanvas::CairoCanvas(int width, int height, OutputKind kind, double units_per_pixel)
+    : CairoCanvas(width, height, kind, units_per_pixel, std::nullopt)
+{
+}
+
+CairoCanvas::CairoCanvas(
+    int width, int height, OutputKind kind, double units_per_pixel, const std::optional<std::filesystem::path>& path)
     : units_per_pixel_(units_per_pixel)
 {
     if (width <= 0 || height <= 0 || !(units_per_pixel > 0) || !std::isfinite(units_per_pixel))
         throw errors::invalid_argument_error();
-    target_ = std::make_unique<Target>(kind, width, height, path);
+    target_ = std::make_unique<Target>(
+        kind, width, height, path ? std::optional<OutputFile>(std::in_place, *path) : std::nullopt);
     Cls();
 }
 
@@ -116,7 +141,7 @@ CairoCanvas::Target& CairoCanvas::target() const
     return *target_;
 }
 
-void CairoCanvas::save()
+std::string CairoCanvas::save()
 {
     // Whatever happens below, the canvas is done with its surface and file.
     const std::unique_ptr<Target> done = std::exchange(target_, nullptr);
@@ -125,12 +150,14 @@ void CairoCanvas::save()
     cairo_surface_t* surface = done->surface.get();
     if (done->kind == OutputKind::png) {
         cairo_surface_flush(surface);
-        throw_if_failed(cairo_surface_write_to_png_stream(surface, &OutputFile::write, &done->file), done->file);
+        throw_if_failed(cairo_surface_write_to_png_stream(surface, &append_bytes, &done->bytes));
     } else {
         cairo_surface_finish(surface);
-        throw_if_failed(cairo_surface_status(surface), done->file);
+        throw_if_failed(cairo_surface_status(surface));
     }
-    done->file.close();
+    if (done->file)
+        done->file->write_and_close(done->bytes);
+    return std::move(done->bytes);
 }
 
 void CairoCanvas::Cls()
@@ -172,10 +199,11 @@ void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const Ca
     const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
     Target& drawing = target();
     cairo_t* context = drawing.context.get();
-    const auto [rx, ry] = ellipse_radii(radius / units_per_pixel_, ratio);
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+    const EllipseRadii radii = ellipse_radii(radius / units_per_pixel_, ratio);
     const double cx = pixel_of(X);
     const double cy = pixel_of(Y);
-    const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, rx, ry); };
+    const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, radii.horizontal, radii.vertical); };
     paint_fill(context, ellipse, fill_look(fill_style_), fill_colour_);
     paint_outline(context, ellipse, pen_look(draw_style_, draw_width_), outline, true);
     drawing.check();

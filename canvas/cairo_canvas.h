@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "shapes/canvas.h"
 
@@ -14,17 +16,21 @@ enum class OutputKind { png, svg, pdf };
 // are in canvas units, units_per_pixel to a pixel, origin top left, y down;
 // a point names the centre of a pixel, so 1-pixel lines fall on whole pixels.
 // Colours are 0x00BBGGRR. The SVG is sized in CSS pixels and the PDF at
-// 96 pixels to the inch. Move-only; moving hands over the surface and file.
+// 96 pixels to the inch. The file is made in memory and written out whole
+// by save(). Move-only; moving hands over the surface and file.
 class CairoCanvas : public Canvas {
 public:
     // 15 units to a pixel: twips at 96 dpi.
     static constexpr double default_units_per_pixel = 15;
 
-    // Creates or empties the file at path and paints the whole surface with
-    // the background. Throws the file error of the open, or the
-    // invalid-argument error for a size or scale that is not positive.
+    // Creates or empties the file at path, which save() writes, and paints
+    // the whole surface with the background. Throws the file error of the
+    // open, or the invalid-argument error for a size or scale that is not
+    // positive.
     CairoCanvas(int width, int height, OutputKind kind, const std::filesystem::path& path,
         double units_per_pixel = default_units_per_pixel);
+    // The same with no file: save() only gives the file's bytes.
+    CairoCanvas(int width, int height, OutputKind kind, double units_per_pixel = default_units_per_pixel);
     CairoCanvas(CairoCanvas&& other) noexcept;
     CairoCanvas& operator=(CairoCanvas&& other) noexcept;
     CairoCanvas(const CairoCanvas&) = delete;
@@ -33,10 +39,12 @@ public:
     // destroyed without save() leaves its file unfinished.
     ~CairoCanvas() override;
 
-    // Writes the drawing out and closes the file. Throws the file error of a
-    // failed write or close. Only once: afterwards save() and the drawing
-    // calls throw the invalid-argument error; the settings stay readable.
-    void save();
+    // Finishes the drawing and gives the bytes of its file, which it also
+    // writes to the canvas's file, if any, and closes. Throws the file error
+    // of a failed write or close. Only once: afterwards save() and the
+    // drawing calls throw the invalid-argument error; the settings stay
+    // readable.
+    std::string save();
 
     // The colour Cls paints with; white unless set.
     int32_t background() const noexcept { return background_; }
@@ -63,6 +71,9 @@ public:
 
 private:
     struct Target;
+
+    CairoCanvas(int width, int height, OutputKind kind, double units_per_pixel,
+        const std::optional<std::filesystem::path>& path);
 
     // The drawing context; throws the invalid-argument error once saved.
     Target& target() const;

@@ -16,7 +16,6 @@ OutputFile::OutputFile(const std::filesystem::path& path)
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(std::exchange(other.file_, nullptr))
-    , write_errno_(other.write_errno_)
 {
 }
 
@@ -26,7 +25,6 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         if (file_ != nullptr)
             std::fclose(file_);
         file_ = std::exchange(other.file_, nullptr);
-        write_errno_ = other.write_errno_;
     }
     return *this;
 }
@@ -37,25 +35,14 @@ OutputFile::~OutputFile()
         std::fclose(file_);
 }
 
-cairo_status_t OutputFile::write(void* closure, const unsigned char* data, unsigned int length)
-{
-    auto& self = *static_cast<OutputFile*>(closure);
-    if (self.write_errno_ != 0)
-        return CAIRO_STATUS_WRITE_ERROR;
-    if (std::fwrite(data, 1, length, self.file_) != length) {
-        self.write_errno_ = errno != 0 ? errno : EIO;
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
-void OutputFile::close()
+void OutputFile::write_and_close(std::string_view bytes)
 {
     // The file is gone after fclose whatever it answers, so it is let go first.
     std::FILE* file = std::exchange(file_, nullptr);
-    if (write_errno_ != 0) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        const int error = errno != 0 ? errno : EIO;
         std::fclose(file);
-        throw errors::file_error(write_errno_);
+        throw errors::file_error(error);
     }
     if (std::fclose(file) != 0)
         throw errors::file_error(errno);

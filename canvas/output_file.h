@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-
-#include <cairo.h>
+#include <string_view>
 
 namespace vellum {
 
-// A file opened for writing (created or emptied), fed by Cairo's stream
-// writers. Move-only; the destructor closes the file and never throws.
+// A file opened for writing (created or emptied). Move-only; the destructor
+// closes the file and never throws.
 class OutputFile {
 public:
     // Throws the file error of the failed open.
@@ -19,19 +18,12 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // A cairo_write_func_t; closure is the OutputFile. A failed write is
-    // reported to Cairo and its errno kept for write_errno().
-    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length);
-
-    // Flushes and closes; throws the file error of the first failed write or of the close.
-    void close();
-
-    // The errno of the first failed write, or 0.
-    int write_errno() const noexcept { return write_errno_; }
+    // Writes the bytes, flushes and closes; throws the file error of the
+    // failed write or close.
+    void write_and_close(std::string_view bytes);
 
 private:
     std::FILE* file_;
-    int write_errno_ = 0;
 };
 
 } // namespace vellum

@@ -82,7 +82,7 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
     } catch (const UsageError& error) {
         err << "vellum: " << error.what() << '\n';
     } catch (const Error& error) {
-        print_lines(err, error.description());
+        print_failure(err, error);
     }
     return 2;
 }

@@ -1,11 +1,12 @@
 #include "cli/picture_render.h"
 
 #include <memory>
-#include <system_error>
+#include <optional>
 
 #include "cli/extent_canvas.h"
 #include "cli/usage_error.h"
 #include "conversions/text.h"
+#include "document/replacing_file.h"
 #include "tokens/error.h"
 
 namespace vellum::cli {
@@ -21,13 +22,9 @@ PixelSize measured_size(PictureDriver& driver, const RenderJob& job)
     return measuring->fitting_size();
 }
 
-std::shared_ptr<CairoCanvas> output_canvas(PixelSize size, const RenderJob& job)
+[[noreturn]] void refuse_output(const RenderJob& job, const Error& error)
 {
-    try {
-        return std::make_shared<CairoCanvas>(size.width, size.height, job.kind, job.output, job.units_per_pixel);
-    } catch (const Error& error) {
-        throw UsageError("cannot write '" + job.output.string() + "': " + utf8_from_utf16(error.description()));
-    }
+    throw UsageError("cannot write '" + job.output.string() + "': " + utf8_from_utf16(error.description()));
 }
 
 } // namespace
@@ -35,21 +32,27 @@ std::shared_ptr<CairoCanvas> output_canvas(PixelSize size, const RenderJob& job)
 RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
 {
     const PixelSize size = job.size ? *job.size : measured_size(driver, job);
-    const std::shared_ptr<CairoCanvas> canvas = output_canvas(size, job);
+    // Opened as a save opens a picture file, and written only once the
+    // whole picture is drawn.
+    std::optional<ReplacingFile> output;
     try {
-        RenderOutcome outcome{driver.load(job.file, canvas), false};
-        if (job.select) {
-            outcome.selected = driver.select_at(job.select->X, job.select->Y);
-        }
-        driver.redraw();
-        canvas->save();
-        return outcome;
-    } catch (const Error&) {
-        // The canvas has created the output; an unfinished picture is no picture.
-        std::error_code ignored;
-        std::filesystem::remove(job.output, ignored);
-        throw;
+        output.emplace(job.output.string());
+    } catch (const Error& error) {
+        refuse_output(job, error);
     }
+    const auto canvas = std::make_shared<CairoCanvas>(size.width, size.height, job.kind, job.units_per_pixel);
+    RenderOutcome outcome{driver.load(job.file, canvas), false};
+    if (job.select) {
+        outcome.selected = driver.select_at(job.select->X, job.select->Y);
+    }
+    driver.redraw();
+    output->write_bytes(canvas->save());
+    try {
+        output->commit();
+    } catch (const Error& error) {
+        refuse_output(job, error);
+    }
+    return outcome;
 }
 
 } // namespace vellum::cli

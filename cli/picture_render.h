@@ -32,9 +32,11 @@ struct RenderOutcome {
 // Draws the job's file into its output through the driver. Without a size
 // the file is loaded first onto an ExtentCanvas and redrawn to measure it;
 // then it is loaded again onto the Cairo canvas, so the picture needs no
-// way to hand its shapes a new canvas. Throws UsageError when the output
-// cannot be created and the library's Error when a load or the drawing
-// fails, and then leaves no output behind.
+// way to hand its shapes a new canvas. The output is written as a picture
+// file is saved: through links, whole, and only once everything is drawn.
+// Throws UsageError when the output cannot be written and the library's
+// Error when a load or the drawing fails, and then leaves the output as
+// it was.
 RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job);
 
 } // namespace vellum::cli

@@ -1,34 +1,150 @@
 #include "document/file_calls.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellum::file_calls {
 
-std::string resolved_path(const std::string& path)
+namespace {
+
+// As many links as the system follows before it reports a loop.
+constexpr int most_links_followed = 40;
+
+FileStatus status_of(const struct stat& status)
 {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
+    return {S_ISDIR(status.st_mode), S_ISREG(status.st_mode), static_cast<unsigned>(status.st_mode & 07777),
+        static_cast<unsigned long>(status.st_nlink), status.st_uid, status.st_gid,
+        static_cast<long long>(status.st_size)};
 }
 
-int check_writable(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }
+// The text of the link at path, or nothing when path is no link.
+bool read_link(const std::string& path, std::string& text)
+{
+    text.resize(PATH_MAX);
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) {
+        return false;
+    }
+    text.resize(static_cast<size_t>(length));
+    return true;
+}
 
-int open_file(const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags | O_CLOEXEC, mode); }
+std::string descriptor_path(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
-int file_mode(const std::string& path, unsigned& mode)
+} // namespace
+
+int saved_path(const std::string& path, std::string& target)
 {
     struct stat status {};
-    const int result = ::stat(path.c_str(), &status);
-    mode = status.st_mode;
+    if (::stat(path.c_str(), &status) == 0) {
+        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+        if (real == nullptr) {
+            return -1;
+        }
+        target = real.get();
+        return 0;
+    }
+    if (errno != ENOENT) {
+        return -1;
+    }
+    // Nothing there, or a link to nothing: its target is what a save creates.
+    target = path;
+    std::string link;
+    for (int followed = 0; followed < most_links_followed; ++followed) {
+        if (!read_link(target, link)) {
+            return 0;
+        }
+        if (!link.empty() && link.front() == '/') {
+            target = link;
+        } else {
+            target.erase(target.find_last_of('/') + 1);
+            target += link;
+        }
+    }
+    errno = ELOOP;
+    return -1;
+}
+
+int file_status(const std::string& path, FileStatus& status)
+{
+    struct stat found {};
+    const int result = ::stat(path.c_str(), &found);
+    status = status_of(found);
     return result;
+}
+
+int file_status(int descriptor, FileStatus& status)
+{
+    struct stat found {};
+    const int result = ::fstat(descriptor, &found);
+    status = status_of(found);
+    return result;
+}
+
+int open_for_reading(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+int open_for_writing(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+int create_file(const std::string& path, unsigned mode)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+int create_unnamed(const std::string& folder, unsigned mode)
+{
+    // The file gets its name through /proc; without /proc it could never have one.
+    if (::access("/proc/self/fd", X_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+    // A kernel older than O_TMPFILE takes it for O_DIRECTORY and refuses to write a folder.
+    if (descriptor < 0 && (errno == EISDIR || errno == EINVAL)) {
+        errno = EOPNOTSUPP;
+    }
+    return descriptor;
+}
+
+int link_unnamed(int descriptor, const std::string& path)
+{
+    return ::linkat(AT_FDCWD, descriptor_path(descriptor).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+int set_file_owner(int descriptor, unsigned owner, unsigned group)
+{
+    return ::fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group));
 }
 
 int set_file_mode(int descriptor, unsigned mode) { return ::fchmod(descriptor, static_cast<mode_t>(mode)); }
 
+int set_file_size(int descriptor, long long size) { return ::ftruncate(descriptor, static_cast<off_t>(size)); }
+
 int sync_file(int descriptor) { return ::fsync(descriptor); }
+
+int sync_folder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return -1;
+    }
+    const int result = ::fsync(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return result;
+}
 
 int replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
 

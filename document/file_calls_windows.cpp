@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <windows.h>
 
 #include "conversions/text.h"
@@ -39,28 +41,88 @@ int errno_from_system(DWORD error)
     }
 }
 
-} // namespace
-
-std::string resolved_path(const std::string& path) { return path; }
-
-int check_writable(const std::string& path) { return ::_waccess(wide_path(path).c_str(), 2); }
-
-int open_file(const std::string& path, int flags, int mode)
+FileStatus status_of(const struct _stat64& status)
 {
-    return ::_wopen(wide_path(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
+    return {(status.st_mode & _S_IFMT) == _S_IFDIR, (status.st_mode & _S_IFMT) == _S_IFREG,
+        static_cast<unsigned>(status.st_mode & 0777), 1, 0, 0, static_cast<long long>(status.st_size)};
 }
 
-int file_mode(const std::string& path, unsigned& mode)
+} // namespace
+
+int saved_path(const std::string& path, std::string& target)
 {
-    struct _stat64 status {};
-    const int result = ::_wstat64(wide_path(path).c_str(), &status);
-    mode = status.st_mode;
+    target = path;
+    return 0;
+}
+
+int file_status(const std::string& path, FileStatus& status)
+{
+    // The runtime finds no folder named with a separator at its end, except
+    // a root such as C:\ itself.
+    std::string name = path;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && name[name.size() - 2] != ':') {
+        name.pop_back();
+    }
+    struct _stat64 found {};
+    const int result = ::_wstat64(wide_path(name).c_str(), &found);
+    status = status_of(found);
     return result;
 }
 
+int file_status(int descriptor, FileStatus& status)
+{
+    struct _stat64 found {};
+    const int result = ::_fstat64(descriptor, &found);
+    status = status_of(found);
+    return result;
+}
+
+int open_for_reading(const std::string& path)
+{
+    return ::_wopen(wide_path(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int open_for_writing(const std::string& path)
+{
+    return ::_wopen(wide_path(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int create_file(const std::string& path, unsigned mode)
+{
+    // Only the write bit means anything here: without it the file is read-only.
+    return ::_wopen(wide_path(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+        (mode & 0200) != 0 ? _S_IREAD | _S_IWRITE : _S_IREAD);
+}
+
+int create_unnamed(const std::string&, unsigned)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+int link_unnamed(int, const std::string&)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+int set_file_owner(int, unsigned, unsigned) { return 0; }
+
 int set_file_mode(int, unsigned) { return 0; }
 
+int set_file_size(int descriptor, long long size)
+{
+    const errno_t error = ::_chsize_s(descriptor, size);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
 int sync_file(int descriptor) { return ::_commit(descriptor); }
+
+int sync_folder(const std::string&) { return 0; }
 
 int replace_file(const std::string& from, const std::string& to)
 {

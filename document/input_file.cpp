@@ -1,9 +1,7 @@
 #include "document/input_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cstdint>
 #include <unistd.h>
 
 #include "document/file_calls.h"
@@ -12,40 +10,44 @@
 namespace vellum {
 
 InputFile::InputFile(const std::string& path)
-    : descriptor_(file_calls::open_file(path, O_RDONLY))
 {
+    if (path.find('\0') != std::string::npos) {
+        throw errors::file_name_with_nul_error();
+    }
+    file_calls::FileStatus status;
+    // Checked before the open too, so that no device is ever opened.
+    if (file_calls::file_status(path, status) == 0 && !status.regular) {
+        throw status.folder ? errors::file_error(EISDIR) : errors::not_regular_file_error();
+    }
+    descriptor_ = file_calls::open_for_reading(path);
     if (descriptor_ < 0) {
         throw errors::file_error(errno);
     }
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0 || S_ISDIR(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+    if (file_calls::file_status(descriptor_, status) != 0 || status.folder || !status.regular) {
+        const Error error = status.folder ? errors::file_error(EISDIR)
+            : status.regular              ? errors::file_error(errno)
+                                          : errors::not_regular_file_error();
         ::close(descriptor_);
-        throw errors::file_error(error);
+        throw error;
     }
+    size_ = status.size;
 }
 
 InputFile::~InputFile() { ::close(descriptor_); }
 
 std::string InputFile::read_all()
 {
-    constexpr size_t chunk = 1 << 16;
-    std::string bytes;
-    struct stat status {};
-    // One spare byte, so that a file of the size seen needs no second
-    // buffer to find its end.
-    const size_t expected = ::fstat(descriptor_, &status) == 0 && status.st_size > 0
-        ? static_cast<size_t>(status.st_size) + 1
-        : chunk;
-    bytes.resize(expected);
+    // One byte more than the file held when it was opened, so that the
+    // last read meets its end or shows that it has grown; what it has
+    // grown by since is not read.
+    if (size_ >= PTRDIFF_MAX) {
+        throw errors::out_of_memory_error();
+    }
+    const auto expected = static_cast<size_t>(size_);
+    std::string bytes(expected + 1, '\0');
     size_t size = 0;
-    // Read to the end rather than to the size seen at the start: the file
-    // may grow or shrink while it is read.
-    for (;;) {
-        if (size == bytes.size()) {
-            bytes.resize(bytes.size() + std::max(chunk, bytes.size() / 2));
-        }
-        const ssize_t count = ::read(descriptor_, bytes.data() + size, bytes.size() - size);
+    while (size < bytes.size()) {
+        const auto count = ::read(descriptor_, bytes.data() + size, bytes.size() - size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -53,11 +55,15 @@ std::string InputFile::read_all()
             throw errors::file_error(errno);
         }
         if (count == 0) {
-            bytes.resize(size);
-            return bytes;
+            break;
         }
         size += static_cast<size_t>(count);
     }
+    if (size < expected) {
+        throw errors::file_cut_short_error();
+    }
+    bytes.resize(expected);
+    return bytes;
 }
 
 } // namespace vellum

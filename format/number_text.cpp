@@ -179,6 +179,11 @@ void append_single_text(std::u16string& out, float value)
     if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
         // Whole values below ten million: the general format gives just their digits.
         end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int32_t>(value)).ptr;
+    } else if (std::fabs(value) < std::numeric_limits<float>::min()) {
+        // Subnormals are spaced so closely in decimal terms that seven digits
+        // may name a neighbour: they take the fewest digits that read back
+        // as themselves, in the same exponent form.
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general).ptr;
     } else {
         // The general format rounds to seven digits, drops trailing zeros and
         // takes the exponent form below 1E-04 and from 1E+07 on.

@@ -23,7 +23,7 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
     if ((context & CLSCTX_INPROC_SERVER) == 0) {
         return REGDB_E_CLASSNOTREG;
     }
-    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
+    return vellum::platform::unless_registry_fails([&] {
         const auto server = registry_text(HKEY_CLASSES_ROOT, u"CLSID\\" + guid_text(clsid) + u"\\InprocServer32");
         if (!server || server->empty()) {
             return REGDB_E_CLASSNOTREG;
@@ -67,7 +67,7 @@ STDAPI CLSIDFromProgID(LPCOLESTR progid, LPCLSID clsid)
     if (name.empty() || name.find(u'\\') != std::u16string_view::npos) {
         return CO_E_CLASSSTRING;
     }
-    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
+    return vellum::platform::unless_registry_fails([&] {
         const auto text = registry_text(HKEY_CLASSES_ROOT, std::u16string(name) + u"\\CLSID");
         if (!text || FAILED(CLSIDFromString(text->c_str(), clsid))) {
             return CO_E_CLASSSTRING;

@@ -116,6 +116,18 @@ TextNumber number_from_text(std::u16string_view text, Real& value)
     return TextNumber::ok;
 }
 
+std::optional<TextNumber> whole_number_from_text(std::u16string_view text, bool& negative, uint64_t& magnitude)
+{
+    const auto chars = number_chars(text);
+    if (!chars || chars->find_first_of(".eE") != std::string::npos) {
+        return std::nullopt;
+    }
+    negative = chars->front() == '-';
+    const char* start = chars->data() + (negative ? 1 : 0);
+    const auto [end, error] = std::from_chars(start, chars->data() + chars->size(), magnitude);
+    return error == std::errc::result_out_of_range ? TextNumber::overflow : TextNumber::ok;
+}
+
 template TextNumber number_from_text<float>(std::u16string_view, float&);
 template TextNumber number_from_text<double>(std::u16string_view, double&);
 

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 
 #include "platform/out_of_memory.h"
 #include "platform/registry_file.h"
 #include "platform/registry_key.h"
+#include "platform/registry_lock.h"
 
 using vellum::platform::RegistryKey;
 using vellum::platform::RegistryPath;
@@ -61,31 +63,34 @@ bool path_of(HKEY key, RegistryPath& path)
     return true;
 }
 
-constexpr size_t max_name_length = 255;
-
-// Appends the backslash-separated names of subkey to path; empty names are
-// skipped, control characters and names over 255 characters are refused.
+// Appends the backslash-separated names of subkey to path, skipping empty
+// ones; false when the path that makes is not one the registry can hold.
 bool append_subkey(LPCWSTR subkey, RegistryPath& path)
 {
-    if (subkey == nullptr) {
-        return true;
-    }
-    std::u16string name;
-    for (const char16_t* c = subkey;; ++c) {
-        if (*c == u'\\' || *c == u'\0') {
+    if (subkey != nullptr) {
+        std::u16string name;
+        for (const char16_t* c = subkey;; ++c) {
+            if (*c != u'\\' && *c != u'\0') {
+                name += *c;
+                // Stops at the first name over the limit rather than copying a huge one.
+                if (name.size() > vellum::platform::max_key_name_length) {
+                    return false;
+                }
+                continue;
+            }
             if (!name.empty()) {
                 path.push_back(std::move(name));
                 name.clear();
+                if (path.size() - 1 > vellum::platform::max_key_depth) {
+                    return false;
+                }
             }
             if (*c == u'\0') {
-                return true;
+                break;
             }
-        } else if (*c < 0x20 || name.size() == max_name_length) {
-            return false;
-        } else {
-            name += *c;
         }
     }
+    return vellum::platform::is_valid_key_path(path);
 }
 
 std::u16string_view name_of(LPCWSTR name) { return name == nullptr ? u"" : name; }
@@ -100,10 +105,15 @@ struct Place {
     bool below;
 };
 
-// Runs change on the registry under the lock and writes the file back when
-// change says it changed something.
+enum class Access { read, change };
+
+// Runs change on the registry and writes the file back when change says it
+// changed something. A call that may change it holds the registry's lock
+// from before it reads the file until the new one is in place, so that the
+// changes of other processes are neither lost nor undone; a reader needs no
+// lock, as the file is only ever replaced whole.
 template <class Change>
-LSTATUS with_registry(HKEY key, LPCWSTR subkey, Change change)
+LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
 {
     return vellum::platform::unless_out_of_memory(ERROR_NOT_ENOUGH_MEMORY, [&] {
         std::lock_guard lock(registry_mutex);
@@ -118,6 +128,13 @@ LSTATUS with_registry(HKEY key, LPCWSTR subkey, Change change)
         const auto file = vellum::platform::registry_file_path();
         if (!file) {
             return ERROR_PATH_NOT_FOUND;
+        }
+        std::optional<vellum::platform::RegistryLock> file_lock;
+        if (access == Access::change) {
+            file_lock.emplace(*file);
+            if (file_lock->status() != ERROR_SUCCESS) {
+                return file_lock->status();
+            }
         }
         RegistryKey top;
         LSTATUS status = vellum::platform::read_registry(*file, top);
@@ -139,9 +156,9 @@ LSTATUS with_registry(HKEY key, LPCWSTR subkey, Change change)
 
 // Runs use on the existing key at handle\subkey.
 template <class Use>
-LSTATUS with_key(HKEY key, LPCWSTR subkey, Use use)
+LSTATUS with_key(Access access, HKEY key, LPCWSTR subkey, Use use)
 {
-    return with_registry(key, subkey, [&](const Place& place, bool& changed) {
+    return with_registry(access, key, subkey, [&](const Place& place, bool& changed) {
         if (place.key == nullptr) {
             return ERROR_KEY_DELETED;
         }
@@ -165,7 +182,7 @@ STDAPI_(LSTATUS) RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD, LPWSTR, DWORD,
     if (subkey == nullptr || result == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    return with_registry(key, subkey, [&](const Place& place, bool& changed) {
+    return with_registry(Access::change, key, subkey, [&](const Place& place, bool& changed) {
         if (place.key == nullptr) {
             return ERROR_KEY_DELETED;
         }
@@ -183,7 +200,7 @@ STDAPI_(LSTATUS) RegOpenKeyExW(HKEY key, LPCWSTR subkey, DWORD, REGSAM, PHKEY re
     if (result == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    return with_key(key, subkey, [&](RegistryKey&, const Place& place, bool&) {
+    return with_key(Access::read, key, subkey, [&](RegistryKey&, const Place& place, bool&) {
         *result = opened(place.path);
         return ERROR_SUCCESS;
     });
@@ -194,7 +211,8 @@ STDAPI_(LSTATUS) RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const
     if (type != REG_SZ) {
         return ERROR_UNSUPPORTED_TYPE;
     }
-    if (size % sizeof(WCHAR) != 0 || (data == nullptr && size != 0)) {
+    if (size % sizeof(WCHAR) != 0 || (data == nullptr && size != 0) ||
+        name_of(name).size() > vellum::platform::max_value_name_length) {
         return ERROR_INVALID_PARAMETER;
     }
     std::u16string text(size / sizeof(WCHAR), u'\0');
@@ -203,7 +221,7 @@ STDAPI_(LSTATUS) RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const
     }
     // A string value ends at its first NUL, the terminating one or another.
     text.resize(std::min(text.find(u'\0'), text.size()));
-    return with_key(key, nullptr, [&](RegistryKey& found, const Place&, bool& changed) {
+    return with_key(Access::change, key, nullptr, [&](RegistryKey& found, const Place&, bool& changed) {
         found.set_value(name_of(name), std::move(text));
         changed = true;
         return ERROR_SUCCESS;
@@ -215,7 +233,7 @@ STDAPI_(LSTATUS) RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type,
     if (data != nullptr && size == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    return with_key(key, nullptr, [&](RegistryKey& found, const Place&, bool&) {
+    return with_key(Access::read, key, nullptr, [&](RegistryKey& found, const Place&, bool&) {
         const std::u16string* text = found.value(name_of(name));
         if (text == nullptr) {
             return ERROR_FILE_NOT_FOUND;
@@ -242,7 +260,7 @@ STDAPI_(LSTATUS) RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type,
 
 STDAPI_(LSTATUS) RegDeleteValueW(HKEY key, LPCWSTR name)
 {
-    return with_key(key, nullptr, [&](RegistryKey& found, const Place&, bool& changed) {
+    return with_key(Access::change, key, nullptr, [&](RegistryKey& found, const Place&, bool& changed) {
         changed = found.remove_value(name_of(name));
         return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
@@ -250,7 +268,7 @@ STDAPI_(LSTATUS) RegDeleteValueW(HKEY key, LPCWSTR name)
 
 STDAPI_(LSTATUS) RegDeleteTreeW(HKEY key, LPCWSTR subkey)
 {
-    return with_key(key, subkey, [&](RegistryKey& found, const Place& place, bool& changed) {
+    return with_key(Access::change, key, subkey, [&](RegistryKey& found, const Place& place, bool& changed) {
         changed = true;
         if (!place.below) {
             found.clear();
@@ -268,7 +286,7 @@ STDAPI_(LSTATUS) RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_
     if (name == nullptr || name_size == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    return with_key(key, nullptr, [&](RegistryKey& found, const Place&, bool&) {
+    return with_key(Access::read, key, nullptr, [&](RegistryKey& found, const Place&, bool&) {
         if (index >= found.children().size()) {
             return ERROR_NO_MORE_ITEMS;
         }

@@ -8,13 +8,21 @@
 //   - else $XDG_DATA_HOME/vellum/registry.txt when XDG_DATA_HOME is an
 //     absolute path;
 //   - else $HOME/.local/share/vellum/registry.txt.
-// A change is written to a temporary file in the same folder, flushed to
-// disk and renamed over the old file, so the file is always either the old
-// or the new registry, whatever happens mid-write; temporary files left by
-// a crash are ignored. The three roots are separate trees (HKEY_CLASSES_ROOT
-// is not merged from the other two). Names compare case-insensitively in
-// ASCII; key names have at most 255 characters and no control characters;
-// values are strings (REG_SZ) only.
+// A change holds an advisory lock on REGISTRY.lock beside the file from
+// before it reads the file until it has replaced it, so that changes from
+// several processes follow one another; it writes the new registry to an
+// unnamed file in the same folder (a fixed-name one where the file system
+// has no unnamed files), flushes it to disk and renames it over the old
+// file, so the file is always either the old or the new registry, whatever
+// happens mid-write, and readers need no lock. A file that is not a
+// registry, or holds a key beyond the limits below, is ERROR_REGISTRY_CORRUPT;
+// a path that is not a regular file (a FIFO, a device) is refused with
+// ERROR_REGISTRY_IO_FAILED. The three roots are separate trees
+// (HKEY_CLASSES_ROOT is not merged from the other two). Names compare
+// case-insensitively in ASCII; key names have at most 255 characters and no
+// control characters, keys lie at most 512 levels below their root, a key's
+// whole path has at most 32767 characters, value names at most 16383; names
+// beyond that are ERROR_INVALID_PARAMETER. Values are strings (REG_SZ) only.
 
 #include "platform/base_types.h"
 #include "platform/result_codes.h"

@@ -6,12 +6,15 @@
 //   [HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32]
 //   @="/path/to/server.so"
 //   "ThreadingModel"="Apartment"
-// one bracketed line for every key, depth first, each followed by its
-// values (@ is the default value); in quoted texts \\, \" and \xHH stand for
-// a backslash, a quote and a control character.
+// a bracketed line for each key, depth first, followed by its values (@ is
+// the default value); a key with subkeys and no values may be left out, its
+// subkeys' lines making it. In quoted texts \\, \" and \xHH stand for a
+// backslash, a quote and a control character. A key beyond the limits of
+// registry_key.h makes the file corrupt.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base_types.h"
 #include "platform/registry_key.h"
@@ -22,12 +25,20 @@ namespace vellum::platform {
 // XDG_DATA_HOME nor HOME says where.
 std::optional<std::string> registry_file_path();
 
-// Reads the registry from path into top (whose children are the roots); a
-// missing file is an empty registry. ERROR_REGISTRY_CORRUPT for a file not
-// in the format, ERROR_REGISTRY_IO_FAILED when it cannot be read.
+// Reads the text of a registry file into top (whose children are the
+// roots); ERROR_REGISTRY_CORRUPT for a text not in the format.
+LSTATUS parse_registry(std::string_view text, RegistryKey& top);
+// The text of a registry file holding top; its size is linear in the
+// tree's.
+std::string format_registry(const RegistryKey& top);
+
+// Reads the registry from path into top; a missing file is an empty
+// registry. ERROR_REGISTRY_CORRUPT for a file not in the format,
+// ERROR_REGISTRY_IO_FAILED when it cannot be read or is not a regular file.
 LSTATUS read_registry(const std::string& path, RegistryKey& top);
-// Replaces the file at path with top, atomically, making its folder when
-// missing. ERROR_REGISTRY_IO_FAILED when any step fails; the old file stays.
+// Replaces the file at path with top, atomically; the caller holds the
+// registry's lock (registry_lock.h) and the folder exists.
+// ERROR_REGISTRY_IO_FAILED when any step fails; the old file stays.
 LSTATUS write_registry(const std::string& path, const RegistryKey& top);
 
 } // namespace vellum::platform

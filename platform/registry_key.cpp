@@ -21,6 +21,22 @@ bool erased(Map& map, std::u16string_view name)
 
 } // namespace
 
+bool is_valid_key_path(const RegistryPath& path)
+{
+    if (path.empty() || path.size() - 1 > max_key_depth) {
+        return false;
+    }
+    size_t length = path.size() - 1;
+    for (const auto& name : path) {
+        if (name.empty() || name.size() > max_key_name_length ||
+            std::any_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20; })) {
+            return false;
+        }
+        length += name.size();
+    }
+    return length <= max_key_path_length;
+}
+
 bool RegistryKey::NameLess::operator()(std::u16string_view a, std::u16string_view b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),

@@ -11,7 +11,20 @@
 
 namespace vellum::platform {
 
+// The names from the top of the tree down to a key, its root's name first.
 using RegistryPath = std::vector<std::u16string>;
+
+// What the platform's registry holds at most: key names of 255 characters,
+// keys 512 levels below their root, a key's whole path (its root's name and
+// the backslashes included) of 32767 characters, value names of 16383.
+inline constexpr size_t max_key_name_length = 255;
+inline constexpr size_t max_key_depth = 512;
+inline constexpr size_t max_key_path_length = 32767;
+inline constexpr size_t max_value_name_length = 16383;
+
+// Whether path names a key within those limits, each name non-empty and
+// free of control characters.
+bool is_valid_key_path(const RegistryPath& path);
 
 class RegistryKey {
 public:

@@ -23,7 +23,23 @@ private:
     HKEY key_ = nullptr;
 };
 
+bool is_file_failure(LSTATUS status) { return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED; }
+
+// The status of a registry call, thrown when the file failed.
+LSTATUS checked(LSTATUS status)
+{
+    if (is_file_failure(status)) {
+        throw RegistryFailure{status};
+    }
+    return status;
+}
+
 } // namespace
+
+HRESULT registry_result(LSTATUS status, HRESULT otherwise)
+{
+    return is_file_failure(status) ? HRESULT_FROM_WIN32(status) : otherwise;
+}
 
 std::u16string guid_text(REFGUID guid)
 {
@@ -35,15 +51,15 @@ std::u16string guid_text(REFGUID guid)
 std::optional<std::u16string> registry_text(HKEY root, const std::u16string& path, LPCWSTR name)
 {
     OpenKey key;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+    if (checked(RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put())) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     DWORD size = 0;
-    if (RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+    if (checked(RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, &size)) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     std::u16string text(size / sizeof(WCHAR), u'\0');
-    if (RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<LPBYTE>(text.data()), &size) !=
+    if (checked(RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<LPBYTE>(text.data()), &size)) !=
         ERROR_SUCCESS) {
         return std::nullopt;
     }
@@ -67,14 +83,14 @@ std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& pa
 {
     std::vector<std::u16string> names;
     OpenKey key;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+    if (checked(RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put())) != ERROR_SUCCESS) {
         return names;
     }
     // Key names are at most 255 characters.
     WCHAR name[256];
     DWORD size = 256;
-    while (RegEnumKeyExW(key.get(), static_cast<DWORD>(names.size()), name, &size, nullptr, nullptr, nullptr,
-                         nullptr) == ERROR_SUCCESS) {
+    while (checked(RegEnumKeyExW(key.get(), static_cast<DWORD>(names.size()), name, &size, nullptr, nullptr, nullptr,
+                                 nullptr)) == ERROR_SUCCESS) {
         names.emplace_back(name, size);
         size = 256;
     }

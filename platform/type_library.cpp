@@ -166,7 +166,7 @@ STDAPI QueryPathOfRegTypeLib(REFGUID libid, USHORT major, USHORT minor, LCID loc
         return E_INVALIDARG;
     }
     *path = nullptr;
-    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
+    return vellum::platform::unless_registry_fails([&] {
         const auto found = registered_path(libid, major, minor, locale);
         if (!found) {
             return TYPE_E_LIBNOTREGISTERED;
@@ -198,7 +198,7 @@ STDAPI RegisterTypeLib(ITypeLib* type_lib, LPCOLESTR full_path, LPCOLESTR help_d
     }
     const TLIBATTR library = *attributes;
     type_lib->ReleaseTLibAttr(attributes);
-    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
+    return vellum::platform::unless_registry_fails([&] {
         BStr name;
         type_lib->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr);
         const std::u16string libid = guid_text(library.guid);
@@ -216,13 +216,13 @@ STDAPI RegisterTypeLib(ITypeLib* type_lib, LPCOLESTR full_path, LPCOLESTR help_d
                 status = register_interface(*type.get(), libid, version);
             }
         }
-        return status == ERROR_SUCCESS ? S_OK : TYPE_E_REGISTRYACCESS;
+        return status == ERROR_SUCCESS ? S_OK : vellum::platform::registry_result(status, TYPE_E_REGISTRYACCESS);
     });
 }
 
 STDAPI UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND)
 {
-    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
+    return vellum::platform::unless_registry_fails([&] {
         const std::u16string library = library_key(libid);
         const std::u16string version = version_text(major, minor);
         if (!registry_text(HKEY_CLASSES_ROOT, library + u"\\" + version)) {
@@ -243,6 +243,6 @@ STDAPI UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND)
         if (status == ERROR_SUCCESS && registry_subkeys(HKEY_CLASSES_ROOT, library).empty()) {
             status = RegDeleteTreeW(HKEY_CLASSES_ROOT, library.c_str());
         }
-        return status == ERROR_SUCCESS ? S_OK : TYPE_E_REGISTRYACCESS;
+        return status == ERROR_SUCCESS ? S_OK : vellum::platform::registry_result(status, TYPE_E_REGISTRYACCESS);
     });
 }

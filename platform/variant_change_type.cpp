@@ -137,6 +137,10 @@ template <class Integer>
 HRESULT to_integer(const VARIANT& value, Integer& result)
 {
     if (value.vt == VT_BSTR) {
+        // A whole number is read exactly; only a fraction or an exponent goes through a double.
+        if (const auto exact = integer_from_text(text_of(value), result)) {
+            return result_of(*exact);
+        }
         double real = 0;
         const TextNumber outcome = number_from_text(text_of(value), real);
         return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
@@ -189,6 +193,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
         break;
     }
     if constexpr (std::is_same_v<Real, float>) {
+        // A single is already one, infinities and NaN included: nothing to round.
+        if (number->kind == Number::Kind::single) {
+            result = static_cast<float>(number->real_value);
+            return S_OK;
+        }
         const std::optional<float> single = vellum::nearest_single(number->real_value);
         if (!single) {
             return DISP_E_OVERFLOW;

@@ -20,7 +20,8 @@ fi
 run=(g++ cmake ninja-build pkg-config libcairo2-dev)
 unit_tests=(libgtest-dev libgmock-dev librsvg2-bin)
 bench=(libbenchmark-dev libsimdjson-dev)
-fuzz=(cmake ninja-build clang libclang-rt-14-dev)
+# llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
+fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
 format=(clang-format)
 # The cross compilers, widl, the automation IDL files and Wine; the 32-bit
 # Wine loader (wine32) runs the 32-bit DLL's tests.

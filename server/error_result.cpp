@@ -1,5 +1,6 @@
 #include "server/error_result.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -13,15 +14,24 @@ namespace vellum::server {
 
 namespace {
 
+// Error information holds texts that end at their first NUL, so a NUL
+// inside one, as in a file name that was refused for it, is shown as the
+// symbol for NUL (U+2400) and the rest of the text is kept.
+std::u16string without_nul(std::u16string text)
+{
+    std::replace(text.begin(), text.end(), u'\0', u'\u2400');
+    return text;
+}
+
 // Makes source and description the calling thread's error information;
 // when that cannot be made, the thread is left with none.
-void set_error_info(const std::u16string& source, const std::u16string& description) noexcept
+void set_error_info(const std::u16string& source, const std::u16string& description)
 {
     com::ComPtr<ICreateErrorInfo> creator;
     com::ComPtr<IErrorInfo> info;
     if (SUCCEEDED(CreateErrorInfo(creator.put())) &&
-        SUCCEEDED(creator->SetSource(const_cast<LPOLESTR>(com::ole_text(source.c_str())))) &&
-        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(com::ole_text(description.c_str()))))) {
+        SUCCEEDED(creator->SetSource(const_cast<LPOLESTR>(com::ole_text(without_nul(source).c_str())))) &&
+        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(com::ole_text(without_nul(description).c_str()))))) {
         info = creator.query<IErrorInfo>();
     }
     SetErrorInfo(0, info.get());
@@ -39,7 +49,11 @@ HRESULT current_exception_result() noexcept
     try {
         throw;
     } catch (const Error& error) {
-        set_error_info(error.source(), error.description());
+        try {
+            set_error_info(error.source(), error.description());
+        } catch (...) {
+            SetErrorInfo(0, nullptr);
+        }
         return result_of_error_number(error.number());
     } catch (const std::bad_alloc&) {
         SetErrorInfo(0, nullptr);

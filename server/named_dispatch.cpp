@@ -1,6 +1,8 @@
 #include "server/named_dispatch.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "com/bstr.h"
 #include "com/ole_text.h"
@@ -10,6 +12,30 @@
 namespace vellum::server {
 
 namespace {
+
+// The failure's own description, or for one that came without any, what
+// its result says, so that no failure reaches a user as an empty text.
+std::u16string description_of(HRESULT failure, std::u16string_view description)
+{
+    if (!description.empty()) {
+        return std::u16string(description);
+    }
+    switch (failure) {
+    case DISP_E_OVERFLOW:
+        return errors::overflow_error().description();
+    case DISP_E_TYPEMISMATCH:
+        return errors::type_mismatch_error().description();
+    case E_OUTOFMEMORY:
+        return errors::out_of_memory_error().description();
+    case E_NOTIMPL:
+        return u"Not implemented";
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "Automation error 0x%08X", static_cast<unsigned>(failure));
+        return std::u16string(text, text + std::strlen(text));
+    }
+    }
+}
 
 [[noreturn]] void throw_exception_info(EXCEPINFO& exception)
 {
@@ -22,7 +48,7 @@ namespace {
     description.attach(std::exchange(exception.bstrDescription, nullptr));
     SysFreeString(std::exchange(exception.bstrHelpFile, nullptr));
     const int32_t number = exception.scode != 0 ? exception.scode : exception.wCode;
-    throw Error(number, std::u16string(description.view()), std::u16string(source.view()));
+    throw Error(number, description_of(number, description.view()), std::u16string(source.view()));
 }
 
 } // namespace
@@ -39,7 +65,7 @@ void throw_failure(HRESULT failure)
         info->GetSource(source.put());
         info->GetDescription(description.put());
     }
-    throw Error(failure, std::u16string(description.view()),
+    throw Error(failure, description_of(failure, description.view()),
                 source.length() > 0 ? std::u16string(source.view()) : std::u16string(u"VellumServer"));
 }
 

@@ -99,6 +99,14 @@ LSTATUS delete_key(const std::u16string& key)
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
+// A registry file that cannot be read is reported as that; any other failure
+// to write a class's keys as the class's.
+HRESULT class_failure(LSTATUS status)
+{
+    return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED ? HRESULT_FROM_WIN32(status)
+                                                                                   : SELFREG_E_CLASS;
+}
+
 } // namespace
 
 HRESULT register_server()
@@ -120,8 +128,9 @@ HRESULT register_server()
             continue;
         }
         for (const RegistryValue& value : class_values(entry, path)) {
-            if (set_value(value) != ERROR_SUCCESS) {
-                return SELFREG_E_CLASS;
+            const LSTATUS status = set_value(value);
+            if (status != ERROR_SUCCESS) {
+                return class_failure(status);
             }
         }
     }
@@ -135,8 +144,9 @@ HRESULT unregister_server()
             continue;
         }
         for (const std::u16string& key : {class_key(entry), progid(entry), versioned_progid(entry)}) {
-            if (delete_key(key) != ERROR_SUCCESS) {
-                return SELFREG_E_CLASS;
+            const LSTATUS status = delete_key(key);
+            if (status != ERROR_SUCCESS) {
+                return class_failure(status);
             }
         }
     }

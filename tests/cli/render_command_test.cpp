@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,18 +89,82 @@ TEST(RenderCommandTest, LoadMessagesArePrintedOnce)
     EXPECT_EQ(PngImage(png).pixel(50, 50), red);
 }
 
-TEST(RenderCommandTest, FailedLoadLeavesNoPicture)
+TEST(RenderCommandTest, FailedRenderLeavesTheOutputAsItWas)
 {
+    namespace fs = std::filesystem;
     const auto file = written_file("picture.vlp", "Circle()\r\nLine()))");
-    // Given a size, the output is created before the file is loaded.
-    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--size", "20x20"}}) {
-        SCOPED_TRACE(::testing::PrintToString(options));
-        const auto png = output_path("picture.png");
-        std::filesystem::remove(png);
-        EXPECT_EQ(vellum_run(render_words(file, png, options)),
-            (CommandResult{2, "", "Error processing text\nInvalid procedure call or argument\n"}));
-        EXPECT_FALSE(std::filesystem::exists(png));
+    const auto png = output_path("picture.png");
+    const auto link = output_path("link.png");
+    const auto earlier = written_file("earlier", "earlier");
+    const auto copy_earlier = [&] { fs::copy_file(earlier, png, fs::copy_options::overwrite_existing); };
+    const struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::path out;
+    } cases[] = {
+        {"no output yet", [&] { fs::remove(png); }, png},
+        {"an earlier output", copy_earlier, png},
+        {"a link to an earlier output",
+            [&] {
+                copy_earlier();
+                fs::create_symlink(png, link);
+            },
+            link},
+    };
+    // Given a size, the output is opened before the file is loaded.
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--size", "20x20"}}) {
+            SCOPED_TRACE(c.name + (" " + ::testing::PrintToString(options)));
+            fs::remove(link);
+            c.make();
+            const bool existed = fs::exists(png);
+            EXPECT_EQ(vellum_run(render_words(file, c.out, options)),
+                (CommandResult{2, "", "vellum: Error processing text: Invalid procedure call or argument\n"}));
+            EXPECT_EQ(fs::exists(png), existed);
+            if (existed) {
+                EXPECT_EQ(contents_of(png), "earlier");
+            }
+            EXPECT_EQ(fs::is_symlink(link), c.out == link);
+        }
     }
+}
+
+TEST(RenderCommandTest, OutputIsWrittenThroughLinks)
+{
+    namespace fs = std::filesystem;
+    const auto file = written_file("picture.vlp", box_below_circle);
+    const auto target = output_path("target.png");
+    const auto link = output_path("link.png");
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to an earlier output");
+        fs::remove(link);
+        fs::remove(target);
+        if (!dangling) {
+            fs::copy_file(written_file("earlier", "earlier"), target);
+        }
+        fs::create_symlink(target, link);
+        ASSERT_EQ(vellum_run(render_words(file, link, {})), (CommandResult{0, "", ""}));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(PngImage(target).pixel(50, 50), red);
+    }
+}
+
+TEST(RenderCommandTest, OutputThatCannotBeWrittenIsRefusedInOneLine)
+{
+    const auto file = written_file("picture.vlp", box_below_circle);
+    const auto folder = output_path("folder.png");
+    std::filesystem::create_directories(folder);
+    const auto missing = output_path("missing") / "picture.png";
+    const struct Case {
+        std::filesystem::path out;
+        const char* reason;
+    } cases[] = {{missing, "No such file or directory"}, {folder, "Is a directory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        EXPECT_EQ(vellum_run(render_words(file, c.out, {})),
+            (CommandResult{2, "", "vellum: cannot write '" + c.out.string() + "': " + c.reason + "\n"}));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(RenderCommandTest, WritesTheFormatThatTheExtensionNames)
@@ -179,11 +244,21 @@ TEST(RenderCommandTest, AutomationFailsAndSucceedsAsTheDirectRenderAndLeavesNoOb
         {"a missing file", missing, {},
             {2, "", "vellum: cannot read '" + missing.string() + "': No such file or directory\n"}},
         {"a failed load", written_file("bad.vlp", "Circle()\r\nLine()))"), {},
-            {2, "", "Error processing text\nInvalid procedure call or argument\n"}},
+            {2, "", "vellum: Error processing text: Invalid procedure call or argument\n"}},
         // Given a size, the output exists before the load fails, and is removed.
         {"a failed load into a sized output", written_file("bad.vlp", "Circle()\r\nLine()))"), {"--size", "20x20"},
-            {2, "", "Error processing text\nInvalid procedure call or argument\n"}},
+            {2, "", "vellum: Error processing text: Invalid procedure call or argument\n"}},
         {"a shape selected", written_file("picture.vlp", box_below_circle), {"--select", "300,300"}, {0, "", ""}},
+        {"coordinates that are no finite numbers",
+            written_file("unbounded.vlp",
+                "Circle(X0(NaN)Radius(50))\r\nLine(X1(Infinity)Y2(-Infinity))\r\n"
+                "Rectangle(X1(-Infinity)Y1(NaN)FillStyle(0))\r\nEllipse(X1(NaN))\r\nCircle(Radius(3E+38))\r\n"
+                + std::string(box_below_circle)),
+            {"--select", "300,300"}, {0, "", ""}},
+        {"an ellipse that reaches infinity", written_file("infinite.vlp", "Ellipse(X2(Infinity)Y2(Infinity))\r\n"), {},
+            {2, "", "vellum: Overflow\n"}},
+        {"a select point beyond the singles", written_file("picture.vlp", box_below_circle),
+            {"--select", "3.4e38,3.4e38"}, {2, "", "vellum: Overflow\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -246,6 +246,100 @@ TEST_F(PictureFilesTest, ReplacedFileKeepsItsPermissionBits)
     EXPECT_EQ(folder.read("mode.vlp"), "Line(X2(1)Y2(1))\r\n");
 }
 
+TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsTheLinks)
+{
+    fs::create_directory(folder.path() / "inner");
+    // A relative link to a relative link, and an absolute one.
+    fs::create_symlink("inner/middle.vlp", folder.path() / "first.vlp");
+    fs::create_symlink("target.vlp", folder.path() / "inner/middle.vlp");
+    fs::create_symlink(folder.path() / "absolute-target.vlp", folder.path() / "absolute.vlp");
+    for (const auto& [link, target] : {std::pair{"first.vlp", "inner/target.vlp"},
+             std::pair{"absolute.vlp", "absolute-target.vlp"}}) {
+        SCOPED_TRACE(link);
+        vl_Picture picture;
+        picture.NewCircle(1, 2, 3);
+        picture.DataSave(folder.file_name(link), u"");
+        EXPECT_TRUE(fs::is_symlink(folder.path() / link));
+        EXPECT_EQ(folder.read(target), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+        EXPECT_EQ(folder.read(link), folder.read(target));
+    }
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"absolute-target.vlp", "absolute.vlp", "first.vlp", "inner"}));
+}
+
+TEST_F(PictureFilesTest, ALoopOfLinksFailsToOpenAndIsKept)
+{
+    fs::create_symlink("two.vlp", folder.path() / "one.vlp");
+    fs::create_symlink("one.vlp", folder.path() / "two.vlp");
+    vl_Picture picture;
+    picture.NewCircle(1, 2, 3);
+    const std::u16string ending = u"Error opening file '" + folder.file_name("one.vlp") + u"'\r\nToo many levels of symbolic links";
+    const Error save_error = raised_by([&] { picture.DataSave(folder.file_name("one.vlp"), u""); });
+    EXPECT_EQ(save_error.description(), ending);
+    const Error load_error = raised_by([&] { picture.DataLoad(folder.file_name("one.vlp"), u""); });
+    EXPECT_EQ(load_error.description(), ending);
+    EXPECT_EQ(fs::read_symlink(folder.path() / "one.vlp"), "two.vlp");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"one.vlp", "two.vlp"}));
+    EXPECT_TRUE(picture.IsDirty());
+}
+
+TEST_F(PictureFilesTest, NamesThatCannotBeFilesFailToOpenBeforeAnythingIsWritten)
+{
+    // Relative names are taken in the current folder, which is the test's for now.
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    const struct Case {
+        const char* name;
+        std::u16string file_name;
+        std::u16string description;
+    } cases[] = {
+        {"empty", u"", u"No such file or directory"},
+        {"a name too long", std::u16string(300, u'n') + u".vlp", u"File name too long"},
+        {"a path too long", folder.file_name("") + std::u16string(5000, u'p'), u"File name too long"},
+        {"only a folder's name", u"missing/", u"No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vl_Picture picture;
+        picture.NewCircle(1, 2, 3);
+        const Error error = raised_by([&] { picture.DataSave(c.file_name, u"Title"); });
+        EXPECT_EQ(error.description(), u"Error opening file '" + c.file_name + u"'\r\n" + c.description);
+        EXPECT_TRUE(picture.IsDirty());
+        EXPECT_EQ(picture.FileName(), u"");
+        EXPECT_TRUE(folder.entries().empty());
+    }
+    fs::current_path(previous);
+}
+
+TEST_F(PictureFilesTest, NamesHoldingANulAreRefusedAtOpening)
+{
+    folder.write("shown-name.vlp", "Line()\r\n");
+    const std::u16string named = folder.file_name("shown-name.vlp") + u'\0' + u".txt";
+    const std::u16string ending = u"Error opening file '" + named + u"'\r\nBad file name: it holds a NUL character";
+    vl_Picture picture;
+    picture.NewCircle(1, 2, 3);
+    const Error save_error = raised_by([&] { picture.DataSave(named, u""); });
+    EXPECT_EQ(save_error.source(), u"vl_Picture.DataSave");
+    EXPECT_EQ(save_error.description(), ending);
+    const Error load_error = raised_by([&] { picture.DataLoad(named, u""); });
+    EXPECT_EQ(load_error.source(), u"vl_Picture.DataLoad");
+    EXPECT_EQ(load_error.description(), ending);
+    EXPECT_EQ(records_of(picture), std::vector<std::u16string>{u"Circle(X0(1)Y0(2)Radius(3))"});
+    EXPECT_EQ(folder.read("shown-name.vlp"), "Line()\r\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"shown-name.vlp"});
+}
+
+TEST_F(PictureFilesTest, SubnormalCoordinatesLoadAsTheSameRecords)
+{
+    const std::string records = "Ellipse(Y1(1E-38))\r\nCircle(X0(1E-45)Y0(-1.1754942E-38)Radius(5.877472E-39))\r\n";
+    folder.write("small.vlp", records);
+    vl_Picture picture;
+    picture.DataLoad(folder.file_name("small.vlp"), u"");
+    EXPECT_EQ(records_of(picture),
+        (std::vector<std::u16string>{u"Ellipse(Y1(1E-38))", u"Circle(X0(1E-45)Y0(-1.1754942E-38)Radius(5.877472E-39))"}));
+    picture.DataSave(folder.file_name("again.vlp"), u"");
+    EXPECT_EQ(folder.read("again.vlp"), records);
+}
+
 TEST_F(PictureFilesTest, EightBitCharactersComeBackUnchanged)
 {
     // One byte for one character: every byte value but CR and LF survives.

@@ -45,7 +45,11 @@ TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
         {-1.5e-7f, u"-1.5E-07"},
         {std::nextafter(10000.0f, 0.0f), u"9999.999"},
         {FLT_MAX, u"3.402823E+38"},
-        {std::numeric_limits<float>::denorm_min(), u"1.401298E-45"},
+        {std::numeric_limits<float>::denorm_min(), u"1E-45"},
+        {-std::numeric_limits<float>::denorm_min(), u"-1E-45"},
+        {1e-38f, u"1E-38"},
+        {std::nextafter(FLT_MIN, 0.0f), u"1.1754942E-38"},
+        {FLT_MIN, u"1.175494E-38"},
         {std::numeric_limits<float>::infinity(), u"Infinity"},
         {-std::numeric_limits<float>::infinity(), u"-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), u"NaN"},
@@ -56,13 +60,13 @@ TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
     }
 }
 
-TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomFloats)
+TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomNormalFloats)
 {
     // %.7G picks the exponent form by the same rule and rounds correctly.
     std::mt19937 random(20240611);
     for (int i = 0; i < 100000; ++i) {
         const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
-        if (!std::isfinite(value) || value == 0) {
+        if (!std::isnormal(value)) {
             continue;
         }
         char expected[32];
@@ -163,6 +167,26 @@ TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
         EXPECT_EQ(single_from_text(single_text(special)), special);
     }
     EXPECT_TRUE(std::isnan(single_from_text(single_text(std::numeric_limits<float>::quiet_NaN()))));
+}
+
+TEST(SingleTextTest, EverySubnormalReadsBackAsItselfFromItsFewestDigits)
+{
+    // All 2^23 - 1 positive subnormals, each also negated.
+    for (uint32_t bits = 1; bits < 0x00800000u; ++bits) {
+        const float value = std::bit_cast<float>(bits);
+        const std::u16string text = single_text(value);
+        ASSERT_EQ(single_from_text(text), value) << shown(text);
+        ASSERT_EQ(single_from_text(u"-" + text), -value) << shown(text);
+        // Subnormals are evenly spaced, so when any text of one digit fewer
+        // read back as the value, the nearest one would.
+        const std::u16string mantissa = text.substr(0, text.find(u'E'));
+        const auto digits = static_cast<int>(mantissa.size() - (mantissa.find(u'.') == std::u16string::npos ? 0 : 1));
+        if (digits > 1 && bits % 16 == 0) {
+            char shorter[32];
+            std::snprintf(shorter, sizeof shorter, "%.*E", digits - 2, static_cast<double>(value));
+            ASSERT_NE(single_from_text(utf16_from_utf8(shorter)), value) << shown(text) << " and " << shorter;
+        }
+    }
 }
 
 // Texts that no conversion takes.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "com/bstr.h"
@@ -195,6 +196,44 @@ TEST_F(ActivationTest, ServerLibraryProblemsHaveTheirOwnResults)
     ASSERT_EQ(CoGetClassObject(CLSID_Greeter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()), S_OK);
     ComPtr<IUnknown> object;
     EXPECT_EQ(factory->CreateInstance(factory.get(), IID_IUnknown, object.put_void()), CLASS_E_NOAGGREGATION);
+}
+
+TEST_F(ActivationTest, RegistryThatCannotBeReadIsReportedAsThatByEveryLookup)
+{
+    ASSERT_EQ(call_server("DllRegisterServer"), S_OK);
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadTypeLib(vellum::utf16_from_utf8(VELLUM_TEST_SERVER).c_str(), library.put()), S_OK);
+    std::string deep = "VELLUM-REGISTRY 1\n[HKEY_CLASSES_ROOT";
+    for (int level = 0; level < 300000; ++level) {
+        deep += "\\k";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        HRESULT expected;
+    } cases[] = {
+        {"not a registry", "not a registry\n", HRESULT_FROM_WIN32(ERROR_REGISTRY_CORRUPT)},
+        {"a key 300000 levels deep", deep + "]\n", HRESULT_FROM_WIN32(ERROR_REGISTRY_CORRUPT)},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        {
+            std::ofstream file(registry_.file(), std::ios::binary | std::ios::trunc);
+            file << entry.text;
+        }
+        CLSID clsid{};
+        EXPECT_EQ(CLSIDFromProgID(greeter_progid, &clsid), entry.expected);
+        ComPtr<IDispatch> greeter;
+        EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, greeter.put_void()),
+                  entry.expected);
+        BStr path;
+        EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_GreeterLibrary, 1, 0, LOCALE_NEUTRAL, path.put()), entry.expected);
+        ComPtr<ITypeLib> found;
+        EXPECT_EQ(LoadRegTypeLib(LIBID_GreeterLibrary, 1, 0, 0, found.put()), entry.expected);
+        EXPECT_EQ(RegisterTypeLib(library.get(), vellum::utf16_from_utf8(VELLUM_TEST_SERVER).c_str(), nullptr),
+                  entry.expected);
+        EXPECT_EQ(UnRegisterTypeLib(LIBID_GreeterLibrary, 1, 0, LOCALE_NEUTRAL, SYS_WIN64), entry.expected);
+    }
 }
 
 TEST(ActivationOutsideApartmentTest, CreationNeedsAnApartment)

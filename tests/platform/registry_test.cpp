@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "conversions/text.h"
 #include "platform/com.h"
@@ -53,6 +56,43 @@ std::string file_text(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::set<std::string> folder_entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+// A backslash-separated run of levels names, each of name_length characters.
+std::u16string deep_path(size_t levels, size_t name_length = 1)
+{
+    std::u16string path;
+    for (size_t i = 0; i < levels; ++i) {
+        path += (i == 0 ? u"" : u"\\") + std::u16string(name_length, u'k');
+    }
+    return path;
+}
+
+// A path below HKEY_CLASSES_ROOT whose whole length, the root's name
+// included, is length, in names of 255 characters.
+std::u16string path_of_length(size_t length)
+{
+    std::u16string path = u"HKEY_CLASSES_ROOT";
+    while (path.size() < length) {
+        path += u'\\';
+        path += std::u16string(std::min<size_t>(255, length - path.size()), u'p');
+    }
+    return path.substr(std::u16string_view(u"HKEY_CLASSES_ROOT\\").size());
 }
 
 class RegistryTest : public ::testing::Test {
@@ -155,19 +195,20 @@ TEST_F(RegistryTest, EnumerationListsSubkeysInOrderThenEnds)
     RegCloseKey(list);
 }
 
-TEST_F(RegistryTest, LeftoverTemporaryFileOfACrashedWriteIsIgnored)
+TEST_F(RegistryTest, ReplacementLeftByAKilledWriterIsIgnoredAndTakenOver)
 {
     HKEY key = created(u"Kept");
     ASSERT_EQ(set(key, u"Value", u"before"), ERROR_SUCCESS);
     const std::string before = file_text(registry_.file());
     {
-        std::ofstream leftover(registry_.file() + ".Ab12Cd", std::ios::binary);
+        std::ofstream leftover(registry_.file() + ".new", std::ios::binary);
         leftover << "VELLUM-REGISTRY 1\n[HKEY_CLASSES_ROOT\\Kept]\n\"Value\"=\"half-wri";
     }
     EXPECT_EQ(query(key, u"Value"), u"before");
     ASSERT_EQ(set(key, u"Value", u"after"), ERROR_SUCCESS);
     EXPECT_EQ(query(key, u"Value"), u"after");
     EXPECT_NE(file_text(registry_.file()), before);
+    EXPECT_EQ(folder_entries(registry_.folder()), (std::set<std::string>{"registry.txt", "registry.txt.lock"}));
     RegCloseKey(key);
 }
 
@@ -187,7 +228,10 @@ TEST_F(RegistryTest, KillingAWriterAtAnyMomentLeavesAWholeRegistry)
 {
     HKEY key = created(u"Crash");
     ASSERT_EQ(set(key, u"Fixed", u"stays"), ERROR_SUCCESS);
-    for (const int delay_ms : {1, 3, 7, 15}) {
+    // Large enough that most kills land inside a write.
+    ASSERT_EQ(set(key, u"Bulk", std::u16string(1 << 20, u'b')), ERROR_SUCCESS);
+    const std::set<std::string> registry_files{"registry.txt", "registry.txt.lock"};
+    for (const int delay_ms : {1, 3, 7, 15, 30, 60}) {
         SCOPED_TRACE(delay_ms);
         const pid_t writer = ::fork();
         ASSERT_NE(writer, -1);
@@ -209,6 +253,7 @@ TEST_F(RegistryTest, KillingAWriterAtAnyMomentLeavesAWholeRegistry)
             EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) << digits;
         }
         EXPECT_EQ(set(key, u"Fixed", u"stays"), ERROR_SUCCESS);
+        EXPECT_EQ(folder_entries(registry_.folder()), registry_files) << "a killed writer leaves no temporary";
     }
     RegCloseKey(key);
 }
@@ -223,6 +268,206 @@ TEST_F(RegistryTest, BadHandlesAndNamesAreRefused)
     const std::u16string long_name(256, u'n');
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, long_name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_INVALID_PARAMETER);
+}
+
+// Servers that the children of ConcurrentProcesses... register and remove:
+// a class key with its server and threading model, and a program identifier.
+std::u16string server_class_key(int server) { return u"CLSID\\{server-" + vellum::utf16_from_utf8(std::to_string(server)) + u"}"; }
+std::u16string server_progid(int server) { return u"Server." + vellum::utf16_from_utf8(std::to_string(server)); }
+
+bool register_test_server(int server)
+{
+    HKEY key = nullptr;
+    const std::u16string inproc = server_class_key(server) + u"\\InprocServer32";
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, inproc.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    bool done = set(key, nullptr, u"/servers/" + server_progid(server) + u".so") == ERROR_SUCCESS &&
+                set(key, u"ThreadingModel", u"Apartment") == ERROR_SUCCESS;
+    RegCloseKey(key);
+    const std::u16string progid = server_progid(server) + u"\\CLSID";
+    if (!done ||
+        RegCreateKeyExW(HKEY_CLASSES_ROOT, progid.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS) {
+        return false;
+    }
+    done = set(key, nullptr, server_class_key(server).substr(6)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return done;
+}
+
+bool unregister_test_server(int server)
+{
+    for (const std::u16string& key : {server_class_key(server), server_progid(server)}) {
+        const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(RegistryTest, ConcurrentProcessesRegisteringAndRemovingServersKeepEveryChange)
+{
+    constexpr int servers = 6;
+    constexpr int rounds = 15;
+    std::vector<pid_t> children;
+    for (int server = 0; server < servers; ++server) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            bool done = true;
+            for (int round = 0; round < rounds && done; ++round) {
+                done = register_test_server(server) && unregister_test_server(server);
+            }
+            // Even servers end registered, odd ones removed.
+            done = done && (server % 2 == 1 || register_test_server(server));
+            ::_exit(done ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every call of every process succeeded";
+    }
+    for (int server = 0; server < servers; ++server) {
+        SCOPED_TRACE(server);
+        HKEY key = nullptr;
+        const std::u16string inproc = server_class_key(server) + u"\\InprocServer32";
+        const std::u16string progid = server_progid(server) + u"\\CLSID";
+        if (server % 2 == 0) {
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, inproc.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+            EXPECT_EQ(query(key, nullptr), u"/servers/" + server_progid(server) + u".so");
+            EXPECT_EQ(query(key, u"ThreadingModel"), u"Apartment");
+            RegCloseKey(key);
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, progid.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+            EXPECT_EQ(query(key, nullptr), server_class_key(server).substr(6));
+            RegCloseKey(key);
+        } else {
+            EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, server_class_key(server).c_str(), 0, KEY_READ, &key),
+                      ERROR_FILE_NOT_FOUND);
+            EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, server_progid(server).c_str(), 0, KEY_READ, &key),
+                      ERROR_FILE_NOT_FOUND);
+        }
+    }
+}
+
+TEST_F(RegistryTest, KeysAndNamesBeyondThePlatformsLimitsAreRefused)
+{
+    const struct {
+        const char* what;
+        std::u16string subkey;
+        LSTATUS expected;
+    } cases[] = {
+        {"512 levels", deep_path(512), ERROR_SUCCESS},
+        {"513 levels", deep_path(513), ERROR_INVALID_PARAMETER},
+        {"100000 levels", deep_path(100000), ERROR_INVALID_PARAMETER},
+        {"a path of 32767 characters", path_of_length(32767), ERROR_SUCCESS},
+        {"a path of 32768 characters", path_of_length(32768), ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, entry.subkey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  entry.expected);
+        if (entry.expected == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, entry.subkey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+            RegCloseKey(key);
+        }
+    }
+    HKEY near_the_bottom = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, deep_path(511).c_str(), 0, KEY_READ, &near_the_bottom), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(near_the_bottom, u"k\\k", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_INVALID_PARAMETER)
+        << "the depth counts from the root, not from the handle";
+    EXPECT_EQ(set(near_the_bottom, std::u16string(16383, u'v').c_str(), u"longest name"), ERROR_SUCCESS);
+    EXPECT_EQ(set(near_the_bottom, std::u16string(16384, u'v').c_str(), u"too long a name"), ERROR_INVALID_PARAMETER);
+    RegCloseKey(near_the_bottom);
+}
+
+TEST_F(RegistryTest, FileHoldingWhatTheRegistryCannotIsCorruptAndLeftAlone)
+{
+    const std::string root = "[HKEY_CLASSES_ROOT\\";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"not a registry", "not a registry\n"},
+        {"no header", root + "K]\n"},
+        {"a line without its end", "VELLUM-REGISTRY 1\n" + root + "K]"},
+        {"a value before any key", "VELLUM-REGISTRY 1\n@=\"x\"\n"},
+        {"a key 513 levels deep", "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(deep_path(513)) + "]\n"},
+        {"a key 300000 levels deep", "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(deep_path(300000)) + "]\n"},
+        {"a path of 32768 characters",
+         "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(path_of_length(32768)) + "]\n"},
+        {"a name of 256 characters", "VELLUM-REGISTRY 1\n" + root + std::string(256, 'n') + "]\n"},
+        {"an empty name", "VELLUM-REGISTRY 1\n" + root + "a\\\\b]\n"},
+        {"a control character in a name", "VELLUM-REGISTRY 1\n" + root + "a\tb]\n"},
+        {"a value name of 16384 characters",
+         "VELLUM-REGISTRY 1\n" + root + "K]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        write_file(registry_.file(), entry.text);
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"K", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(file_text(registry_.file()), entry.text);
+    }
+}
+
+TEST_F(RegistryTest, RewritingAFileWithADeepKeyGrowsItByNoMoreThanTheChange)
+{
+    // One key 512 levels down, of names of 60 characters: a 31 KB line,
+    // which a writer that wrote every level with its whole path would make 8 MB.
+    const std::u16string deep = deep_path(512, 60);
+    const std::string text = "VELLUM-REGISTRY 1\n[HKEY_CLASSES_ROOT\\" + vellum::utf8_from_utf16(deep) +
+                             "]\n\"Depth\"=\"512\"\n[HKEY_CLASSES_ROOT\\Other]\n[HKEY_CURRENT_USER]\n[HKEY_LOCAL_MACHINE]\n";
+    write_file(registry_.file(), text);
+    HKEY other = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Other", 0, KEY_WRITE, &other), ERROR_SUCCESS);
+    ASSERT_EQ(set(other, u"Changed", u"yes"), ERROR_SUCCESS);
+    RegCloseKey(other);
+    const size_t change = std::string_view("\"Changed\"=\"yes\"\n").size();
+    EXPECT_LE(std::filesystem::file_size(registry_.file()), text.size() + change);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, deep.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(query(key, u"Depth"), u"512");
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, deep_path(256, 60).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS)
+        << "the levels between are there, though not written on lines of their own";
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, RegistryOrLockThatIsNotAPlainFileIsRefusedNotWaitedOn)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(::mkfifo(registry_.file().c_str(), 0600), 0);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"K", 0, KEY_READ, &key), ERROR_REGISTRY_IO_FAILED) << "a FIFO";
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_REGISTRY_IO_FAILED);
+    std::filesystem::remove(registry_.file());
+
+    std::filesystem::create_directory(registry_.file());
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"K", 0, KEY_READ, &key), ERROR_REGISTRY_IO_FAILED) << "a folder";
+    std::filesystem::remove(registry_.file());
+
+    ::setenv("VELLUM_REGISTRY_FILE", "/dev/zero", 1);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"K", 0, KEY_READ, &key), ERROR_REGISTRY_IO_FAILED) << "a device";
+    ::setenv("VELLUM_REGISTRY_FILE", registry_.file().c_str(), 1);
+
+    std::filesystem::remove(registry_.file() + ".lock");
+    ASSERT_EQ(::mkfifo((registry_.file() + ".lock").c_str(), 0600), 0);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_REGISTRY_IO_FAILED)
+        << "a FIFO as the lock";
+    EXPECT_FALSE(std::filesystem::exists(registry_.file()));
 }
 
 } // namespace

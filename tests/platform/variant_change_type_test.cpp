@@ -132,6 +132,11 @@ TEST(VariantChangeTypeTest, ConvertsToNumbersWithRoundingAndRangeChecks)
         {r8(0.1), VT_R4, S_OK, static_cast<double>(0.1f)},
         {r8(FLT_MAX), VT_R4, S_OK, static_cast<double>(FLT_MAX)},
         {r8(1e39), VT_R4, DISP_E_OVERFLOW},
+        // A single is already one: infinities stay as they are.
+        {r4(HUGE_VAL), VT_R4, S_OK, HUGE_VAL},
+        {r4(-HUGE_VAL), VT_R4, S_OK, -HUGE_VAL},
+        {r4(-FLT_MAX), VT_R4, S_OK, static_cast<double>(-FLT_MAX)},
+        {r4(HUGE_VAL), VT_R8, S_OK, HUGE_VAL},
         {text(u"42"), VT_I2, S_OK, 42},
         {text(u"  -7 "), VT_I4, S_OK, -7},
         {text(u"2.5"), VT_I2, S_OK, 2},
@@ -251,6 +256,26 @@ TEST(VariantChangeTypeTest, TextOfANumberReadsBackAsTheSameNumber)
         ASSERT_EQ(value.change_type(VT_R8), S_OK);
         EXPECT_NEAR(value.value().dblVal, number, std::fabs(number) * 1e-14);
     }
+    // Beyond 2^53, where a double holds only every other integer or fewer.
+    for (const uint64_t number : {uint64_t{27074374327991346}, uint64_t{18446744073709551615u}, uint64_t{9007199254740993}}) {
+        SCOPED_TRACE(number);
+        Variant value(vellum::utf16_from_utf8(" " + std::to_string(number) + " "));
+        ASSERT_EQ(value.change_type(VT_UI8), S_OK);
+        EXPECT_EQ(value.value().ullVal, number);
+    }
+    for (const int64_t number : {int64_t{-9007199254740993}, INT64_MIN, INT64_MAX}) {
+        SCOPED_TRACE(number);
+        Variant value(vellum::utf16_from_utf8(std::to_string(number)));
+        ASSERT_EQ(value.change_type(VT_I8), S_OK);
+        EXPECT_EQ(value.value().llVal, number);
+    }
+    for (const char16_t* beyond : {u"18446744073709551616", u"-9223372036854775809"}) {
+        Variant value(beyond);
+        EXPECT_EQ(value.change_type(VT_I8), DISP_E_OVERFLOW);
+    }
+    Variant negative_zero(u"-0");
+    ASSERT_EQ(negative_zero.change_type(VT_UI1), S_OK);
+    EXPECT_EQ(negative_zero.value().bVal, 0);
     Variant word(true);
     ASSERT_EQ(word.change_type(VT_BSTR, VARIANT_ALPHABOOL), S_OK);
     ASSERT_EQ(word.change_type(VT_BOOL), S_OK);

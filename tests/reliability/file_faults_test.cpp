@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -78,20 +81,53 @@ TEST_F(FileFaultsTest, PathThroughAFileFailsToOpen)
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"plain.vlp"});
 }
 
-// Disabled until the save writes through to a target that is no regular
-// file: it renames a new file over the link instead, so the save succeeds
-// and the link is gone. (Aimed at /dev/full itself, as root, it would
-// replace the device node.)
-TEST_F(FileFaultsTest, SavingToAFullDeviceFailsWhileWriting)
+// Runs body in a child process that is killed after ten seconds, so that
+// a call that waits for ever fails the test instead of hanging it; gives
+// the child's exit status, or -1 when it did not exit normally.
+int status_of_child_within_ten_seconds(const std::function<int()>& body)
 {
-    // Through a link, so that the device itself is never the target.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST_F(FileFaultsTest, PipesAndDevicesAreRefusedAtOpeningWithoutWaiting)
+{
+    // A pipe with neither reader nor writer, and devices through links, so
+    // that no device itself is ever the target.
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.vlp").c_str(), 0666), 0);
     fs::create_symlink("/dev/full", folder.path() / "full.vlp");
-    SavedPicture saved;
-    const Error error = raised_by([&] { saved.picture.DataSave(folder.file_name("full.vlp"), u""); });
-    expect_failed(saved.picture, error, u"vl_Picture.DataSave", u"Error saving serializations\r\nNo space left on device",
-        {u"Circle(X0(1)Y0(2)Radius(3))"});
-    EXPECT_TRUE(fs::is_symlink(folder.path() / "full.vlp"));
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"full.vlp"});
+    fs::create_symlink("/dev/null", folder.path() / "null.vlp");
+    for (const char* name : {"pipe.vlp", "full.vlp", "null.vlp"}) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (save ? " saved" : " loaded"));
+            const std::u16string file_name = folder.file_name(name);
+            const int status = status_of_child_within_ten_seconds([&] {
+                SavedPicture saved;
+                try {
+                    save ? saved.picture.DataSave(file_name, u"") : saved.picture.DataLoad(file_name, u"");
+                } catch (const Error& error) {
+                    return error.description() == u"Error opening file '" + file_name
+                                   + u"'\r\nNot a regular file: only plain files are read and written"
+                            && saved.picture.shapes().size() == 1 && saved.picture.IsDirty()
+                        ? 0
+                        : 2;
+                }
+                return 1;
+            });
+            EXPECT_EQ(status, 0) << "1: nothing raised, 2: another error or a changed picture, -1: killed waiting";
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe.vlp"));
+    EXPECT_EQ(fs::read_symlink(folder.path() / "full.vlp"), "/dev/full");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"full.vlp", "null.vlp", "pipe.vlp"}));
 }
 
 TEST_F(FileFaultsTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
@@ -127,7 +163,8 @@ int status_as_unprivileged_child(const std::function<int()>& body)
     constexpr uid_t nobody = 65534;
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+        // Root's supplementary groups go too, or group permissions would still let root in.
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
             ::_exit(cannot_drop_privileges);
         }
         ::_exit(body());
@@ -188,9 +225,8 @@ TEST_F(FileFaultsTest, PermissionFaultsFailToOpenAndChangeNothing)
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"locked", "secret.vlp"}));
 }
 
-// Disabled until the save honours a read-only target: it renames its
-// temporary over the file, which a writable folder allows, so the file is
-// replaced where opening it for writing would have been refused.
+// The folder would allow a new file in the read-only file's place; the
+// file's own bits refuse, as they refuse opening it for writing.
 TEST_F(FileFaultsTest, SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
 {
     folder.write("read-only.vlp", "Ellipse()\r\n");
@@ -206,27 +242,153 @@ TEST_F(FileFaultsTest, SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"read-only.vlp"});
 }
 
-TEST_F(FileFaultsTest, LoadReadsAPipeToItsEndThoughItsSizeIsZero)
+struct FileIdentity {
+    ino_t inode;
+    nlink_t links;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+FileIdentity identity_of(const fs::path& path)
 {
-    ASSERT_EQ(::mkfifo((folder.path() / "pipe.vlp").c_str(), 0600), 0);
-    constexpr int record_count = 2000;
-    std::thread writer([&] {
-        const int pipe = ::open((folder.path() / "pipe.vlp").c_str(), O_WRONLY | O_CLOEXEC);
-        for (int i = 0; i < record_count; ++i) {
-            // Records split across writes, as a slow producer delivers them.
-            const std::string record = "Circle(X0(" + std::to_string(i) + "))\r\n";
-            const size_t half = record.size() / 2;
-            (void)!::write(pipe, record.data(), half);
-            (void)!::write(pipe, record.data() + half, record.size() - half);
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return {status.st_ino, status.st_nlink, status.st_uid, status.st_gid, static_cast<mode_t>(status.st_mode & 07777)};
+}
+
+TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to give files to another user";
+    }
+    constexpr uid_t root = 0;
+    constexpr uid_t nobody = 65534;
+    const struct Case {
+        const char* name;
+        bool unprivileged;
+        uid_t owner;
+        mode_t mode;
+        mode_t folder_mode;
+        bool hard_link;
+        // A new file, or the old one written in place.
+        bool replaced;
+        // What the file's mode is afterwards.
+        mode_t mode_after;
+    } cases[] = {
+        {"root over another user's set-user-id file", false, nobody, 04755, 0755, false, true, 04755},
+        {"root over a file with a second hard link", false, root, 0640, 0755, true, false, 0640},
+        {"root over another user's file with a second hard link", false, nobody, 02664, 0755, true, false, 02664},
+        {"another user over root's writable file", true, root, 0666, 0777, false, false, 0666},
+        {"another user over root's file in a folder that takes no new files", true, root, 0666, 0755, false, false, 0666},
+        {"another user over root's file in a sticky folder", true, root, 0666, 01777, false, false, 0666},
+        // The system drops set-id bits that a write by another user would misuse.
+        {"another user over root's set-user-id file", true, root, 06777, 0777, false, false, 0777},
+        {"a user over a file of its own", true, nobody, 0640, 0777, false, true, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path inner = folder.path() / "inner";
+        fs::create_directory(inner);
+        const fs::path target = inner / "picture.vlp";
+        folder.write("inner/picture.vlp", "Ellipse()\r\n");
+        ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        if (c.hard_link) {
+            fs::create_hard_link(target, folder.path() / "other-name.vlp");
         }
-        ::close(pipe);
-    });
-    vl_Picture picture;
-    picture.DataLoad(folder.file_name("pipe.vlp"), u"");
-    writer.join();
-    ASSERT_EQ(picture.shapes().size(), static_cast<size_t>(record_count));
-    EXPECT_EQ(picture.shapes().back()->Serialization(), u"Circle(X0(1999))");
-    EXPECT_EQ(ErrorLog(), u"");
+        ASSERT_EQ(::chmod(inner.c_str(), c.folder_mode), 0);
+        const FileIdentity before = identity_of(target);
+
+        const std::u16string file_name = utf16_from_utf8(target.string());
+        const auto save = [&] {
+            SavedPicture saved;
+            try {
+                saved.picture.DataSave(file_name, u"");
+            } catch (const Error&) {
+                return 1;
+            }
+            return saved.picture.IsDirty() ? 2 : 0;
+        };
+        EXPECT_EQ(c.unprivileged ? status_as_unprivileged_child(save) : save(), 0);
+
+        const FileIdentity after = identity_of(target);
+        EXPECT_EQ(folder.read("inner/picture.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+        EXPECT_EQ(after.inode != before.inode, c.replaced);
+        EXPECT_EQ(after.owner, c.owner);
+        EXPECT_EQ(after.group, c.owner);
+        EXPECT_EQ(after.mode, c.mode_after) << std::oct << after.mode;
+        EXPECT_EQ(after.links, before.links);
+        if (c.hard_link) {
+            EXPECT_EQ(folder.read("other-name.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+        }
+        EXPECT_EQ(fs::directory_iterator(inner)->path().filename(), "picture.vlp");
+        EXPECT_EQ(std::distance(fs::directory_iterator(inner), {}), 1);
+        fs::remove_all(inner);
+        fs::remove(folder.path() / "other-name.vlp");
+    }
+}
+
+// Fills a picture with shapes enough for a file of some 7 MB, each record
+// marked with the picture's number.
+void fill_large(vl_Picture& picture, int number)
+{
+    for (int i = 0; i < 100000; ++i) {
+        auto circle = picture.NewCircle(static_cast<float>(i) + 0.25f, static_cast<float>(number), 12345.5f);
+        circle->ForeColor = 0x123456 + number;
+        circle->FillColor = -i;
+    }
+}
+
+TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileAndNothingElse)
+{
+    vl_Picture first;
+    vl_Picture second;
+    fill_large(first, 1);
+    fill_large(second, 2);
+    const ScratchFolder expected{"expected"};
+    first.DataSave(expected.file_name("first.vlp"), u"");
+    const auto started = std::chrono::steady_clock::now();
+    second.DataSave(expected.file_name("second.vlp"), u"");
+    const auto save_time = std::chrono::steady_clock::now() - started;
+    const std::string first_bytes = expected.read("first.vlp");
+    const std::string second_bytes = expected.read("second.vlp");
+    ASSERT_GT(first_bytes.size(), 6u << 20);
+    ASSERT_NE(first_bytes, second_bytes);
+
+    folder.write("picture.vlp", first_bytes);
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<long long> moment(0, 2 * std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
+    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves the one picture and the other in turn until it is killed.
+            (void)!::write(ready[1], "r", 1);
+            try {
+                for (int save = 0;; ++save) {
+                    (save % 2 == 0 ? second : first).DataSave(folder.file_name("picture.vlp"), u"");
+                }
+            } catch (const Error&) {
+                ::_exit(1);
+            }
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string bytes = folder.read("picture.vlp");
+        EXPECT_TRUE(bytes == first_bytes || bytes == second_bytes) << bytes.size() << " bytes";
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"picture.vlp"});
+    }
 }
 
 TEST_F(FileFaultsTest, LoadOfAFileCutAndRegrownMeanwhileLoadsItsRecordsOrFailsCleanly)
@@ -262,8 +424,13 @@ TEST_F(FileFaultsTest, LoadOfAFileCutAndRegrownMeanwhileLoadsItsRecordsOrFailsCl
         try {
             saved.picture.DataLoad(folder.file_name("moving.vlp"), u"");
         } catch (const Error& error) {
+            // Cut below the size it had when it was opened, or cut through a record's parentheses.
+            const bool cut_short =
+                error.description().ends_with(u"Error getting file text\r\nThe file became shorter while it was read");
             expect_failed(saved.picture, error, u"vl_Picture.DataLoad",
-                u"Error processing text\r\nInvalid procedure call or argument", {u"Circle(X0(1)Y0(2)Radius(3))"});
+                cut_short ? u"Error getting file text\r\nThe file became shorter while it was read"
+                          : u"Error processing text\r\nInvalid procedure call or argument",
+                {u"Circle(X0(1)Y0(2)Radius(3))"});
             continue;
         }
         EXPECT_LE(saved.picture.shapes().size(), static_cast<size_t>(record_count));

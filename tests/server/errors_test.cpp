@@ -70,6 +70,43 @@ TEST_F(ErrorsTest, FailedLoadEarlyBoundGivesTheResultAndErrorInformation)
     EXPECT_EQ(description.view(), u"Error opening file '" + wide(missing_file()) + u"'\r\nNo such file or directory");
 }
 
+TEST_F(ErrorsTest, FileNamesHoldingANulAreRefusedThroughInvokeAndEarlyBound)
+{
+    empty_error_log();
+    const std::string shown = registry_.folder() + "/shown-name.vlp";
+    const std::u16string named = wide(shown) + u'\0' + u".txt";
+    // Error information cannot hold a NUL, so it shows the symbol for one.
+    const std::u16string description
+        = u"Error opening file '" + wide(shown) + u"\u2400.txt'\r\nBad file name: it holds a NUL character";
+    std::ofstream(shown, std::ios::binary) << "Line()\r\n";
+    call(*picture_, u"NewCircle", singles({1, 2, 3}));
+    const auto picture = picture_.query<_vl_Picture>();
+    ASSERT_TRUE(picture);
+    for (const char16_t* member : {u"DataSave", u"DataLoad"}) {
+        SCOPED_TRACE(std::string(member, member + std::char_traits<char16_t>::length(member)));
+        std::vector<com::Variant> arguments;
+        arguments.emplace_back(std::u16string_view(named));
+        arguments.emplace_back(u"title");
+        const CallResult outcome = invoked(*picture_, member, DISPATCH_METHOD, std::move(arguments));
+        EXPECT_EQ(outcome.scode, static_cast<SCODE>(0x800403E9));
+        EXPECT_EQ(outcome.description, description);
+
+        const com::BStr name(named);
+        const com::BStr title(u"title");
+        const bool save = std::u16string_view(member) == u"DataSave";
+        EXPECT_EQ(save ? picture->DataSave(name.get(), title.get()) : picture->DataLoad(name.get(), title.get()),
+            static_cast<HRESULT>(0x800403E9));
+        com::ComPtr<IErrorInfo> info;
+        ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
+        com::BStr early_description;
+        info->GetDescription(early_description.put());
+        EXPECT_EQ(early_description.view(), description);
+    }
+    std::ifstream kept(shown, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "Line()\r\n");
+    EXPECT_EQ(get(*picture_, u"FileName").value().bstrVal, std::u16string(u"")) << "nothing was saved or loaded";
+}
+
 TEST_F(ErrorsTest, LibraryErrorsCarryTheirNumberAndDescription)
 {
     const auto circle = object_of(call(*picture_, u"NewCircle", singles({3e38f, 0, 1})));

@@ -143,6 +143,30 @@ TEST(NamedDispatchTest, ObjectWithoutNamesOrIDispatchExFailsWithItsResult)
         FAIL() << "the put went through";
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), E_NOTIMPL);
+        EXPECT_EQ(error.description(), u"Not implemented") << "a failure without error information is still described";
+    }
+}
+
+TEST(NamedDispatchTest, FailuresWithoutErrorInformationAreDescribedByTheirResult)
+{
+    const struct {
+        HRESULT failure;
+        std::u16string description;
+    } cases[] = {
+        {DISP_E_OVERFLOW, u"Overflow"},
+        {DISP_E_TYPEMISMATCH, u"Type mismatch"},
+        {E_OUTOFMEMORY, u"Out of memory"},
+        {static_cast<HRESULT>(0x80040154), u"Automation error 0x80040154"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        SetErrorInfo(0, nullptr);
+        try {
+            server::throw_failure(c.failure);
+        } catch (const Error& error) {
+            EXPECT_EQ(error.number(), c.failure);
+            EXPECT_EQ(error.description(), c.description);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -147,6 +149,19 @@ TEST_F(RegistrationTest, RegistrationWritesTheClassAndLibraryAndUnregistrationRe
     CLSID found{};
     EXPECT_EQ(CLSIDFromProgID(u"VellumServer.vl_Picture", &found), CO_E_CLASSSTRING);
     EXPECT_EQ(entry_point("DllUnregisterServer"), S_OK) << "nothing left to remove";
+}
+
+TEST_F(RegistrationTest, RegistrationReportsARegistryFileThatIsNotOneAndLeavesItAlone)
+{
+    const std::string corrupt = "not a registry\n";
+    {
+        std::ofstream file(registry_.file(), std::ios::binary | std::ios::trunc);
+        file << corrupt;
+    }
+    EXPECT_EQ(entry_point("DllRegisterServer"), HRESULT_FROM_WIN32(ERROR_REGISTRY_CORRUPT));
+    EXPECT_EQ(entry_point("DllUnregisterServer"), HRESULT_FROM_WIN32(ERROR_REGISTRY_CORRUPT));
+    std::ifstream file(registry_.file(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), corrupt);
 }
 
 TEST_F(RegistrationTest, TypeLibraryIsFiledUnderTheSystemItNames)

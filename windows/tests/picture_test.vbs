@@ -454,6 +454,25 @@ Sub TestSaveAndLoad
     CheckError number, source, description, &H800403E9, "a failed DataSave raises the error log"
     CheckEqual source, "vl_Picture.DataSave", "the failed save's source"
     CheckEqual empty_picture.FileName, "", "a failed save keeps the file name"
+
+    ' A name holding a NUL names no file: it is refused, not cut short at the NUL.
+    Dim files, shown
+    Set files = CreateObject("Scripting.FileSystemObject")
+    shown = scratch & "\shown-name.vld"
+    On Error Resume Next
+    picture.DataSave shown & Chr(0) & ".txt", "Cut"
+    number = Err.Number : source = Err.Source : description = Err.Description
+    On Error GoTo 0
+    CheckError number, source, description, &H800403E9, "a save to a name holding a NUL fails"
+    CheckEqual Right(description, 39), "Bad file name: it holds a NUL character", "the refused name's description"
+    CheckEqual files.FileExists(shown), False, "nothing is saved under the name before the NUL"
+
+    ' Saving over a file replaces it whole, and leaves nothing else in the folder.
+    Dim count_before
+    count_before = files.GetFolder(scratch).Files.Count
+    loaded.DataSave copy_path, "Again"
+    CheckEqual ReadText(copy_path), "Circle(X0(1))" & vbCrLf, "a save over a file replaces its text"
+    CheckEqual files.GetFolder(scratch).Files.Count, count_before, "a save over a file leaves no other file behind"
 End Sub
 
 ' --- Overflow reaches the script as error 6

@@ -1,0 +1,32 @@
+#pragma once
+
+// The registry's advisory lock: an exclusive flock on the file
+// REGISTRY.lock beside the registry file, which every change holds for its
+// whole read-modify-write, so that the changes of several processes follow
+// one another instead of each writing back a registry without the others'.
+// The lock file stays; its content means nothing.
+
+#include <string>
+
+#include "platform/base_types.h"
+
+namespace vellum::platform {
+
+class RegistryLock {
+public:
+    // Waits for the lock, making the registry's folder when it is missing.
+    explicit RegistryLock(const std::string& registry_path);
+    RegistryLock(const RegistryLock&) = delete;
+    RegistryLock& operator=(const RegistryLock&) = delete;
+    ~RegistryLock();
+
+    // ERROR_SUCCESS once held; ERROR_REGISTRY_IO_FAILED when the lock file
+    // cannot be made or locked, or is not a plain file.
+    LSTATUS status() const { return status_; }
+
+private:
+    int descriptor_ = -1;
+    LSTATUS status_;
+};
+
+} // namespace vellum::platform
