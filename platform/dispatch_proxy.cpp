@@ -37,7 +37,15 @@ HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept
         *object = static_cast<IProxyTarget*>(this);
     } else {
         *object = nullptr;
-        return E_NOINTERFACE;
+        try {
+            InterfaceProxy* face = face_for(riid);
+            if (face == nullptr) {
+                return E_NOINTERFACE;
+            }
+            *object = face->as_interface();
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
     }
     AddRef();
     return S_OK;
@@ -65,21 +73,92 @@ bool DispatchProxy::try_add_ref() noexcept
     return false;
 }
 
+InterfaceProxy* DispatchProxy::face_for(REFIID riid)
+{
+    {
+        std::lock_guard lock(faces_mutex_);
+        for (const auto& face : faces_) {
+            if (face->layout_iid() == riid) {
+                return face.get();
+            }
+        }
+    }
+    const IID asked = riid;
+    const HRESULT has = call([&](IDispatch& object) {
+        com::ComPtr<IUnknown> found;
+        return object.QueryInterface(asked, found.put_void());
+    });
+    if (FAILED(has)) {
+        return nullptr;
+    }
+    auto made = InterfaceProxy::made_for(*this, riid);
+    if (!made) {
+        return nullptr;
+    }
+    std::lock_guard lock(faces_mutex_);
+    faces_.push_back(std::move(made));
+    return faces_.back().get();
+}
+
 HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept
 {
     if (count == nullptr) {
         return E_INVALIDARG;
     }
     *count = 0;
-    return S_OK;
+    try {
+        UINT found = 0;
+        const HRESULT answer = call([&](IDispatch& object) { return object.GetTypeInfoCount(&found); });
+        *count = SUCCEEDED(answer) ? found : 0;
+        return answer;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
-HRESULT DispatchProxy::GetTypeInfo(UINT, LCID, ITypeInfo** type_info) noexcept
+HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_info) noexcept
 {
-    if (type_info != nullptr) {
-        *type_info = nullptr;
+    if (type_info == nullptr) {
+        return E_INVALIDARG;
     }
-    return DISP_E_BADINDEX;
+    *type_info = nullptr;
+    try {
+        // Type information does not travel: what it is does, and is found
+        // again here.
+        GUID type_guid{};
+        TLIBATTR library{};
+        const HRESULT answer = call([&](IDispatch& object) {
+            com::ComPtr<ITypeInfo> type;
+            com::ComPtr<ITypeLib> type_lib;
+            UINT entry = 0;
+            TYPEATTR* type_attributes = nullptr;
+            TLIBATTR* library_attributes = nullptr;
+            HRESULT step = object.GetTypeInfo(index, locale, type.put());
+            step = SUCCEEDED(step) ? type->GetTypeAttr(&type_attributes) : step;
+            if (FAILED(step)) {
+                return step;
+            }
+            type_guid = type_attributes->guid;
+            type->ReleaseTypeAttr(type_attributes);
+            step = type->GetContainingTypeLib(type_lib.put(), &entry);
+            step = SUCCEEDED(step) ? type_lib->GetLibAttr(&library_attributes) : step;
+            if (FAILED(step)) {
+                return step;
+            }
+            library = *library_attributes;
+            type_lib->ReleaseTLibAttr(library_attributes);
+            return S_OK;
+        });
+        if (FAILED(answer)) {
+            return answer;
+        }
+        com::ComPtr<ITypeLib> here;
+        const HRESULT loaded =
+            LoadRegTypeLib(library.guid, library.wMajorVerNum, library.wMinorVerNum, library.lcid, here.put());
+        return FAILED(loaded) ? loaded : here->GetTypeInfoOfGuid(type_guid, type_info);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept

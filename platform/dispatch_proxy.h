@@ -5,18 +5,24 @@
 // there; meanwhile the calling thread serves the calls that reach its own
 // apartment, so a callback to one of its objects runs on it. Results,
 // by-reference arguments, the exception record and error information come
-// back with the reply. The proxy offers no type information. Its apartment
+// back with the reply. It answers for the object's dual and
+// automation-compatible interfaces too, through an InterfaceProxy for each
+// (made the first time it is asked for), and gives the object's type
+// information as the registered library has it. Its apartment
 // holds one proxy for each object (ApartmentChannel), so it counts its
 // references itself: one that is going is never handed out again.
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "com/com_ptr.h"
 #include "platform/apartment_channel.h"
 #include "platform/dispatch.h"
 #include "platform/export_reference.h"
+#include "platform/interface_proxy.h"
 
 namespace vellum::platform {
 
@@ -44,7 +50,9 @@ public:
     DispatchProxy(const DispatchProxy&) = delete;
     DispatchProxy& operator=(const DispatchProxy&) = delete;
 
-    // IUnknown and IDispatch (one identity); E_NOINTERFACE for the rest.
+    // IUnknown and IDispatch (one identity), and each registered dual or
+    // automation-compatible interface that the object has, early-bound;
+    // E_NOINTERFACE for the rest.
     STDMETHOD(QueryInterface)(REFIID riid, void** object) noexcept override;
     STDMETHOD_(ULONG, AddRef)() noexcept override;
     // Destroys the proxy at 0: it leaves its apartment and gives target back.
@@ -52,9 +60,10 @@ public:
     // AddRef, unless the count has reached 0 and the proxy is going.
     bool try_add_ref() noexcept;
 
-    // 0: the proxy has no type information.
+    // As the object answers.
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override;
-    // DISP_E_BADINDEX.
+    // The type information the object gives, loaded here from its
+    // registered library; TYPE_E_LIBNOTREGISTERED when it is not registered.
     STDMETHOD(GetTypeInfo)(UINT index, LCID locale, ITypeInfo** type_info) noexcept override;
     // As the object answers; RPC_E_DISCONNECTED once its apartment (or the
     // proxy's) has ended, RPC_E_WRONG_THREAD on a thread not of the proxy's
@@ -67,17 +76,23 @@ public:
 
     const std::shared_ptr<ExportReference>& target() const noexcept override { return target_; }
 
-private:
     // Runs work with the object on its thread and waits for it, serving
     // this apartment's calls. Error information of a failed call is carried
     // back; the object's thread keeps its own. Throws std::bad_alloc.
     HRESULT call(const std::function<HRESULT(IDispatch&)>& work);
 
+private:
     ~DispatchProxy();
+
+    // The early-bound face for riid, made when the object has riid; null
+    // when it cannot be had. Throws std::bad_alloc.
+    InterfaceProxy* face_for(REFIID riid);
 
     const std::shared_ptr<ApartmentChannel> home_;
     const std::shared_ptr<ExportReference> target_;
     std::atomic<ULONG> references_{1};
+    std::mutex faces_mutex_;
+    std::vector<std::unique_ptr<InterfaceProxy>> faces_;
 };
 
 } // namespace vellum::platform

@@ -12,6 +12,8 @@
 #include "platform/registry_text.h"
 #include "platform/result_codes.h"
 #include "platform/server_library.h"
+#include "platform/standard_type_library.h"
+#include "com/standard_types.h"
 
 namespace {
 
@@ -80,7 +82,10 @@ std::optional<std::u16string> registered_path(REFGUID libid, WORD major, WORD mi
         }
     }
     if (!best) {
-        return std::nullopt;
+        // The standard library comes with the platform, registered or not.
+        const bool standard = libid == vellum::com::LIBID_stdole2 && major == vellum::com::stdole2_major_version &&
+                              minor <= vellum::com::stdole2_minor_version;
+        return standard ? std::optional<std::u16string>(vellum::platform::standard_library_file) : std::nullopt;
     }
     const std::u16string version = library + u"\\" + version_text(major, static_cast<WORD>(*best));
     for (const LCID candidate : {locale, locale & 0x3FFu, LCID{0}}) {
@@ -152,6 +157,9 @@ STDAPI LoadTypeLib(LPCOLESTR file, ITypeLib** type_lib)
         return E_INVALIDARG;
     }
     *type_lib = nullptr;
+    if (std::u16string_view(file) == vellum::platform::standard_library_file) {
+        return vellum::platform::standard_type_library(type_lib);
+    }
     return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         bool loaded = false;
         using GetTypeLib = HRESULT(STDAPICALLTYPE*)(ITypeLib**);

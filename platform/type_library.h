@@ -23,13 +23,15 @@
 // it, for the caller to release.
 STDAPI DllGetTypeLib(ITypeLib** type_lib);
 
-// The type library of the server library file, through its DllGetTypeLib;
+// The type library of the server library file, through its DllGetTypeLib,
+// or for "stdole2.tlb" the platform's standard library;
 // TYPE_E_CANTLOADLIBRARY when the file does not load or has none. Unlike
 // the platform's, it registers nothing: registration is RegisterTypeLib's.
 STDAPI LoadTypeLib(LPCOLESTR file, ITypeLib** type_lib);
 // The file registered for libid with this major version and the highest
 // minor version not below minor, for locale, its primary language or
-// locale 0, on win64 or else win32; TYPE_E_LIBNOTREGISTERED when none is.
+// locale 0, on win64 or else win32; for the standard library, unless
+// registered elsewhere, "stdole2.tlb". TYPE_E_LIBNOTREGISTERED when none is.
 STDAPI QueryPathOfRegTypeLib(REFGUID libid, USHORT major, USHORT minor, LCID locale, BSTR* path);
 // LoadTypeLib of the file QueryPathOfRegTypeLib finds.
 STDAPI LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, LCID locale, ITypeLib** type_lib);

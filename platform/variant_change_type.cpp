@@ -211,6 +211,11 @@ HRESULT to_real(const VARIANT& value, Real& result)
 
 HRESULT to_boolean(const VARIANT& value, VARIANT_BOOL& result)
 {
+    // A boolean is copied as it is, even one that is neither -1 nor 0.
+    if (value.vt == VT_BOOL) {
+        result = value.boolVal;
+        return S_OK;
+    }
     if (value.vt == VT_BSTR) {
         const TextBoolean word = boolean_word(text_of(value));
         if (word != TextBoolean::no) {

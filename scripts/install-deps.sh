@@ -17,7 +17,8 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-run=(g++ cmake ninja-build pkg-config libcairo2-dev)
+# libffi: the platform's early-bound proxies between apartments, made at run time.
+run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev)
 unit_tests=(libgtest-dev libgmock-dev librsvg2-bin)
 bench=(libbenchmark-dev libsimdjson-dev)
 # llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.

@@ -13,9 +13,10 @@ namespace vellum::server {
 
 namespace {
 
-constexpr std::string_view preamble = R"(// The type library of VellumServer.dll for a Windows build: widl compiles
-// it into VellumServer.tlb, which VellumServer.rc places as the TYPELIB
-// resource 1. vellum_idl writes this file from the server's member tables
+constexpr std::string_view preamble = R"(// The interfaces and classes of VellumServer.dll as IDL, from which widl
+// makes the C++ header and identifiers of Windows clients; the type library
+// itself is written from the member tables (windows/type_library_writer.cpp).
+// vellum_idl writes this file from the server's member tables
 // (server/idl_text.cpp) and a test holds the two together: change the
 // tables, then build the target update_idl. The fill-style and draw-style
 // codes travel as 32-bit integers (long).

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "com/ole_text.h"
+#include "com/standard_types.h"
 #include "server/dispatcher.h"
 #include "server/error_result.h"
 #include "server/type_documentation.h"
@@ -15,11 +16,18 @@ namespace vellum::server {
 
 namespace {
 
-// A FUNCDESC with the storage its pointers point into, freed as one.
+// Types nest two deep at most: a pointer to a pointer to a shape interface.
+constexpr size_t type_nodes_per_element = 2;
+
+// A FUNCDESC with the storage its pointers point into, freed as one. The
+// vtable form adds the [out, retval] parameter.
 struct FunctionDescription {
     FUNCDESC function;
-    std::array<ELEMDESC, ParameterList::capacity> parameters;
-    TYPEDESC pointee;
+    std::array<ELEMDESC, ParameterList::capacity + 1> parameters;
+    std::array<TYPEDESC, type_nodes_per_element*(ParameterList::capacity + 2)> nodes;
+    size_t used_nodes = 0;
+
+    TYPEDESC& new_node() { return nodes[used_nodes++]; }
 };
 static_assert(offsetof(FunctionDescription, function) == 0);
 
@@ -32,20 +40,25 @@ HREFTYPE interface_entry(const MemberTable& table)
 }
 
 // result_interface names the interface of a typed_object.
-void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC& description, TYPEDESC& pointee)
+void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC& description,
+                   FunctionDescription& storage)
 {
     switch (type) {
     case ValueType::none:
         description.vt = VT_VOID;
         break;
-    case ValueType::typed_object:
+    case ValueType::typed_object: {
+        TYPEDESC& pointee = storage.new_node();
         pointee.vt = VT_USERDEFINED;
         pointee.hreftype = interface_entry(*result_interface);
         description.vt = VT_PTR;
         description.lptdesc = &pointee;
         break;
+    }
     case ValueType::colour:
-        description.vt = VT_UI4; // OLE_COLOR's own type, whatever VARIANTs carry
+        // The standard library's OLE_COLOR, whatever VARIANTs carry.
+        description.vt = VT_USERDEFINED;
+        description.hreftype = LibraryTypeInfo::colour_reference;
         break;
     default:
         description.vt = vartype_of(type);
@@ -60,6 +73,15 @@ const Member* first_member(const MemberTable& table, MEMBERID member)
     const auto found = std::find_if(table.members.begin(), table.members.end(),
                                     [&](const Member& entry) { return entry.dispid == member; });
     return found == table.members.end() ? nullptr : &*found;
+}
+
+// The standard library's type guid, for the references that lead there.
+HRESULT standard_type_info(REFGUID guid, ITypeInfo** type_info)
+{
+    com::ComPtr<ITypeLib> standard;
+    const HRESULT loaded = LoadRegTypeLib(com::LIBID_stdole2, com::stdole2_major_version, com::stdole2_minor_version,
+                                          LOCALE_NEUTRAL, standard.put());
+    return FAILED(loaded) ? loaded : standard->GetTypeInfoOfGuid(guid, type_info);
 }
 
 } // namespace
@@ -88,17 +110,20 @@ HRESULT LibraryTypeInfo::GetTypeAttr(TYPEATTR** attributes) noexcept
     if (made == nullptr) {
         return E_OUTOFMEMORY;
     }
-    made->guid = guid_of(entry_);
+    made->guid = guid_of(entry());
     made->lcid = library_locale;
     made->memidConstructor = MEMBERID_NIL;
     made->memidDestructor = MEMBERID_NIL;
-    made->typekind = kind_of(entry_);
+    made->typekind = is_vtable_form() ? TKIND_INTERFACE : kind_of(entry());
     made->cImplTypes = 1;
     made->cbAlignment = sizeof(void*);
     if (is_interface()) {
         made->cFuncs = static_cast<WORD>(table().members.size());
-        // The dispatch form's own slots are IDispatch's seven.
-        made->cbSizeVft = 7 * sizeof(void*);
+        made->cbSizeInstance = sizeof(void*);
+        // The dispatch form's own slots are IDispatch's seven; the vtable
+        // form's are those and one for each member.
+        const size_t slots = 7 + (is_vtable_form() ? table().members.size() : 0);
+        made->cbSizeVft = static_cast<WORD>(slots * sizeof(void*));
         made->wTypeFlags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
                            TYPEFLAG_FDISPATCHABLE;
     } else {
@@ -123,18 +148,33 @@ HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcep
     }
     FUNCDESC& function = made->function;
     function.memid = member.dispid;
-    function.funckind = FUNC_DISPATCH;
     function.invkind = static_cast<INVOKEKIND>(member.kind);
     function.callconv = CC_STDCALL;
-    function.cParams = static_cast<SHORT>(member.parameters.size());
     // Where the early-bound entry stands in the dual interface's vtable.
-    function.oVft = static_cast<SHORT>((7 + index) * sizeof(void*));
-    function.lprgelemdescParam = member.parameters.size() > 0 ? made->parameters.data() : nullptr;
-    for (size_t i = 0; i < member.parameters.size(); ++i) {
-        describe_type(member.parameters[i].type, nullptr, made->parameters[i].tdesc, made->pointee);
+    function.oVft = static_cast<SHORT>(member.vtable_offset());
+    const size_t inputs = member.parameters.size();
+    for (size_t i = 0; i < inputs; ++i) {
+        describe_type(member.parameters[i].type, nullptr, made->parameters[i].tdesc, *made);
         made->parameters[i].paramdesc.wParamFlags = PARAMFLAG_FIN;
     }
-    describe_type(member.result, member.result_interface, function.elemdescFunc.tdesc, made->pointee);
+    size_t count = inputs;
+    if (is_vtable_form()) {
+        function.funckind = FUNC_PUREVIRTUAL;
+        function.elemdescFunc.tdesc.vt = VT_HRESULT;
+        if (member.result != ValueType::none) {
+            ELEMDESC& result = made->parameters[count++];
+            TYPEDESC& pointee = made->new_node();
+            describe_type(member.result, member.result_interface, pointee, *made);
+            result.tdesc.vt = VT_PTR;
+            result.tdesc.lptdesc = &pointee;
+            result.paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+        }
+    } else {
+        function.funckind = FUNC_DISPATCH;
+        describe_type(member.result, member.result_interface, function.elemdescFunc.tdesc, *made);
+    }
+    function.cParams = static_cast<SHORT>(count);
+    function.lprgelemdescParam = count > 0 ? made->parameters.data() : nullptr;
     *description = &made->function;
     return S_OK;
 }
@@ -159,10 +199,15 @@ HRESULT LibraryTypeInfo::GetNames(MEMBERID member, BSTR* names, UINT max_names, 
     if (found == nullptr) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    std::array<std::u16string_view, ParameterList::capacity + 1> texts{found->name};
+    std::array<std::u16string_view, ParameterList::capacity + 2> texts{found->name};
     UINT count = 1;
     for (const Parameter& parameter : found->parameters) {
         texts[count++] = parameter.name;
+    }
+    // Of a property's get and put, the first in the table names them; only
+    // the vtable form shows the [out, retval] parameter.
+    if (is_vtable_form() && found->result != ValueType::none) {
+        texts[count++] = result_parameter_name;
     }
     count = std::min(count, max_names);
     for (UINT i = 0; i < count; ++i) {
@@ -181,12 +226,22 @@ HRESULT LibraryTypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* reference) n
     if (reference == nullptr) {
         return E_INVALIDARG;
     }
-    // An interface's base, IDispatch, belongs to the standard library, which
-    // this one does not carry.
-    if (is_interface() || index != 0) {
+    if (is_interface()) {
+        // -1 leads from a dual interface's dispatch form to its vtable form.
+        if (index == static_cast<UINT>(-1) && !is_vtable_form()) {
+            *reference = first_vtable_form + entry() / 2;
+            return S_OK;
+        }
+        if (index != 0) {
+            return TYPE_E_ELEMENTNOTFOUND;
+        }
+        *reference = dispatch_reference;
+        return S_OK;
+    }
+    if (index != 0) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    *reference = entry_ - 1;
+    *reference = reference_ - 1;
     return S_OK;
 }
 
@@ -227,7 +282,7 @@ HRESULT LibraryTypeInfo::GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc
                                           BSTR* help_file) noexcept
 {
     if (member == MEMBERID_NIL) {
-        return named_documentation(name_of(entry_), name, doc_string, help_context, help_file);
+        return named_documentation(name_of(entry()), name, doc_string, help_context, help_file);
     }
     if (!is_interface()) {
         return TYPE_E_ELEMENTNOTFOUND;
@@ -245,7 +300,13 @@ HRESULT LibraryTypeInfo::GetRefTypeInfo(HREFTYPE reference, ITypeInfo** type_inf
         return E_INVALIDARG;
     }
     *type_info = nullptr;
-    if (reference >= entry_count) {
+    if (reference == dispatch_reference) {
+        return to_hresult([&] { return standard_type_info(IID_IDispatch, type_info); });
+    }
+    if (reference == colour_reference) {
+        return to_hresult([&] { return standard_type_info(com::GUID_OLE_COLOR, type_info); });
+    }
+    if (reference >= first_vtable_form + class_count) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
     return to_hresult([&] { return com::make<LibraryTypeInfo>(reference).copy_to(type_info); });
@@ -258,7 +319,7 @@ HRESULT LibraryTypeInfo::GetContainingTypeLib(ITypeLib** type_lib, UINT* index) 
     }
     *type_lib = nullptr;
     if (index != nullptr) {
-        *index = entry_;
+        *index = entry();
     }
     return to_hresult([&] { return com::make<TypeLibrary>().copy_to(type_lib); });
 }

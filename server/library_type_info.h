@@ -1,8 +1,11 @@
 #pragma once
 
-// The type information of one entry of the type library: an interface,
-// described in its dispatch form from its member table, or a class with
-// its one default interface.
+// The type information of one entry of the type library, an interface
+// (described in its dispatch form from its member table) or a class with
+// its one default interface, or of a dual interface's vtable form, which
+// the dispatch form refers to and the library does not list. Interfaces
+// derive from the standard library's IDispatch and colours are its
+// OLE_COLOR.
 
 #include <string_view>
 #include <tuple>
@@ -15,14 +18,23 @@ namespace vellum::server {
 
 class LibraryTypeInfo final : public com::Implements<LibraryTypeInfo, ITypeInfo>, private ModuleObject {
 public:
+    static constexpr UINT class_count = std::tuple_size_v<decltype(library_classes)>;
     // Interface, class, interface, class, ...; entries are also the
-    // reference handles GetRefTypeInfo takes.
-    static constexpr UINT entry_count = 2 * std::tuple_size_v<decltype(library_classes)>;
+    // reference handles GetRefTypeInfo takes. The vtable forms follow, one
+    // for each class's interface, then the standard library's types.
+    static constexpr UINT entry_count = 2 * class_count;
+    static constexpr HREFTYPE first_vtable_form = entry_count;
+    static constexpr HREFTYPE dispatch_reference = 0x100;
+    static constexpr HREFTYPE colour_reference = 0x101;
+    // The name the vtable form gives a member's [out, retval] parameter.
+    static constexpr std::u16string_view result_parameter_name = u"value";
+
     static TYPEKIND kind_of(UINT entry) noexcept;
     static const GUID& guid_of(UINT entry) noexcept;
     static std::u16string_view name_of(UINT entry) noexcept;
 
-    explicit LibraryTypeInfo(UINT entry) noexcept : entry_(entry) {}
+    // An entry or a vtable form (below the standard library's references).
+    explicit LibraryTypeInfo(HREFTYPE reference) noexcept : reference_(reference) {}
 
     STDMETHOD(GetTypeAttr)(TYPEATTR** attributes) noexcept override;
     STDMETHOD(GetTypeComp)(ITypeComp**) noexcept override { return E_NOTIMPL; }
@@ -49,11 +61,14 @@ public:
     STDMETHOD_(void, ReleaseVarDesc)(VARDESC*) noexcept override {}
 
 private:
-    bool is_interface() const noexcept { return kind_of(entry_) == TKIND_DISPATCH; }
-    const LibraryClass& library_class() const noexcept { return library_classes[entry_ / 2]; }
+    bool is_vtable_form() const noexcept { return reference_ >= first_vtable_form; }
+    // The library entry: of a vtable form, its dispatch form's.
+    UINT entry() const noexcept { return is_vtable_form() ? 2 * (reference_ - first_vtable_form) : reference_; }
+    bool is_interface() const noexcept { return kind_of(entry()) == TKIND_DISPATCH; }
+    const LibraryClass& library_class() const noexcept { return library_classes[entry() / 2]; }
     const MemberTable& table() const noexcept { return *library_class().default_interface; }
 
-    UINT entry_;
+    HREFTYPE reference_;
 };
 
 } // namespace vellum::server

@@ -7,6 +7,8 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -170,6 +172,28 @@ HRESULT invoke_member(IDispatch& object, const com::Variant* arguments, VARTYPE 
     }(std::make_index_sequence<S::input_count>());
 }
 
+// The vtable offset of method, a virtual function, read from the pointer
+// to it as the Itanium C++ ABI lays one out (which g++ follows for Windows
+// too): two words, the first the offset plus one (on ARM the offset, with
+// the flag in the second word).
+template <auto method>
+size_t vtable_offset_of()
+{
+    struct Representation {
+        uintptr_t pointer;
+        ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(method) == sizeof(Representation));
+    const auto pointer = method;
+    Representation bits;
+    std::memcpy(&bits, &pointer, sizeof bits);
+#if defined(__arm__) || defined(__aarch64__)
+    return bits.pointer;
+#else
+    return bits.pointer - 1;
+#endif
+}
+
 // A table entry for method; fails to compile when the declared parameters
 // or result do not fit the method's signature.
 template <auto method>
@@ -179,7 +203,8 @@ consteval Member member(std::u16string_view name, DISPID dispid, MemberKind kind
     if (!Signature<decltype(method)>::agrees_with(parameters, result)) {
         throw "the table entry disagrees with the method's signature";
     }
-    return Member{name, dispid, kind, parameters, result, &invoke_member<method>, result_interface};
+    return Member{name, dispid, kind, parameters, result, &invoke_member<method>, result_interface,
+                  &vtable_offset_of<method>};
 }
 
 template <auto method>

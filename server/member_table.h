@@ -105,6 +105,10 @@ private:
 // of when result is null.
 using Invoker = HRESULT (*)(IDispatch& object, const com::Variant* arguments, VARTYPE result_type, VARIANT* result);
 
+// Where a member's early-bound method stands in its interface's vtable:
+// the offset in bytes from the vtable's start.
+using SlotOffset = size_t (*)();
+
 struct MemberTable;
 
 struct Member {
@@ -116,6 +120,7 @@ struct Member {
     Invoker invoke = nullptr;
     // The interface a typed_object result is; null for every other result.
     const MemberTable* result_interface = nullptr;
+    SlotOffset vtable_offset = nullptr;
 };
 
 // One interface: its name, identifier and members in slot order.

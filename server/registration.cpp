@@ -1,19 +1,13 @@
 #include "server/registration.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 #include <string>
 #include <vector>
 
 #include "com/com_ptr.h"
 #include "com/ole_text.h"
-#include "conversions/text.h"
 #include "server/guids.h"
 #include "server/library_description.h"
+#include "server/module_path.h"
 
 namespace vellum::server {
 
@@ -30,30 +24,6 @@ std::u16string guid_text(REFGUID guid)
     OLECHAR text[39];
     StringFromGUID2(guid, text, 39);
     return com::text_of(text);
-}
-
-// The file this code was loaded from: the server library itself.
-std::u16string library_path()
-{
-#ifdef _WIN32
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&library_path), &module)) {
-        return {};
-    }
-    wchar_t path[32768];
-    const DWORD length = GetModuleFileNameW(module, path, 32768);
-    if (length == 0 || length == 32768) {
-        return {};
-    }
-    return std::u16string(com::text_of(path), length);
-#else
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&library_path), &info) == 0 || info.dli_fname == nullptr) {
-        return {};
-    }
-    return utf16_from_utf8(info.dli_fname);
-#endif
 }
 
 std::u16string class_key(const LibraryClass& entry) { return u"CLSID\\" + guid_text(entry.clsid); }
@@ -99,21 +69,13 @@ LSTATUS delete_key(const std::u16string& key)
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
-// A registry file that cannot be read is reported as that; any other failure
-// to write a class's keys as the class's.
-HRESULT class_failure(LSTATUS status)
-{
-    return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED ? HRESULT_FROM_WIN32(status)
-                                                                                   : SELFREG_E_CLASS;
-}
-
 } // namespace
 
 HRESULT register_server()
 {
-    const std::u16string path = library_path();
+    const std::u16string path = module_path();
     if (path.empty()) {
-        return SELFREG_E_CLASS;
+        return E_UNEXPECTED;
     }
     com::ComPtr<ITypeLib> library;
     HRESULT result = LoadTypeLib(com::ole_text(path.c_str()), library.put());
@@ -128,9 +90,8 @@ HRESULT register_server()
             continue;
         }
         for (const RegistryValue& value : class_values(entry, path)) {
-            const LSTATUS status = set_value(value);
-            if (status != ERROR_SUCCESS) {
-                return class_failure(status);
+            if (const LSTATUS status = set_value(value); status != ERROR_SUCCESS) {
+                return HRESULT_FROM_WIN32(status);
             }
         }
     }
@@ -144,9 +105,8 @@ HRESULT unregister_server()
             continue;
         }
         for (const std::u16string& key : {class_key(entry), progid(entry), versioned_progid(entry)}) {
-            const LSTATUS status = delete_key(key);
-            if (status != ERROR_SUCCESS) {
-                return class_failure(status);
+            if (const LSTATUS status = delete_key(key); status != ERROR_SUCCESS) {
+                return HRESULT_FROM_WIN32(status);
             }
         }
     }

@@ -15,11 +15,12 @@
 
 namespace vellum::server {
 
-// SELFREG_E_CLASS when the class keys cannot be written; the failure of
-// loading or registering the type library.
+// The registry's own failure (as an HRESULT) when the class keys cannot
+// be written; the failure of loading or registering the type library;
+// E_UNEXPECTED when the library cannot find its own file.
 HRESULT register_server();
 // Removes everything register_server writes; what is already gone counts
-// as removed.
+// as removed. The registry's own failure, or UnRegisterTypeLib's.
 HRESULT unregister_server();
 
 } // namespace vellum::server

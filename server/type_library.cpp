@@ -8,6 +8,11 @@
 #include "server/library_type_info.h"
 #include "server/type_documentation.h"
 
+#ifdef _WIN32
+#include "com/ole_text.h"
+#include "server/module_path.h"
+#endif
+
 namespace vellum::server {
 
 namespace {
@@ -83,9 +88,26 @@ HRESULT TypeLibrary::GetDocumentation(INT index, BSTR* name, BSTR* doc_string, D
 
 HRESULT interface_type_info(REFIID iid, ITypeInfo** type_info) noexcept
 {
+#ifdef _WIN32
+    // The library embedded in the DLL and registered is the one clients
+    // know; handing out another under the same identifier would give them two.
+    if (type_info == nullptr) {
+        return E_INVALIDARG;
+    }
+    *type_info = nullptr;
+    if (!library_describes(iid)) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    return to_hresult([&] {
+        com::ComPtr<ITypeLib> embedded;
+        const HRESULT loaded = LoadTypeLibEx(com::ole_text(module_path().c_str()), REGKIND_NONE, embedded.put());
+        return FAILED(loaded) ? loaded : embedded->GetTypeInfoOfGuid(iid, type_info);
+    });
+#else
     const int entry = entry_of(iid);
     return entry_type_info(entry >= 0 && LibraryTypeInfo::kind_of(static_cast<UINT>(entry)) == TKIND_DISPATCH ? entry : -1,
                            type_info);
+#endif
 }
 
 bool library_describes(REFIID iid) noexcept

@@ -25,7 +25,8 @@ public:
 };
 
 // The type information of the library's interface iid, as an object's
-// IDispatch::GetTypeInfo gives it; TYPE_E_ELEMENTNOTFOUND for any other.
+// IDispatch::GetTypeInfo gives it: on Windows from the library embedded in
+// the DLL, elsewhere from this one. TYPE_E_ELEMENTNOTFOUND for any other.
 HRESULT interface_type_info(REFIID iid, ITypeInfo** type_info) noexcept;
 
 // Whether iid is one of the library's interfaces.

@@ -247,6 +247,28 @@ TEST(VariantChangeTypeTest, ReadsBooleansFromWordsAndNumbers)
     }
 }
 
+TEST(VariantChangeTypeTest, ABooleanToABooleanKeepsItsValue)
+{
+    for (const VARIANT_BOOL given : {VARIANT_BOOL{5}, VARIANT_BOOL{1}, VARIANT_TRUE, VARIANT_FALSE}) {
+        SCOPED_TRACE(given);
+        VARIANT_BOOL held = given;
+        VARIANT by_value;
+        VariantInit(&by_value);
+        by_value.vt = VT_BOOL;
+        by_value.boolVal = given;
+        VARIANT by_reference;
+        VariantInit(&by_reference);
+        by_reference.vt = VT_BYREF | VT_BOOL;
+        by_reference.pboolVal = &held;
+        for (const VARIANT* source : {&by_value, &by_reference}) {
+            Variant result;
+            ASSERT_EQ(VariantChangeType(result.put(), source, 0, VT_BOOL), S_OK);
+            EXPECT_EQ(result.type(), VT_BOOL);
+            EXPECT_EQ(result.value().boolVal, given);
+        }
+    }
+}
+
 TEST(VariantChangeTypeTest, TextOfANumberReadsBackAsTheSameNumber)
 {
     for (const double number : {12.5, -0.001, 1e20, 123456.789, 1.0 / 3.0}) {

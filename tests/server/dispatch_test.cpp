@@ -107,6 +107,14 @@ TEST_F(DispatchTest, ArgumentsAreCoercedToTheParameterType)
     }
 }
 
+TEST_F(DispatchTest, ABooleanPutIsStoredUnchanged)
+{
+    com::Variant odd(true);
+    odd.get()->boolVal = 5;
+    put(*circle_, u"Selected", std::move(odd));
+    EXPECT_EQ(get(*circle_, u"Selected").value().boolVal, 5);
+}
+
 TEST_F(DispatchTest, ByReferenceArgumentsAreDereferenced)
 {
     float radius_value = 42.0f;

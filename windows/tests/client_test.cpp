@@ -332,6 +332,182 @@ Function* entry_point(HMODULE library, const char* name)
     return address;
 }
 
+struct TypeAttributes {
+    GUID guid{};
+    TYPEKIND kind = TKIND_MAX;
+    WORD flags = 0;
+    WORD functions = 0;
+    WORD vtable_size = 0;
+    VARTYPE alias = VT_EMPTY;
+};
+
+TypeAttributes attributes_of(ITypeInfo& type)
+{
+    TYPEATTR* raw = nullptr;
+    if (FAILED(type.GetTypeAttr(&raw))) {
+        return {};
+    }
+    const TypeAttributes copy{raw->guid, raw->typekind, raw->wTypeFlags, raw->cFuncs, raw->cbSizeVft, raw->tdescAlias.vt};
+    type.ReleaseTypeAttr(raw);
+    return copy;
+}
+
+std::u16string name_of(ITypeInfo& type, MEMBERID member = MEMBERID_NIL)
+{
+    BStr name;
+    type.GetDocumentation(member, name.put(), nullptr, nullptr, nullptr);
+    return std::u16string(name.view());
+}
+
+std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+// The type information that reference of owner leads to, or null.
+ComPtr<ITypeInfo> referenced(ITypeInfo& owner, HREFTYPE reference)
+{
+    ComPtr<ITypeInfo> found;
+    owner.GetRefTypeInfo(reference, found.put());
+    return found;
+}
+
+ComPtr<ITypeInfo> implemented(ITypeInfo& owner, UINT index)
+{
+    HREFTYPE reference = 0;
+    return SUCCEEDED(owner.GetRefTypeOfImplType(index, &reference)) ? referenced(owner, reference) : ComPtr<ITypeInfo>();
+}
+
+GUID containing_library(ITypeInfo& type)
+{
+    ComPtr<ITypeLib> library;
+    UINT index = 0;
+    GUID guid{};
+    TLIBATTR* attributes = nullptr;
+    if (SUCCEEDED(type.GetContainingTypeLib(library.put(), &index)) && SUCCEEDED(library->GetLibAttr(&attributes))) {
+        guid = attributes->guid;
+        library->ReleaseTLibAttr(attributes);
+    }
+    return guid;
+}
+
+constexpr GUID LIBID_stdole2{0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr GUID GUID_OLE_COLOR{0x66504301, 0xBE0F, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+
+// The library as a client reads it, in the order and form the object model
+// fixes: ten entries, each interface before its class; dual interfaces
+// derive from stdole2's IDispatch and have a vtable form with each member
+// at its slot; colours are stdole2's OLE_COLOR.
+void test_type_library_entries(ITypeLib& library, const std::string& how)
+{
+    const WORD interface_flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
+                                 TYPEFLAG_FDISPATCHABLE;
+    const struct {
+        const char16_t* name;
+        GUID guid;
+        TYPEKIND kind;
+        WORD flags;
+        WORD functions;
+    } entries[] = {
+        {u"_vl_Picture", IID__vl_Picture, TKIND_DISPATCH, interface_flags, 18},
+        {u"vl_Picture", CLSID_vl_Picture, TKIND_COCLASS, TYPEFLAG_FCANCREATE, 0},
+        {u"_vl_Circle", IID__vl_Circle, TKIND_DISPATCH, interface_flags, 24},
+        {u"vl_Circle", CLSID_vl_Circle, TKIND_COCLASS, 0, 0},
+        {u"_vl_Ellipse", IID__vl_Ellipse, TKIND_DISPATCH, interface_flags, 19},
+        {u"vl_Ellipse", CLSID_vl_Ellipse, TKIND_COCLASS, 0, 0},
+        {u"_vl_Line", IID__vl_Line, TKIND_DISPATCH, interface_flags, 26},
+        {u"vl_Line", CLSID_vl_Line, TKIND_COCLASS, 0, 0},
+        {u"_vl_Rectangle", IID__vl_Rectangle, TKIND_DISPATCH, interface_flags, 19},
+        {u"vl_Rectangle", CLSID_vl_Rectangle, TKIND_COCLASS, 0, 0},
+    };
+    check(library.GetTypeInfoCount() == 10, how + ": ten entries, got " + std::to_string(library.GetTypeInfoCount()));
+    int colours = 0;
+    for (UINT index = 0; index < 10; ++index) {
+        const auto& entry = entries[index];
+        const std::string what = how + ": entry " + std::to_string(index) + " " + narrow(entry.name);
+        ComPtr<ITypeInfo> type;
+        check_result(library.GetTypeInfo(index, type.put()), S_OK, what + " GetTypeInfo");
+        if (!type) {
+            continue;
+        }
+        const TypeAttributes attributes = attributes_of(*type);
+        check(name_of(*type) == entry.name, what + ": name, got " + narrow(name_of(*type)));
+        check(attributes.kind == entry.kind, what + ": kind, got " + std::to_string(attributes.kind));
+        check(IsEqualGUID(attributes.guid, entry.guid), what + ": identifier");
+        if (entry.kind != TKIND_DISPATCH) {
+            // Wine marks classes dispatchable too.
+            check((attributes.flags & ~TYPEFLAG_FDISPATCHABLE) == entry.flags, what + ": flags, got " + hex(attributes.flags));
+            continue;
+        }
+        // The dispatch form that the platform makes of a dual interface
+        // takes in IUnknown's and IDispatch's seven functions and drops the
+        // automation-compatible flag (a dispatch interface is one by its
+        // kind), which the stored vtable form keeps.
+        check((attributes.flags | TYPEFLAG_FOLEAUTOMATION) == entry.flags, what + ": flags, got " + hex(attributes.flags));
+        check(attributes.functions == 7 + entry.functions, what + ": functions, got " + std::to_string(attributes.functions));
+        const auto base = implemented(*type, 0);
+        check(base && name_of(*base) == u"IDispatch" && IsEqualGUID(containing_library(*base), LIBID_stdole2),
+              what + ": derives from stdole2's IDispatch");
+        const auto vtable_form = implemented(*type, static_cast<UINT>(-1));
+        const TypeAttributes vtable = vtable_form ? attributes_of(*vtable_form) : TypeAttributes{};
+        check(vtable.kind == TKIND_INTERFACE && IsEqualGUID(vtable.guid, entry.guid) && vtable.flags == entry.flags &&
+                  vtable.functions == entry.functions && vtable.vtable_size == (7 + entry.functions) * sizeof(void*),
+              what + ": its vtable form, flags " + hex(vtable.flags) + ", functions " + std::to_string(vtable.functions));
+        if (!vtable_form) {
+            continue;
+        }
+        for (UINT i = 0; i < entry.functions; ++i) {
+            FUNCDESC* function = nullptr;
+            if (FAILED(vtable_form->GetFuncDesc(i, &function))) {
+                check(false, what + ": vtable form's function " + std::to_string(i));
+                continue;
+            }
+            check(function->oVft == static_cast<SHORT>((7 + i) * sizeof(void*)),
+                  what + ": function " + std::to_string(i) + " at its slot, got " + std::to_string(function->oVft));
+            const std::u16string member = name_of(*vtable_form, function->memid);
+            if (member == u"ForeColor" || member == u"FillColor") {
+                const TYPEDESC& colour = function->invkind == INVOKE_PROPERTYGET
+                                             ? *function->lprgelemdescParam[0].tdesc.lptdesc
+                                             : function->lprgelemdescParam[0].tdesc;
+                const auto alias = colour.vt == VT_USERDEFINED ? referenced(*vtable_form, colour.hreftype) : ComPtr<ITypeInfo>();
+                const TypeAttributes ole_color = alias ? attributes_of(*alias) : TypeAttributes{};
+                check(alias && name_of(*alias) == u"OLE_COLOR" && IsEqualGUID(ole_color.guid, GUID_OLE_COLOR) &&
+                          ole_color.kind == TKIND_ALIAS && ole_color.alias == VT_UI4 &&
+                          IsEqualGUID(containing_library(*alias), LIBID_stdole2),
+                      what + ": " + narrow(member) + " is stdole2's OLE_COLOR");
+                ++colours;
+            }
+            vtable_form->ReleaseFuncDesc(function);
+        }
+    }
+    check(colours == 16, how + ": sixteen colour members, got " + std::to_string(colours));
+}
+
+void test_type_library(const std::wstring& dll_path)
+{
+    ComPtr<ITypeLib> embedded;
+    check_result(LoadTypeLibEx(dll_path.c_str(), REGKIND_NONE, embedded.put()), S_OK, "LoadTypeLibEx of the DLL");
+    if (embedded) {
+        test_type_library_entries(*embedded, "embedded");
+    }
+    ComPtr<ITypeLib> registered;
+    check_result(LoadRegTypeLib(LIBID_VellumServer, 1, 0, 0, registered.put()), S_OK, "LoadRegTypeLib");
+    if (registered) {
+        test_type_library_entries(*registered, "registered");
+    }
+    // An object hands out the type information of that same library.
+    ComPtr<_vl_Picture> picture;
+    CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void());
+    ComPtr<ITypeInfo> described;
+    if (picture) {
+        check_result(picture->GetTypeInfo(0, 0, described.put()), S_OK, "the picture's GetTypeInfo");
+    }
+    ComPtr<ITypeLib> containing;
+    UINT index = 99;
+    if (described) {
+        check_result(described->GetContainingTypeLib(containing.put(), &index), S_OK, "GetContainingTypeLib");
+    }
+    check(containing && containing == embedded && containing == registered && index == 0,
+          "the picture's type information is that of the embedded and registered library");
+}
+
 void test_entry_points(const std::wstring& dll_path)
 {
     // The DLL that COM loaded: the same module, one more load count.
@@ -410,6 +586,7 @@ int wmain(int argc, wchar_t** argv)
 
     check_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK, "CoInitializeEx");
     test_registration(dll_path);
+    test_type_library(dll_path);
     test_early_bound();
     test_by_dispatch_id();
     test_error_info(scratch);
