@@ -93,6 +93,13 @@ std::u16string text_from_latin1(std::string_view bytes)
     return text;
 }
 
+std::string latin1_from_text(std::u16string_view text)
+{
+    std::string bytes;
+    append_latin1(bytes, text);
+    return bytes;
+}
+
 void append_latin1(std::string& bytes, std::u16string_view text)
 {
     const size_t start = bytes.size();

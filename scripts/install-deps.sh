@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh run       build the library and the vellum command
 #   scripts/install-deps.sh test      build and run every test: all of the below
 #   scripts/install-deps.sh bench     build and run the benchmarks
+#   scripts/install-deps.sh install   install the libraries and make the Debian packages
 #   scripts/install-deps.sh fuzz      build and run the fuzz targets with clang
 #   scripts/install-deps.sh windows   cross-build the DLL and test it under Wine
 #   scripts/install-deps.sh format    check the layout with clang-format
@@ -21,6 +22,8 @@ fi
 run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev)
 unit_tests=(libgtest-dev libgmock-dev librsvg2-bin)
 bench=(libbenchmark-dev libsimdjson-dev)
+# Installing and packaging: the man page, the Debian packages and their checks.
+install=(help2man dpkg-dev lintian make)
 # llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
 fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
 format=(clang-format)
@@ -32,13 +35,17 @@ packages=()
 for use in "${@:-test}"; do
   case $use in
     run) packages+=("${run[@]}") ;;
-    test) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}" "${fuzz[@]}" "${format[@]}" "${windows[@]}") ;;
+    test)
+      packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}" "${install[@]}" "${fuzz[@]}" "${format[@]}"
+        "${windows[@]}")
+      ;;
     bench) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    install) packages+=("${run[@]}" "${install[@]}") ;;
     format) packages+=("${format[@]}") ;;
     *)
-      echo "install-deps.sh: unknown use '$use' (run, test, bench, fuzz, windows or format)" >&2
+      echo "install-deps.sh: unknown use '$use' (run, test, bench, install, fuzz, windows or format)" >&2
       exit 2
       ;;
   esac

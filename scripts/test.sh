@@ -7,7 +7,9 @@
 #   asan        build-asan/ and every test under AddressSanitizer and
 #               UndefinedBehaviorSanitizer
 #   tsan        build-tsan/ and the tests labelled "threads" under ThreadSanitizer
-#   fuzz        each fuzz target for 30 seconds (build-fuzz/, see scripts/fuzz.sh)
+#   fuzz        each fuzz target for a short time (build-fuzz/, see scripts/fuzz.sh)
+#   install     installed, packaged and used by a host as a user would
+#               (scripts/test-install.sh)
 #   wine        VellumServer.dll for 32-bit and 64-bit Windows, registered and
 #               driven from VBScript, JScript and C++ under Wine
 # Any failure or sanitizer report fails the run, naming its stage.
@@ -75,4 +77,5 @@ stage benchmarks ctest --test-dir build --output-on-failure -L bench
 stage asan address_sanitizer
 stage tsan thread_sanitizer
 stage fuzz scripts/fuzz.sh
+stage install scripts/test-install.sh
 stage wine windows/run-wine-tests.sh
