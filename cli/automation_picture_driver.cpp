@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tokens/error_log.h"
 #include "com/system.h"
 #include "conversions/text.h"
 #include "server/canvas_automation_object.h"
@@ -47,7 +48,7 @@ std::u16string AutomationPictureDriver::load(const std::filesystem::path& file, 
         com::Variant(utf16_from_utf8(file.string())), com::Variant(utf16_from_utf8(file.filename().string()))};
     picture_->call(u"DataLoad", data_load);
     // The server runs on this thread, so what the load logged is in this thread's log.
-    return take_error_log();
+    return taken_error_log();
 }
 
 bool AutomationPictureDriver::select_at(float X, float Y)

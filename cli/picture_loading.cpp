@@ -30,7 +30,7 @@ void require_readable(const std::filesystem::path& file)
 std::u16string load_picture(vl_Picture& picture, const std::filesystem::path& file)
 {
     picture.DataLoad(utf16_from_utf8(file.string()), utf16_from_utf8(file.filename().string()));
-    return take_error_log();
+    return taken_error_log();
 }
 
 } // namespace vellum::cli

@@ -108,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // hit reports what the load logged and still succeeds when it finds a shape.
     const bool reports_load = !words.empty() && words.front() == "hit";
     check(status != 0 || reports_load || err.str().empty(), "a success has nothing to say on stderr");
-    vellum::take_error_log();
+    vellum::taken_error_log();
     return 0;
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(picture.shapes().empty() && picture.FileName().empty(), "a failed load changes nothing");
         return 0;
     }
-    vellum::take_error_log();
+    vellum::taken_error_log();
     check(picture.FileTitle() == u"fuzz", "a load stores the title");
 
     const std::u16string saved = vellum::utf16_from_utf8(files.saved);

@@ -468,7 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // A call without an EXCEPINFO leaves its error information behind.
     SetErrorInfo(0, nullptr);
-    vellum::take_error_log();
+    vellum::taken_error_log();
     check(com::live_object_count() == live_before, "once everything is released no object is left alive");
     return 0;
 }

@@ -19,8 +19,11 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # libffi: the platform's early-bound proxies between apartments, made at run time.
-run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev)
-unit_tests=(libgtest-dev libgmock-dev librsvg2-bin)
+# libgtk-4: the vellum-edit editor.
+run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev)
+# The editor's end-to-end test: a virtual X display, real pointer and key
+# events, window screenshots (xwd) and the font it sets up.
+unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core)
 bench=(libbenchmark-dev libsimdjson-dev)
 # Installing and packaging: the man page, the Debian packages and their checks.
 install=(help2man dpkg-dev lintian make)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing for it, builds the vellum command into build/
-# and renders the sample picture with one shape selected. Safe to run
-# again. The tests and benchmarks stay out of build/ until scripts/test.sh
-# configures it, since their packages are not installed here.
+# Installs what is missing for it, builds the vellum command and the
+# vellum-edit editor into build/ and renders the sample picture with one
+# shape selected. Safe to run again. The tests and benchmarks stay out of
+# build/ until scripts/test.sh configures it, since their packages are not
+# installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,7 @@ scripts/install-deps.sh run
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
   -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCHMARKS=OFF -DVELLUM_SANITIZE=
-cmake --build build -j "$(nproc)" --target vellum
+cmake --build build -j "$(nproc)" --target vellum vellum-edit
 
 vellum=build/cli/vellum
 sample=examples/sampler.vlp
@@ -28,3 +29,7 @@ echo
 echo "The sample picture, with the red box selected:"
 echo "  $(pwd)/build/sampler.png"
 echo "  $(pwd)/build/sampler.svg"
+
+echo
+echo "The drawing editor: build/gtk_shell/vellum-edit [FILE], for example"
+echo "  build/gtk_shell/vellum-edit $sample"

@@ -33,9 +33,9 @@ void RaiseErrors(std::u16string_view source)
         return;
     }
     // Emptied before the throw, so each message is reported exactly once.
-    throw Error(errors::raised_log, take_error_log(), std::u16string(source));
+    throw Error(errors::raised_log, taken_error_log(), std::u16string(source));
 }
 
-std::u16string take_error_log() { return std::exchange(thread_log(), {}); }
+std::u16string taken_error_log() { return std::exchange(thread_log(), {}); }
 
 } // namespace vellum

@@ -43,7 +43,7 @@ std::string bytes_of(const fs::path& path)
 
 Outcome loaded_through_bytes(const fs::path& path)
 {
-    take_error_log();
+    taken_error_log();
     Outcome outcome;
     vl_Picture picture;
     try {
@@ -56,7 +56,7 @@ Outcome loaded_through_bytes(const fs::path& path)
     for (const auto& shape : picture.shapes()) {
         outcome.records.push_back(shape->Serialization());
     }
-    outcome.log = take_error_log();
+    outcome.log = taken_error_log();
     return outcome;
 }
 
@@ -82,7 +82,7 @@ std::shared_ptr<vl_Shape> new_shape(std::u16string_view kind)
 // UTF-16 Serialization.
 Outcome loaded_through_text(const fs::path& path)
 {
-    take_error_log();
+    taken_error_log();
     std::u16string text;
     for (const char16_t c : text_from_latin1(bytes_of(path))) {
         if (c != u'\r' && c != u'\n') {
@@ -109,7 +109,7 @@ Outcome loaded_through_text(const fs::path& path)
         outcome.failed = true;
         outcome.records.clear();
     }
-    outcome.log = take_error_log();
+    outcome.log = taken_error_log();
     return outcome;
 }
 

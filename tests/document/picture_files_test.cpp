@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 class PictureFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { take_error_log(); }
+    void SetUp() override { taken_error_log(); }
 
     ScratchFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };

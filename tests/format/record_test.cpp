@@ -183,31 +183,31 @@ TYPED_TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.list));
-        take_error_log();
+        taken_error_log();
         CircleFields fields;
         fields.read<TypeParam>(c.list);
         EXPECT_EQ(fields, c.fields);
-        EXPECT_EQ(take_error_log(), c.log);
+        EXPECT_EQ(taken_error_log(), c.log);
     }
 }
 
 TYPED_TEST(PropertyListReaderTest, UsesTheKindInItsMessages)
 {
-    take_error_log();
+    taken_error_log();
     struct LineFields {
         float x1 = 0;
     } fields;
     const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}}};
     const std::basic_string<TypeParam> list = as_units<TypeParam>(u"X1(q)Z(1))");
     read_property_list(u"Line", fields, line, std::basic_string_view<TypeParam>(list));
-    EXPECT_EQ(take_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
+    EXPECT_EQ(taken_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                                  u"Unknown token 'Z' in Line object\r\n"
                                  u"Error 5 processing Line property list\r\nInvalid procedure call or argument");
 }
 
 TYPED_TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
 {
-    take_error_log();
+    taken_error_log();
     std::u16string list;
     for (int i = 0; i < 10000; ++i) {
         list += u"X0(1.5) ";
@@ -217,7 +217,7 @@ TYPED_TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
     CircleFields fields;
     fields.read<TypeParam>(list);
     EXPECT_EQ(fields, with([](CircleFields& f) { f.X0 = 1.5f, f.Y0 = 2; }));
-    EXPECT_EQ(take_error_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 // The property list inside a record written by written_record.
@@ -281,7 +281,7 @@ TYPED_TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)
         CircleFields read;
         read.read<TypeParam>(property_list(record));
         ASSERT_EQ(read, expected);
-        ASSERT_EQ(take_error_log(), u"");
+        ASSERT_EQ(taken_error_log(), u"");
         ASSERT_EQ(read.record(), record);
         ASSERT_EQ(read.record_bytes(), latin1_from_text(record));
     }
@@ -289,7 +289,7 @@ TYPED_TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)
 
 TYPED_TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
 {
-    take_error_log();
+    taken_error_log();
     CircleFields written;
     written.FillStyle = 100000;
     written.DrawStyle = -40000;
@@ -297,7 +297,7 @@ TYPED_TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
     CircleFields read;
     read.read<TypeParam>(property_list(written.record()));
     EXPECT_EQ(read, with([](CircleFields& f) { f.ForeColor = 100000; }));
-    EXPECT_EQ(take_error_log(), u"Error 6 processing Circle property 'FillStyle'\r\nOverflow\r\n"
+    EXPECT_EQ(taken_error_log(), u"Error 6 processing Circle property 'FillStyle'\r\nOverflow\r\n"
                                  u"Error 6 processing Circle property 'DrawStyle'\r\nOverflow");
 }
 

@@ -211,7 +211,7 @@ TEST_F(MarshalTest, ErrorLogStaysWithTheThreadThatLogged)
     Variant log;
     ASSERT_EQ(call_by_name(*proxy, u"LogText", DISPATCH_PROPERTYGET, {}, log.put()), S_OK);
     EXPECT_EQ(std::u16string_view(log.value().bstrVal), u"logged by the server");
-    EXPECT_EQ(vellum::take_error_log(), u"the client's own");
+    EXPECT_EQ(vellum::taken_error_log(), u"the client's own");
 }
 
 TEST_F(MarshalTest, CallbacksToTheCallersObjectsRunOnTheCallersThread)

@@ -59,7 +59,7 @@ void expect_failed(const vl_Picture& picture, const Error& error, const std::u16
 
 class FileFaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { take_error_log(); }
+    void SetUp() override { taken_error_log(); }
     ScratchFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
@@ -438,7 +438,7 @@ TEST_F(FileFaultsTest, LoadOfAFileCutAndRegrownMeanwhileLoadsItsRecordsOrFailsCl
             EXPECT_TRUE(records.contains(record)) << utf8_from_utf16(record);
         }
         // Records cut in two are reported, not raised.
-        take_error_log();
+        taken_error_log();
     }
     done = true;
     mover.join();
@@ -467,7 +467,7 @@ TEST_F(FileFaultsTest, LoadOfAHundredMegabytesOfRandomBytesEndsCleanly)
             << utf8_from_utf16(error.description().substr(error.description().size() - 200));
         EXPECT_EQ(records_of(saved.picture), std::vector<std::u16string>{u"Circle(X0(1)Y0(2)Radius(3))"});
     }
-    take_error_log();
+    taken_error_log();
 }
 
 } // namespace

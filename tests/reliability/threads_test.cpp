@@ -69,7 +69,7 @@ std::vector<std::string> run_rounds(const ScratchFolder& folder, int thread)
 
 TEST(ThreadsTest, EachThreadLogsAndRaisesOnlyItsOwnMessages)
 {
-    take_error_log();
+    taken_error_log();
     const ScratchFolder folder("threads");
     std::vector<std::vector<std::string>> faults(thread_count);
     std::vector<std::thread> threads;

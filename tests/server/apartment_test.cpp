@@ -209,9 +209,9 @@ TEST_F(PictureApartmentTest, FailedLoadReachesTheCallerWithTheLogOfThePicturesTh
     };
     ApartmentThread server(picture_factory());
     const auto proxied = failures(*server.take_proxy());
-    EXPECT_EQ(take_error_log(), u"") << "nothing was logged on the caller's thread";
+    EXPECT_EQ(taken_error_log(), u"") << "nothing was logged on the caller's thread";
     const auto own = failures(*new_picture());
-    EXPECT_EQ(take_error_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 
     EXPECT_EQ(proxied.with_record.result, DISP_E_EXCEPTION);
     EXPECT_EQ(proxied.with_record.scode, static_cast<SCODE>(0x800403E9));

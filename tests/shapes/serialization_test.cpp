@@ -22,8 +22,8 @@ namespace {
 
 class SerializationTest : public ::testing::Test {
 protected:
-    void SetUp() override { EXPECT_EQ(take_error_log(), u""); }
-    void TearDown() override { take_error_log(); }
+    void SetUp() override { EXPECT_EQ(taken_error_log(), u""); }
+    void TearDown() override { taken_error_log(); }
 };
 
 TEST_F(SerializationTest, NewShapesReadAsTheirKindAlone)
@@ -93,7 +93,7 @@ TEST_F(SerializationTest, WritingResetsEverythingButTheCanvas)
 
     circle.Serialization(u"");
     EXPECT_EQ(circle.Serialization(), u"Circle()");
-    EXPECT_EQ(take_error_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
@@ -155,7 +155,7 @@ TEST_F(SerializationTest, ProblemsAreLoggedAndTheRestIsRead)
         vl_Circle circle;
         circle.Serialization(c.list);
         EXPECT_EQ(circle.Serialization(), c.record);
-        EXPECT_EQ(take_error_log(), c.log);
+        EXPECT_EQ(taken_error_log(), c.log);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(SerializationTest, MessagesNameTheKind)
     rectangle.Serialization(u"X0(1)");
     vl_Ellipse ellipse;
     ellipse.Serialization(u"Y2(1e99)");
-    EXPECT_EQ(take_error_log(), u"Unknown token 'Radius' in Line object\r\n"
+    EXPECT_EQ(taken_error_log(), u"Unknown token 'Radius' in Line object\r\n"
                            u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                            u"Unknown token 'X0' in Rectangle object\r\n"
                            u"Error 6 processing Ellipse property 'Y2'\r\nOverflow");
@@ -278,7 +278,7 @@ TEST_F(SerializationTest, RandomShapesOfEveryKindRoundTrip)
         randomise_attributes(ellipse, random);
         expect_round_trip(ellipse);
     }
-    EXPECT_EQ(take_error_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 } // namespace

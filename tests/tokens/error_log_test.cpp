@@ -16,7 +16,7 @@ namespace {
 
 TEST(ErrorLogTest, RaisesMessagesSeparatedByCrLfAndEmptiesTheLog)
 {
-    take_error_log();
+    taken_error_log();
     AddError(u"A");
     AddError(u"B");
     const Error error = raised_by([] { RaiseErrors(u"vl_Picture.DataLoad"); });
@@ -30,7 +30,7 @@ TEST(ErrorLogTest, RaisesMessagesSeparatedByCrLfAndEmptiesTheLog)
 
 TEST(ErrorLogTest, SingleMessageHasNoSeparator)
 {
-    take_error_log();
+    taken_error_log();
     AddError(u"only one");
     EXPECT_EQ(ErrorLog(), u"only one");
     EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"only one");
@@ -38,7 +38,7 @@ TEST(ErrorLogTest, SingleMessageHasNoSeparator)
 
 TEST(ErrorLogTest, EmptyMessageOnEmptyLogLeavesNothingToRaise)
 {
-    take_error_log();
+    taken_error_log();
     AddError(u"");
     EXPECT_TRUE(ErrorLog().empty());
     EXPECT_NO_THROW(RaiseErrors(u"S"));
@@ -46,7 +46,7 @@ TEST(ErrorLogTest, EmptyMessageOnEmptyLogLeavesNothingToRaise)
 
 TEST(ErrorLogTest, EmptyMessageAfterOthersLeavesTrailingSeparator)
 {
-    take_error_log();
+    taken_error_log();
     AddError(u"A");
     AddError(u"");
     EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"A\r\n");
@@ -54,11 +54,11 @@ TEST(ErrorLogTest, EmptyMessageAfterOthersLeavesTrailingSeparator)
 
 TEST(ErrorLogTest, TakingGivesTheMessagesAndEmptiesTheLog)
 {
-    take_error_log();
-    EXPECT_EQ(take_error_log(), u"");
+    taken_error_log();
+    EXPECT_EQ(taken_error_log(), u"");
     AddError(u"A");
     AddError(u"B");
-    EXPECT_EQ(take_error_log(), u"A\r\nB");
+    EXPECT_EQ(taken_error_log(), u"A\r\nB");
     EXPECT_TRUE(ErrorLog().empty());
     EXPECT_NO_THROW(RaiseErrors(u"S")) << "what was taken is not raised again";
     AddError(u"C");
@@ -67,7 +67,7 @@ TEST(ErrorLogTest, TakingGivesTheMessagesAndEmptiesTheLog)
 
 TEST(ErrorLogTest, FreshThreadHasEmptyLogAndRaisesNothing)
 {
-    take_error_log();
+    taken_error_log();
     AddError(u"on the main thread");
     bool was_empty = false;
     bool returned = false;
@@ -78,7 +78,7 @@ TEST(ErrorLogTest, FreshThreadHasEmptyLogAndRaisesNothing)
     }).join();
     EXPECT_TRUE(was_empty);
     EXPECT_TRUE(returned);
-    EXPECT_EQ(take_error_log(), u"on the main thread");
+    EXPECT_EQ(taken_error_log(), u"on the main thread");
 }
 
 TEST(ErrorLogTest, ThreadsLoggingAtOnceEachRaiseOnlyTheirOwnMessages)
@@ -111,7 +111,7 @@ TEST(ErrorLogTest, ThreadsLoggingAtOnceEachRaiseOnlyTheirOwnMessages)
 
 TEST(ErrorLogTest, RaiseOnOneThreadLeavesAnotherThreadsLog)
 {
-    take_error_log();
+    taken_error_log();
     AddError(u"kept");
     std::thread([] {
         AddError(u"other");

@@ -90,13 +90,13 @@ TYPED_TEST(TokenizerTest, TakesOneTokenOffTheFront)
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        take_error_log();
+        taken_error_log();
         typename TestFixture::MarkedCall call(c.text);
         call.run();
         EXPECT_EQ(as_text(call.name), c.name);
         EXPECT_EQ(as_text(call.value), c.value);
         EXPECT_EQ(as_text(call.text), c.rest);
-        EXPECT_EQ(take_error_log(), u"");
+        EXPECT_EQ(taken_error_log(), u"");
     }
 }
 
@@ -137,13 +137,13 @@ TYPED_TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
     };
     for (const UnmatchedCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        take_error_log();
+        taken_error_log();
         typename TestFixture::MarkedCall call(c.text);
         call.run();
         EXPECT_TRUE(call.name.empty());
         EXPECT_TRUE(call.value.empty());
         EXPECT_TRUE(call.text.empty());
-        EXPECT_EQ(take_error_log(), u"No matching ')' in:\r\n    " + c.quoted);
+        EXPECT_EQ(taken_error_log(), u"No matching ')' in:\r\n    " + c.quoted);
     }
 }
 
@@ -151,7 +151,7 @@ TYPED_TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNoth
 {
     for (const std::u16string_view original : {u")", u"5)", u"abc)def", u" ) ", u"0123456789abcdef)"}) {
         SCOPED_TRACE(shown(original));
-        take_error_log();
+        taken_error_log();
         typename TestFixture::MarkedCall call(original);
         try {
             call.run();
@@ -163,7 +163,7 @@ TYPED_TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNoth
         EXPECT_EQ(call.text.size(), call.source.size());
         EXPECT_EQ(call.name.data(), call.name_marked.data());
         EXPECT_EQ(call.value.data(), call.value_marked.data());
-        EXPECT_EQ(take_error_log(), u"");
+        EXPECT_EQ(taken_error_log(), u"");
     }
 }
 
@@ -186,7 +186,7 @@ TYPED_TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
         ASSERT_EQ(as_text(value), number);
     }
     EXPECT_TRUE(text.empty());
-    EXPECT_EQ(take_error_log(), u"");
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 TYPED_TEST(TokenizerTest, TakesValuesLongerAndDeeperThanSixteenBits)
