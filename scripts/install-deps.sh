@@ -54,6 +54,9 @@ for use in "${@:-test}"; do
   esac
 done
 
+# The WebAssembly build keeps its own list: emscripten, Chromium, node, npm.
+"$(dirname "$0")/../web/install-deps.sh"
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

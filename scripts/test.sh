@@ -10,6 +10,8 @@
 #   fuzz        each fuzz target for a short time (build-fuzz/, see scripts/fuzz.sh)
 #   install     installed, packaged and used by a host as a user would
 #               (scripts/test-install.sh)
+#   web         the core as a JavaScript module: its suites and its API under
+#               node, and the example page in headless Chromium (web/test.sh)
 #   wine        VellumServer.dll for 32-bit and 64-bit Windows, registered and
 #               driven from VBScript, JScript and C++ under Wine
 # Any failure or sanitizer report fails the run, naming its stage.
@@ -78,4 +80,5 @@ stage asan address_sanitizer
 stage tsan thread_sanitizer
 stage fuzz scripts/fuzz.sh
 stage install scripts/test-install.sh
+stage web web/test.sh
 stage wine windows/run-wine-tests.sh

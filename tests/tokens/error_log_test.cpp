@@ -65,6 +65,8 @@ TEST(ErrorLogTest, TakingGivesTheMessagesAndEmptiesTheLog)
     EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"C") << "no separator is left from the taken messages";
 }
 
+// A WebAssembly build without threads cannot start the threads these need.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 TEST(ErrorLogTest, FreshThreadHasEmptyLogAndRaisesNothing)
 {
     taken_error_log();
@@ -122,6 +124,7 @@ TEST(ErrorLogTest, RaiseOnOneThreadLeavesAnotherThreadsLog)
     }).join();
     EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"kept");
 }
+#endif
 
 } // namespace
 } // namespace vellum::testing
