@@ -3,6 +3,7 @@
 #include "platform/apartment_channel.h"
 #include "platform/apartment_state.h"
 #include "platform/error_info.h"
+#include "platform/marshal_data.h"
 #include "platform/out_of_memory.h"
 #include "platform/result_codes.h"
 
@@ -20,6 +21,7 @@ struct Apartment {
     {
         if (channel) {
             channel->close();
+            vellum::platform::forget_marshal_data_of(*channel);
         }
     }
 
@@ -71,6 +73,7 @@ STDAPI_(void) CoUninitialize()
     if (apartment.entries > 0 && --apartment.entries == 0) {
         const auto ended = std::move(apartment.channel);
         ended->close();
+        vellum::platform::forget_marshal_data_of(*ended);
         SetErrorInfo(0, nullptr);
     }
 }

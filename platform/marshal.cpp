@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/apartment_state.h"
+#include "platform/marshal_data.h"
 #include "platform/memory_stream.h"
 #include "platform/object_handoff.h"
 #include "platform/out_of_memory.h"
@@ -40,6 +42,22 @@ public:
         }
         return reference;
     }
+    // Taken out under the lock, given back after it: giving a reference
+    // back takes the apartment's own lock.
+    std::vector<std::unique_ptr<ExportReference>> taken_for(const vellum::platform::ApartmentChannel& ended)
+    {
+        std::vector<std::unique_ptr<ExportReference>> references;
+        std::lock_guard lock(mutex_);
+        for (auto entry = waiting_.begin(); entry != waiting_.end();) {
+            if (entry->second->apartment().get() == &ended) {
+                references.push_back(std::move(entry->second));
+                entry = waiting_.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+        return references;
+    }
 
 private:
     std::mutex mutex_;
@@ -70,6 +88,15 @@ HRESULT read_packet(IStream& stream, std::unique_ptr<ExportReference>& reference
 }
 
 } // namespace
+
+void vellum::platform::forget_marshal_data_of(const ApartmentChannel& ended) noexcept
+{
+    // Without memory for the list the data stays, as it did before.
+    unless_out_of_memory(0, [&] {
+        packets().taken_for(ended);
+        return 0;
+    });
+}
 
 STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD context, void*, DWORD flags)
 {

@@ -38,7 +38,8 @@ STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD 
 // apartment, otherwise a proxy). The data can be read once. E_INVALIDARG
 // for null arguments; CO_E_NOTINITIALIZED outside an apartment (the data
 // is left unread); RPC_E_INVALID_OBJREF for bytes that are not marshal
-// data; CO_E_OBJNOTCONNECTED for data already read or released;
+// data; CO_E_OBJNOTCONNECTED for data already read or released, or whose
+// object's apartment has ended (the data goes with it);
 // E_NOINTERFACE when the object (the proxy: for all but IUnknown and
 // IDispatch) lacks riid.
 STDAPI CoUnmarshalInterface(IStream* stream, REFIID riid, void** object);

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -323,9 +330,9 @@ TEST_F(MarshalTest, ThreadEndingInsideItsApartmentReleasesWhatItHandedOut)
     EXPECT_EQ(record_->destructions(), 1);
     EXPECT_EQ(record_->destruction_thread(), ending_id);
     ComPtr<IDispatch> proxy;
-    ASSERT_EQ(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, proxy.put_void()), S_OK);
-    Variant sum;
-    EXPECT_EQ(add(*proxy, 1, 2, sum), RPC_E_DISCONNECTED);
+    EXPECT_EQ(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, proxy.put_void()), CO_E_OBJNOTCONNECTED)
+        << "the ended apartment's unread marshal data went with it";
+    EXPECT_EQ(proxy.get(), nullptr);
 }
 
 TEST_F(MarshalTest, CallersApartmentEndingFirstLetsGoOfTheObject)
@@ -429,6 +436,41 @@ TEST_F(MarshalTest, ReleasedMarshalDataLetsGoOfTheObject)
     EXPECT_EQ(record_->destructions(), 0) << "the marshal data holds it";
     ASSERT_EQ(CoReleaseMarshalData(stream.get()), S_OK);
     EXPECT_EQ(record_->destructions(), 1);
+}
+
+// The bytes allocated and not yet freed, as the allocator in use counts them.
+size_t allocated_bytes()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(MarshalTest, UnreadMarshalDataOfAnEndedApartmentIsLetGo)
+{
+    // A thread marshals an object and ends; its stream is let go of unread.
+    const auto round = [&] {
+        IStream* stream = nullptr;
+        on_other_thread(true, [&] {
+            EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, make<Probe>(record_).get(), &stream), S_OK);
+        });
+        ASSERT_NE(stream, nullptr);
+        stream->Release();
+    };
+    for (int i = 0; i < 20; ++i) {
+        round();
+    }
+    const size_t before = allocated_bytes();
+    constexpr int rounds = 400;
+    for (int i = 0; i < rounds; ++i) {
+        round();
+    }
+    const size_t after = allocated_bytes();
+    EXPECT_EQ(record_->destructions(), 20 + rounds) << "each apartment released its object";
+    // The data and the apartment's channel come to hundreds of bytes a round.
+    EXPECT_LT(after - std::min(after, before), size_t{rounds} * 32) << "nothing of a round stays behind";
 }
 
 TEST_F(MarshalTest, WrongUseOfMarshallingIsRefused)
