@@ -110,6 +110,11 @@ private:
 
     void registration(const char* entry_point, bool registering)
     {
+        // Each writes the registry file a few dozen times: a few an input
+        // keep the runs fast.
+        if (++registrations_ > 3) {
+            return;
+        }
         const HRESULT result = vellum::fuzz::call_server_entry_point(entry_point);
         check(is_standard_result(result), "registration answers a standard result");
         if (!corrupted_) {
@@ -316,6 +321,7 @@ private:
     ByteReader& input_;
     const std::string& registry_file_;
     int steps_ = 0;
+    int registrations_ = 0;
     bool in_apartment_ = true;
     bool corrupted_ = false;
     bool registered_ = false;

@@ -320,7 +320,7 @@ private:
         return input_.pick(3) == 0 ? input_.number<float>() : special[input_.pick(std::size(special))];
     }
 
-    void early_bound()
+    __attribute__((no_sanitize("vptr"))) void early_bound()
     {
         IUnknown* proxy = some_proxy();
         if (proxy == nullptr) {
@@ -335,7 +335,10 @@ private:
         }
     }
 
-    void picture_call(_vl_Picture& picture)
+    // The interface proxies are vtables the platform builds at run time,
+    // no C++ class derived from the interface, which is what the vptr
+    // check looks for: early-bound calls go unchecked by it.
+    __attribute__((no_sanitize("vptr"))) void picture_call(_vl_Picture& picture)
     {
         VARIANT_BOOL flag = VARIANT_FALSE;
         BStr text;
@@ -361,7 +364,7 @@ private:
         }
     }
 
-    void circle_call(_vl_Circle& circle)
+    __attribute__((no_sanitize("vptr"))) void circle_call(_vl_Circle& circle)
     {
         SHORT width = 0;
         VARIANT_BOOL at = VARIANT_FALSE;

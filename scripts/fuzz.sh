@@ -58,6 +58,8 @@ if [ "$mode" = coverage ]; then
   llvm-profdata merge -sparse "$build"/profiles/*.profraw -o "$build"/corpora.profdata
   # The platform library is a shared one of its own.
   objects+=(-object "$build/platform/libvellum_platform.so")
+  # And the server module is the one the activation and marshal targets load.
+  objects+=(-object "$build/server/libVellumServer.so")
   llvm-cov report -instr-profile="$build"/corpora.profdata "${objects[@]}" \
     -ignore-filename-regex='(/usr/|/fuzz/|/tests/)' > "$build"/report.txt
   # Sums the Lines and Missed Lines columns by the folder below the root.
