@@ -5,8 +5,9 @@
 // scratch folder itself; all live in a scratch folder of the target's own,
 // which is the working folder, and slashes in other words become "_", so
 // that nothing is written elsewhere.
-// register and unregister are left out: they load the file named as code
-// and write the user's registry, which is no input handling of ours.
+// register and unregister load the file named as code, so they run only
+// on "@module", the server module built beside the target, and names of
+// no file ("@missing", "@dir"), and write a registry of the target's own.
 // Laws: the exit status is 0, 1 or 2; a failure (2) says why on stderr,
 // and a success (0) of check or render says nothing there.
 
@@ -23,6 +24,7 @@
 #include "cli/command_line.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/temporary_registry.h"
 #include "tokens/error_log.h"
 
 namespace {
@@ -64,6 +66,9 @@ std::string word_for(std::string_view word, const std::string& picture)
     if (word == "@missing") {
         return picture + "-missing.vlp";
     }
+    if (word == "@module") {
+        return VELLUM_SERVER_LIBRARY;
+    }
     if (word == "@dir") {
         return std::filesystem::path(picture).parent_path().string();
     }
@@ -95,9 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = end + 1;
     }
 
-    if (!words.empty() && (words.front() == "register" || words.front() == "unregister")) {
+    if (!words.empty() && (words.front() == "register" || words.front() == "unregister") &&
+        !std::all_of(words.begin() + 1, words.end(), [&](const std::string& word) {
+            return word == VELLUM_SERVER_LIBRARY || word == picture + "-missing.vlp" ||
+                   word == scratch().path().string() || word.starts_with("-");
+        })) {
         return 0;
     }
+    static const vellum::testing::TemporaryRegistry registry;
 
     std::ostringstream out;
     std::ostringstream err;
