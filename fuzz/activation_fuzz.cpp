@@ -266,6 +266,7 @@ private:
         } else {
             ComPtr<ITypeLib> library;
             check(get_type_lib(library.put()) == S_OK && library != nullptr, "DllGetTypeLib gives the library");
+            library_calls(*library);
         }
         static const std::u16string names[] = {u"FileVersion", u"ProductName", u"CompanyName"};
         const size_t choice = input_.pick(std::size(names) + 2);
@@ -275,6 +276,38 @@ private:
         }
         const std::u16string name = choice < std::size(names) ? names[choice] : input_.text(16);
         version_value(name.c_str());
+    }
+
+    // The library's entries by any index and identifier: one within the
+    // count answers, one beyond it is TYPE_E_ELEMENTNOTFOUND.
+    void library_calls(ITypeLib& library)
+    {
+        const UINT count = library.GetTypeInfoCount();
+        const UINT index = input_.pick(count + 2);
+        TYPEKIND kind{};
+        const HRESULT typed = library.GetTypeInfoType(index, &kind);
+        check(typed == (index < count ? S_OK : TYPE_E_ELEMENTNOTFOUND), "GetTypeInfoType answers by the count");
+        check(library.GetTypeInfoType(0, nullptr) == E_INVALIDARG, "GetTypeInfoType refuses a null kind");
+        ComPtr<ITypeInfo> type;
+        const HRESULT found = library.GetTypeInfo(index, type.put());
+        check(found == (index < count ? S_OK : TYPE_E_ELEMENTNOTFOUND), "GetTypeInfo answers by the count");
+        static const GUID* const guids[] = {&vellum::server::IID__vl_Picture, &vellum::server::CLSID_vl_Circle,
+                                            &vellum::server::LIBID_VellumServer, &IID_IDispatch};
+        ComPtr<ITypeInfo> of_guid;
+        const HRESULT by_guid = library.GetTypeInfoOfGuid(*guids[input_.pick(std::size(guids))], of_guid.put());
+        check(is_standard_result(by_guid) && SUCCEEDED(by_guid) == (of_guid != nullptr),
+              "GetTypeInfoOfGuid answers a standard result, and an object exactly on success");
+        TLIBATTR* attributes = nullptr;
+        check(library.GetLibAttr(&attributes) == S_OK && attributes->guid == vellum::server::LIBID_VellumServer,
+              "the library's attributes name it");
+        library.ReleaseTLibAttr(attributes);
+        const INT documented = static_cast<INT>(index) - 1;
+        BSTR name = nullptr;
+        const HRESULT named = library.GetDocumentation(documented, &name, nullptr, nullptr, nullptr);
+        check(named == (documented < static_cast<INT>(count) ? S_OK : TYPE_E_ELEMENTNOTFOUND) &&
+                  (named != S_OK || SysStringLen(name) > 0),
+              "every entry and the library itself have a name");
+        SysFreeString(name);
     }
 
     void toggle_apartment()
