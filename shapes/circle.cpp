@@ -13,10 +13,12 @@ void vl_Circle::Draw()
 
 bool vl_Circle::IsAt(float X, float Y) const
 {
-    const double dx = rounded_to_single(static_cast<double>(X0) - X);
-    const double dy = rounded_to_single(static_cast<double>(Y0) - Y);
-    const float distance_squared = rounded_to_single(dy * dy + dx * dx);
-    const float radius_squared = rounded_to_single(static_cast<double>(Radius) * Radius);
+    SingleSteps steps;
+    const double dx = steps.rounded(static_cast<double>(X0) - X);
+    const double dy = steps.rounded(static_cast<double>(Y0) - Y);
+    const float distance_squared = steps.rounded(dy * dy + dx * dx);
+    const float radius_squared = steps.rounded(static_cast<double>(Radius) * Radius);
+    steps.check();
     return radius_squared > distance_squared;
 }
 

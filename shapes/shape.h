@@ -49,6 +49,10 @@ public:
     // The same from a property list of bytes, one a code unit, as a
     // picture file holds it: the same fields and the same messages.
     void Serialization(std::string_view new_serialization);
+    // Serialization of bytes without its reset, for a shape just made, whose
+    // fields are at their defaults already: a load reads each record into
+    // a new shape, and resetting it again would cost as much as a field.
+    void read_into_new_shape(std::string_view new_serialization);
     // The record appended to out, as Serialization gives it; as bytes, one
     // a code unit, for a picture file.
     void append_serialization(std::u16string& out) const;
@@ -114,7 +118,7 @@ private:
     template <CodeUnit Unit>
     void append_record_to(std::basic_string<Unit>& out) const;
     template <CodeUnit Unit>
-    void read_serialization(std::basic_string_view<Unit> list);
+    void read_properties(std::basic_string_view<Unit> list);
 };
 
 } // namespace vellum
