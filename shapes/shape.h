@@ -60,8 +60,13 @@ public:
 
     void set_selected(bool selected) override { Selected = selected ? -1 : 0; }
 
+    // Which IsAt a shape has, so that a scan over many shapes can make the
+    // same test without a virtual call (shapes/hit_test.h).
+    enum class HitTest : uint8_t { circle, box, line };
+    HitTest hit_test() const { return hit_test_; }
+
 protected:
-    vl_Shape() = default;
+    explicit vl_Shape(HitTest hit_test) : hit_test_(hit_test) {}
     ~vl_Shape() override = default;
 
     // Every field but Canvas back to its default; each kind's constructor
@@ -112,6 +117,8 @@ protected:
     }
 
 private:
+    HitTest hit_test_;
+
     virtual const Format& format() const = 0;
 
     // Both kinds of text, written and read by the same code.

@@ -25,6 +25,10 @@ void log_unmatched(std::string_view text, std::size_t open);
 namespace token_scan {
 
 #if VELLUM_TOKENIZER_SSE2
+// The scan is forced inline (g++ leaves it out of line by its own
+// measure): each part is a few instructions, and called it costs as much
+// again in the parts it returns through memory.
+
 // The code units of a 16-byte block, for both kinds of text: which are a
 // given unit, and the running depth change over the block, +1 for each
 // "(" and -1 for each ")" up to and including each unit.
@@ -80,7 +84,7 @@ struct Block<char16_t> {
 // byte outside the text is touched. False when the text is shorter than
 // a block.
 template <CodeUnit Unit>
-bool tail_parentheses(std::basic_string_view<Unit> text, std::size_t i, unsigned& opens, unsigned& closes)
+[[gnu::always_inline]] inline bool tail_parentheses(std::basic_string_view<Unit> text, std::size_t i, unsigned& opens, unsigned& closes)
 {
     using Units = Block<Unit>;
     if (text.size() < Units::size) {
@@ -96,7 +100,7 @@ bool tail_parentheses(std::basic_string_view<Unit> text, std::size_t i, unsigned
 
 // The position of the first "(", npos when there is none.
 template <CodeUnit Unit>
-std::size_t first_opening(std::basic_string_view<Unit> text)
+[[gnu::always_inline]] inline std::size_t first_opening(std::basic_string_view<Unit> text)
 {
     std::size_t i = 0;
 #if VELLUM_TOKENIZER_SSE2
@@ -125,7 +129,7 @@ std::size_t first_opening(std::basic_string_view<Unit> text)
 // The position of the ")" that brings depth to 0, scanning from i; size
 // with depth still positive when there is none.
 template <CodeUnit Unit>
-std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, std::ptrdiff_t& depth)
+[[gnu::always_inline]] inline std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, std::ptrdiff_t& depth)
 {
     const Unit* const units = text.data();
 #if VELLUM_TOKENIZER_SSE2
@@ -187,7 +191,7 @@ std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, s
 // Takes one name "(" value ")" token off the front of text, by the rules
 // NextToken (tokens/tokenizer.h) describes.
 template <CodeUnit Unit>
-inline void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>& name,
+[[gnu::always_inline]] inline void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>& name,
                        std::basic_string_view<Unit>& value)
 {
     const std::size_t open = token_scan::first_opening(text);
