@@ -23,6 +23,8 @@ packages=(
   # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
   llvm
   libsimdjson-dev
+  # Installing and packaging: the man page, the Debian packages and their checks.
+  help2man dpkg-dev lintian make
   # Early-bound proxies between apartments, made at run time.
   libffi-dev
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
