@@ -71,6 +71,11 @@ install(FILES ${CMAKE_BINARY_DIR}/cmake/VellumServerConfig.cmake ${CMAKE_BINARY_
 set_target_properties(vellum_server_module PROPERTIES INSTALL_RPATH "$ORIGIN/${module_to_lib}")
 install(TARGETS vellum_server_module LIBRARY DESTINATION ${vellum_module_dir} COMPONENT runtime NAMELINK_SKIP)
 
+if(TARGET vellum-edit)
+  set_target_properties(vellum-edit PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  install(TARGETS vellum-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+endif()
+
 if(TARGET vellum)
   set_target_properties(vellum PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "format/decimal_number.h"
+#include "format/float_chars.h"
 #include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 
@@ -64,7 +65,7 @@ std::optional<float> plain_single(std::basic_string_view<Unit> text)
         }
     }
     float value = 0;
-    const auto result = std::from_chars(first, first + text.size(), value, std::chars_format::fixed);
+    const auto result = float_from_chars(first, first + text.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != first + text.size()) {
         return std::nullopt;
     }
@@ -114,7 +115,7 @@ float rounded_single(const DecimalNumber& number)
     }
     const std::string text = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
     float value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = float_from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Reported both for overflow and for rounding to zero.
         if (count > 0) {
@@ -220,11 +221,11 @@ void append_single(std::basic_string<Unit>& out, float value)
         // Subnormals are spaced so closely in decimal terms that seven digits
         // may name a neighbour: they take the fewest digits that read back
         // as themselves, in the same exponent form.
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general).ptr;
+        end = float_to_chars(buffer, buffer + sizeof buffer, value).ptr;
     } else {
         // The general format rounds to seven digits, drops trailing zeros and
         // takes the exponent form below 1E-04 and from 1E+07 on.
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant_digits).ptr;
+        end = float_to_chars(buffer, buffer + sizeof buffer, value, significant_digits).ptr;
     }
     append_ascii(out, buffer, end);
 }

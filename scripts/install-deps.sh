@@ -19,6 +19,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
+  # vellum-edit, and its end-to-end test: a virtual X display, real pointer
+  # and key events, window screenshots (xwd) and the font it sets up.
+  libgtk-4-dev xvfb xdotool x11-apps fonts-dejavu-core
   clang libclang-rt-14-dev
   # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
   llvm
@@ -30,6 +33,9 @@ packages=(
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
   mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
 )
+
+# The WebAssembly build keeps its own list: emscripten, Chromium, node, npm.
+"$(dirname "$0")/../web/install-deps.sh"
 
 missing=()
 for package in "${packages[@]}"; do

@@ -47,6 +47,9 @@ run_host() {
   LD_LIBRARY_PATH=$libdir "$work/make/vellum-host" "$work/out"
   "$root/bin/vellum" unregister
   [ -z "$("$root/bin/vellum" register --list)" ]
+  # The editor comes with the tools and finds its libraries where it lies.
+  [ -x "$root/bin/vellum-edit" ]
+  ! ldd "$root/bin/vellum-edit" | grep -q "not found"
   unset VELLUM_REGISTRY_FILE
   echo "test-install: the host built against $name with CMake and with pkg-config ran"
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "com/bstr.h"
 #include "com/com_ptr.h"
 #include "com/scoped_apartment.h"
@@ -119,7 +119,7 @@ void run(const std::filesystem::path& folder)
 
     // The saved file drawn through the Cairo canvas by the library's own picture.
     const std::filesystem::path png = folder / "host.png";
-    const auto canvas = std::make_shared<vellum::CairoCanvas>(width, height, vellum::OutputKind::png, png);
+    const auto canvas = std::make_shared<vellum::CairoFileCanvas>(width, height, vellum::OutputKind::png, png);
     vellum::vl_Picture drawing;
     drawing.Initialize(canvas);
     drawing.DataLoad(picture_file, u"host.vlp");

@@ -1,6 +1,5 @@
 #include "format/number_text.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/bit_cast.h"
 #include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
 #include "tokens/error_codes.h"
@@ -105,7 +105,7 @@ TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomNormalFloats)
     // %.7G picks the exponent form by the same rule and rounds correctly.
     std::mt19937 random(20240611);
     for (int i = 0; i < 100000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isnormal(value)) {
             continue;
         }
@@ -178,7 +178,7 @@ TYPED_TEST(NumberFromTextTest, SingleRoundsOnceToTheNearest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        EXPECT_EQ(std::bit_cast<uint32_t>(TestFixture::Convert::single(c.text)), std::bit_cast<uint32_t>(c.value));
+        EXPECT_EQ(bit_cast<uint32_t>(TestFixture::Convert::single(c.text)), bit_cast<uint32_t>(c.value));
     }
 }
 
@@ -201,7 +201,7 @@ TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
 {
     std::mt19937 random(7);
     for (int i = 0; i < 100000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isfinite(value)) {
             continue;
         }
@@ -219,9 +219,16 @@ TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
 
 TEST(SingleTextTest, EverySubnormalReadsBackAsItselfFromItsFewestDigits)
 {
-    // All 2^23 - 1 positive subnormals, each also negated.
-    for (uint32_t bits = 1; bits < 0x00800000u; ++bits) {
-        const float value = std::bit_cast<float>(bits);
+    // All 2^23 - 1 positive subnormals, each also negated; in WebAssembly,
+    // whose C library converts subnormals some hundred times slower, every
+    // 97th (the native comparison of the conversions covers the rest).
+#if defined(__EMSCRIPTEN__)
+    constexpr uint32_t step = 97;
+#else
+    constexpr uint32_t step = 1;
+#endif
+    for (uint32_t bits = 1; bits < 0x00800000u; bits += step) {
+        const float value = bit_cast<float>(bits);
         const std::u16string text = single_text(value);
         ASSERT_EQ(single_from_text(text), value) << shown(text);
         ASSERT_EQ(single_from_text(u"-" + text), -value) << shown(text);

@@ -1,28 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "cli/pixel_size.h"
 #include "shapes/canvas.h"
 
-namespace vellum::cli {
+namespace vellum {
 
-// A canvas that draws nothing and keeps how far right and down the drawing
-// calls reach, pens included, so that a picture can be sized before it is
-// drawn. It reads shapes only through their drawing calls, so it measures
-// every kind, as drawn, without knowing any of them.
+// A box in canvas units.
+struct CanvasBox {
+    double left;
+    double top;
+    double right;
+    double bottom;
+
+    bool operator==(const CanvasBox&) const = default;
+};
+
+// A canvas that draws nothing and keeps how far the drawing calls reach on
+// every side, pens included, so that a drawing can be sized or fitted
+// before it is drawn. It reads shapes only through their drawing calls, so
+// it measures every kind, as drawn, without knowing any of them.
 class ExtentCanvas final : public Canvas {
 public:
-    // Pixels of background around the drawing, on the right and bottom.
-    static constexpr int margin = 20;
-
-    // Pens are as wide in pixels as on the canvas that the size is for.
+    // Pens are as wide in pixels as on the canvas that the extent is for.
     explicit ExtentCanvas(double units_per_pixel) : units_per_pixel_(units_per_pixel) {}
 
-    // Room from the origin for everything drawn so far, plus the margin; at
-    // most PixelSize::max_side a side. Whatever lies left of or above the
-    // origin is off every canvas and does not count.
-    PixelSize fitting_size() const;
+    // The box that holds everything drawn so far; nothing before the first
+    // drawing call. NaN coordinates are passed over, so a side that only
+    // NaN reached stays infinite, the far way round.
+    std::optional<CanvasBox> extent() const;
 
     void ForeColor(int32_t colour) override { fore_colour_ = colour; }
     CanvasValue ForeColor() override { return CanvasValue(fore_colour_); }
@@ -38,15 +45,13 @@ public:
         const CanvasValue& end, const CanvasValue& aspect) override;
 
 private:
-    // Takes in a point, and the current pen's reach around it.
-    void cover(double x, double y);
+    // Takes in both points, and the current pen's reach around them.
+    void cover(double x1, double y1, double x2, double y2);
 
     double units_per_pixel_;
     int32_t fore_colour_ = 0;
     int16_t draw_width_ = 1;
-    // Canvas units.
-    double right_ = 0;
-    double bottom_ = 0;
+    std::optional<CanvasBox> extent_;
 };
 
-} // namespace vellum::cli
+} // namespace vellum
