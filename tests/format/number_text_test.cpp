@@ -1,21 +1,25 @@
 #include "format/number_text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "conversions/bit_cast.h"
 #include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
@@ -37,17 +41,6 @@ struct Converted {
     }
 };
 
-// The number of the error that convert throws for text, or nothing.
-template <typename Convert>
-std::optional<int32_t> error_number(Convert convert, std::u16string_view text)
-{
-    try {
-        convert(text);
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
 
 // The reading tests run over UTF-16 and over bytes alike.
 template <typename Unit>
@@ -87,6 +80,13 @@ TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
         {1e-38f, u"1E-38"},
         {std::nextafter(FLT_MIN, 0.0f), u"1.1754942E-38"},
         {FLT_MIN, u"1.175494E-38"},
+        // Above 1E+28 seven digits read back as the single below it, which
+        // writes 9.999999E+27: these take the fewest digits that name them.
+        {0x1.027e72p+93f, u"9.999999E+27"},
+        {0x1.027e74p+93f, u"1.0000001E+28"},
+        {-0x1.027e74p+93f, u"-1.0000001E+28"},
+        {0x1.027e7ap+93f, u"1.0000004E+28"},
+        {0x1.027e7cp+93f, u"1.000001E+28"},
         {std::numeric_limits<float>::infinity(), u"Infinity"},
         {-std::numeric_limits<float>::infinity(), u"-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), u"NaN"},
@@ -244,6 +244,76 @@ TEST(SingleTextTest, EverySubnormalReadsBackAsItselfFromItsFewestDigits)
     }
 }
 
+// The digits of a number text's mantissa, leading zeros left out.
+int significant_digit_count(std::u16string_view text)
+{
+    int count = 0;
+    for (const char16_t c : text.substr(0, text.find(u'E'))) {
+        if ((c >= u'1' && c <= u'9') || (c == u'0' && count > 0)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Every single within a few thousand steps of each power of ten, where the
+// decimal step changes, and a spread of random bit patterns.
+std::vector<float> dense_singles()
+{
+    std::vector<float> singles;
+    constexpr int steps = 2000;
+    for (int power = -45; power <= 38; ++power) {
+        const float near = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+        const auto bits = static_cast<int64_t>(bit_cast<uint32_t>(near));
+        for (int64_t b = std::max<int64_t>(bits - steps, 1); b <= bits + steps; ++b) {
+            singles.push_back(bit_cast<float>(static_cast<uint32_t>(b)));
+        }
+    }
+    std::mt19937 random(1138);
+    for (int i = 0; i < 1000000; ++i) {
+        singles.push_back(bit_cast<float>(static_cast<uint32_t>(random())));
+    }
+    return singles;
+}
+
+TEST(SingleTextTest, EveryTextReadsBackAsASingleOfTheSameText)
+{
+    int changed = 0;
+    for (const float sample : dense_singles()) {
+        for (const float value : {sample, -sample}) {
+            if (!std::isfinite(value)) {
+                continue;
+            }
+            const std::u16string text = single_text(value);
+            const float read = single_from_text(text);
+            ASSERT_EQ(single_text(read), text) << std::hexfloat << value;
+            char seven[32];
+            std::snprintf(seven, sizeof seven, "%.7G", static_cast<double>(value));
+            if (!std::isnormal(value) || shown(text) == seven) {
+                continue;
+            }
+            // A normal single leaves its seven digits only when they read
+            // back as a single written otherwise, and then names itself.
+            ++changed;
+            SCOPED_TRACE(shown(text));
+            const float seven_read = single_from_text(utf16_from_utf8(seven));
+            char seven_again[32];
+            std::snprintf(seven_again, sizeof seven_again, "%.7G", static_cast<double>(seven_read));
+            EXPECT_STRNE(seven_again, seven);
+            EXPECT_EQ(read, value);
+            char nine[32];
+            std::snprintf(nine, sizeof nine, "%.9G", static_cast<double>(value));
+            // The same form: the exponent form where seven digits take it, and 8 or 9 digits.
+            EXPECT_EQ(text.find(u'E') == std::u16string::npos, std::string_view(seven).find('E') == std::string_view::npos);
+            const int digits = significant_digit_count(text);
+            EXPECT_GE(digits, 8);
+            EXPECT_LE(digits, 9);
+        }
+    }
+    // The singles just above 1E+28, either sign, are in the sample.
+    EXPECT_GT(changed, 0);
+}
+
 // Texts that no conversion takes.
 constexpr std::u16string_view not_numbers[] = {
     u"", u"abc", u"0x10", u"1 000", u"1,000", u"1,5", u"(5)", u" 5", u"5 ", u"\t5", u".", u"+", u"-", u"--5",
@@ -255,12 +325,12 @@ TYPED_TEST(NumberFromTextTest, RefusesTextsThatAreNotNumbers)
 {
     for (const std::u16string_view text : not_numbers) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::single, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::single(text); }).number(), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::type_mismatch);
     }
-    EXPECT_EQ(error_number(TestFixture::Convert::int16, u"NaN"), errors::type_mismatch);
-    EXPECT_EQ(error_number(TestFixture::Convert::int32, u"NaN"), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(u"NaN"); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(u"NaN"); }).number(), errors::type_mismatch);
 }
 
 TYPED_TEST(NumberFromTextTest, SingleOverflowsBeyondTheLargestValue)
@@ -275,7 +345,7 @@ TYPED_TEST(NumberFromTextTest, SingleOverflowsBeyondTheLargestValue)
              u"1E+99999999999999999999",
          }) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::single, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::single(text); }).number(), errors::overflow);
     }
 }
 
@@ -336,20 +406,20 @@ TYPED_TEST(NumberFromTextTest, IntegerOverflowsOutsideTheTargetRangeAfterRoundin
 {
     for (const std::u16string_view text : {u"32767.5", u"32768", u"40000", u"-32769", u"-32768.6", u"1E+5"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::overflow);
     }
     for (const std::u16string_view text : {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649",
                                            u"-2147483648.6", u"99999999999", u"1E+10"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::overflow);
     }
     for (const std::u16string_view text : {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity",
                                            u"-Infinity"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::overflow);
-        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::overflow);
     }
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

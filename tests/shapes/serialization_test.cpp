@@ -14,11 +14,10 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 class SerializationTest : public ::testing::Test {
@@ -69,7 +68,7 @@ TEST_F(SerializationTest, RecordsNameOnlyWhatDiffersFromTheDefaults)
 
 TEST_F(SerializationTest, WritingResetsEverythingButTheCanvas)
 {
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     vl_Circle circle;
     circle.Canvas = canvas;
     circle.Radius = 50;
@@ -105,7 +104,7 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     EXPECT_FALSE(rectangle.IsAt(50, 50));
     EXPECT_FALSE(rectangle.IsAt(100, 0));
 
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     rectangle.Canvas = canvas;
     rectangle.Draw();
     EXPECT_EQ(canvas->calls.back(), "Line(i16 22, f32 100, f32 0, f32 10, f32 120, i32 0)");
@@ -114,13 +113,36 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     reversed.Serialization(u"X1(100)X2(10)");
     vl_Ellipse ordered;
     ordered.SetCoordinates(10, 0, 100, 120);
-    auto reversed_canvas = std::make_shared<testing::RecordingCanvas>();
-    auto ordered_canvas = std::make_shared<testing::RecordingCanvas>();
+    auto reversed_canvas = std::make_shared<RecordingCanvas>();
+    auto ordered_canvas = std::make_shared<RecordingCanvas>();
     reversed.Canvas = reversed_canvas;
     ordered.Canvas = ordered_canvas;
     reversed.Draw();
     ordered.Draw();
     EXPECT_EQ(reversed_canvas->calls, ordered_canvas->calls);
+}
+
+TEST_F(SerializationTest, RecordsReadBackReadTheSame)
+{
+    // Singles whose seven digits would read back as another single's text.
+    const struct {
+        std::u16string_view list;
+        std::u16string_view record;
+    } cases[] = {
+        {u"X1(100)X2(10000000500001389673138967309)", u"Rectangle(X1(100)X2(1.0000001E+28))"},
+        {u"X1(100)X2(1E+28)", u"Rectangle(X1(100)X2(9.999999E+27))"},
+        {u"Y1(-1.0000004E+28)Y2(1E-38)", u"Rectangle(Y1(-1.0000004E+28)Y2(1E-38))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8_from_utf16(c.list));
+        vl_Rectangle rectangle;
+        rectangle.Serialization(c.list);
+        EXPECT_EQ(rectangle.Serialization(), c.record);
+        vl_Rectangle copy;
+        copy.Serialization(c.record.substr(10, c.record.size() - 11));
+        EXPECT_EQ(copy.Serialization(), c.record);
+    }
+    EXPECT_EQ(taken_error_log(), u"");
 }
 
 TEST_F(SerializationTest, ProblemsAreLoggedAndTheRestIsRead)
@@ -283,4 +305,4 @@ TEST_F(SerializationTest, RandomShapesOfEveryKindRoundTrip)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -11,7 +11,7 @@
 #include "tokens/geometry.h"
 #include "tokens/single.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 constexpr float largest = std::numeric_limits<float>::max();
@@ -170,4 +170,4 @@ TEST(SingleStepsTest, RoundsAsTheCheckedRoundingAndOverflowsWhenAnyStepWould)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing
