@@ -22,8 +22,8 @@ protected:
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
 
-    // The corners' properties and the shared ones, for both box kinds.
-    static std::span<const Property<vl_Shape>> box_properties();
+    // The format of a box kind: the corners' properties and the shared ones.
+    static Format box_format(std::u16string_view kind);
 
 private:
 

@@ -45,7 +45,7 @@ void vl_Shape::read_into_new_shape(std::string_view new_serialization) { read_pr
 
 void vl_Shape::SetDefaults()
 {
-    reset_fields(*this, format().properties);
+    format().reset(*this);
     Selected = 0;
 }
 

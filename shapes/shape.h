@@ -83,7 +83,16 @@ protected:
     struct Format {
         std::u16string_view kind;
         std::span<const Property<vl_Shape>> properties;
+        // Every field of properties back to its default.
+        void (*reset)(vl_Shape&);
     };
+
+    // The format of a kind whose table is properties.
+    template <const auto& properties>
+    static constexpr Format format_of(std::u16string_view kind)
+    {
+        return {kind, properties, reset_fields<properties, vl_Shape>};
+    }
 
     // A single-precision field of a kind, as the shared tables name it.
     template <typename Kind>
