@@ -4,11 +4,20 @@
 # regsvr32, driven from VBScript and JScript (cscript) and from a C++
 # client, then unregistered, which must leave no registry key behind.
 # Every suite must end with its "N passed, N failed" line and exit 0.
+# The agreement cases (tests/agreement/) run here twice, on our platform in
+# the Linux build ($VELLUM_LINUX_BUILD, else build/) and on Wine's
+# oleaut32, and their results must agree but for the known differences.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 windows/build.sh
+
+linux_build=${VELLUM_LINUX_BUILD:-$root/build}
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
+fi
+cmake --build "$linux_build" --target vellum_agreement vellum_server_module
 
 started=$SECONDS
 
@@ -115,11 +124,23 @@ registry_mentions_server() {
   done
   return 1
 }
+# agrees_with_wine LOADER BUILD TARGET: the agreement cases on Wine's
+# oleaut32 and its standard dispatch, against their run on our platform.
+agrees_with_wine() {
+  local results=$scratch/agreement-$3.txt
+  run_wine "$1" "$2/windows/vellum_agreement.exe" "$(windows_path "$2/windows/VellumServer.dll")" \
+    "$(windows_path "$results")" &&
+    tests/agreement/compare_results.sh "$scratch/agreement-linux.txt" "$results"
+}
+
 registry_is_clean() {
   local status=0
   registry_mentions_server || status=$?
   [ "$status" -eq 1 ]
 }
+
+check "agreement cases on our platform" "$linux_build/tests/agreement/vellum_agreement" \
+  "$linux_build/server/libVellumServer.so" "$scratch/agreement-linux.txt"
 
 for target in win32 win64; do
   if [ "$target" = win32 ]; then loader=$wine32; else loader=$wine64; fi
@@ -132,6 +153,7 @@ for target in win32 win64; do
   run_suite "$target VBScript" "$loader" cscript //nologo "$(windows_path "$root/windows/tests/picture_test.vbs")" "$(windows_path "$scratch")" "$dll"
   run_suite "$target JScript" "$loader" cscript //nologo "$(windows_path "$root/windows/tests/smoke_test.js")" "$(windows_path "$scratch")"
   run_suite "$target C++ client" "$loader" "$build/windows/vellum_client_test.exe" "$dll" "$(windows_path "$scratch")"
+  check "$target agrees with Wine's oleaut32" agrees_with_wine "$loader" "$build" "$target"
   check "$target regsvr32 /s /u unregisters" run_wine "$loader" regsvr32 /s /u "$dll"
   check "$target unregistering leaves no key behind" registry_is_clean
 done
