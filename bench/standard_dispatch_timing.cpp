@@ -26,12 +26,13 @@ using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
 IDispatch* new_circle(const char* dll)
 {
     HMODULE module = LoadLibraryA(dll);
-    const auto get_class_object = module != nullptr ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(
-                                                          GetProcAddress(module, "DllGetClassObject")))
-                                                    : nullptr;
+    const auto get_class_object =
+        module != nullptr
+            ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")))
+            : nullptr;
     IClassFactory* factory = nullptr;
-    if (get_class_object == nullptr ||
-        FAILED(get_class_object(vellum::server::CLSID_vl_Picture, IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+    if (get_class_object == nullptr || FAILED(get_class_object(vellum::server::CLSID_vl_Picture, IID_IClassFactory,
+                                                               reinterpret_cast<void**>(&factory)))) {
         return nullptr;
     }
     IDispatch* picture = nullptr;

@@ -124,15 +124,6 @@ registry_mentions_server() {
   done
   return 1
 }
-# agrees_with_wine LOADER BUILD TARGET: the agreement cases on Wine's
-# oleaut32 and its standard dispatch, against their run on our platform.
-agrees_with_wine() {
-  local results=$scratch/agreement-$3.txt
-  run_wine "$1" "$2/windows/vellum_agreement.exe" "$(windows_path "$2/windows/VellumServer.dll")" \
-    "$(windows_path "$results")" &&
-    tests/agreement/compare_results.sh "$scratch/agreement-linux.txt" "$results"
-}
-
 registry_is_clean() {
   local status=0
   registry_mentions_server || status=$?
@@ -153,10 +144,14 @@ for target in win32 win64; do
   run_suite "$target VBScript" "$loader" cscript //nologo "$(windows_path "$root/windows/tests/picture_test.vbs")" "$(windows_path "$scratch")" "$dll"
   run_suite "$target JScript" "$loader" cscript //nologo "$(windows_path "$root/windows/tests/smoke_test.js")" "$(windows_path "$scratch")"
   run_suite "$target C++ client" "$loader" "$build/windows/vellum_client_test.exe" "$dll" "$(windows_path "$scratch")"
-  check "$target agrees with Wine's oleaut32" agrees_with_wine "$loader" "$build" "$target"
+  check "$target agreement cases on Wine's oleaut32" run_wine "$loader" "$build/windows/vellum_agreement.exe" \
+    "$dll" "$(windows_path "$scratch/agreement-$target.txt")"
   check "$target regsvr32 /s /u unregisters" run_wine "$loader" regsvr32 /s /u "$dll"
   check "$target unregistering leaves no key behind" registry_is_clean
 done
+
+check "our platform agrees with Wine's oleaut32" tests/agreement/compare_results.sh "$scratch/agreement-linux.txt" \
+  "$scratch/agreement-win32.txt" "$scratch/agreement-win64.txt"
 
 echo "Wine part took $((SECONDS - started)) s"
 if [ ${#failures[@]} -ne 0 ]; then

@@ -25,7 +25,8 @@ GetClassObject get_class_object = nullptr;
 IDispatch* new_picture()
 {
     IClassFactory* factory = nullptr;
-    if (FAILED(get_class_object(vellum::server::CLSID_vl_Picture, IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+    if (FAILED(get_class_object(vellum::server::CLSID_vl_Picture, IID_IClassFactory,
+                                reinterpret_cast<void**>(&factory)))) {
         return nullptr;
     }
     IDispatch* picture = nullptr;
@@ -41,7 +42,9 @@ bool load(const char* path)
 {
     HMODULE module = LoadLibraryA(path);
     get_class_object =
-        module != nullptr ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject"))) : nullptr;
+        module != nullptr
+            ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")))
+            : nullptr;
     return get_class_object != nullptr;
 }
 #else
@@ -54,7 +57,8 @@ IDispatch* dispatch_of(IDispatch* circle)
 bool load(const char* path)
 {
     void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    get_class_object = module != nullptr ? reinterpret_cast<GetClassObject>(dlsym(module, "DllGetClassObject")) : nullptr;
+    get_class_object =
+        module != nullptr ? reinterpret_cast<GetClassObject>(dlsym(module, "DllGetClassObject")) : nullptr;
     return get_class_object != nullptr;
 }
 #endif

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# compare_results.sh OURS THEIRS [KNOWN]: sets the agreement cases' lines
-# from our platform (OURS) beside those from the real one (THEIRS), case by
-# case (the text before " => "). Fails on a case that only one side has, on
-# a case written twice, on any difference that no entry of KNOWN (default:
-# known_differences.txt beside this script) allows, and on an entry that no
-# difference needs any more. Prints each failure and a summary line.
+# compare_results.sh OURS THEIRS...: sets the agreement cases' lines from
+# our platform (OURS) beside those from each run on the real one (THEIRS,
+# say the 32-bit and the 64-bit one), case by case (the text before " => ").
+# Fails on a case that only one side has, on a case written twice, on any
+# difference that no entry of known_differences.txt (beside this script)
+# allows, and on an entry that no difference of any run needs any more.
+# Prints each failure and a summary line a run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ours=$1
-theirs=$2
-known=${3:-$here/known_differences.txt}
+shift
+theirs=$*
 
 awk -v ours="$ours" -v theirs="$theirs" -F'\t' '
   function key_of(line) { return substr(line, 1, index(line, " => ") - 1) }
@@ -32,26 +33,32 @@ awk -v ours="$ours" -v theirs="$theirs" -F'\t' '
   }
   END {
     read_side(ours, mine, "ours")
-    read_side(theirs, real, "theirs")
-    for (key in mine) {
-      cases++
-      if (!(key in real)) { print "FAILED: only ours has: " key; failed++; continue }
-      if (mine[key] == real[key]) { agreed++; continue }
-      allowed = 0
-      for (i = 1; i <= pattern_count; i++) {
-        if (key ~ patterns[i]) { allowed = i; break }
+    runs = split(theirs, files, " ")
+    for (run = 1; run <= runs; run++) {
+      delete real
+      cases = agreed = listed = 0
+      before = failed
+      read_side(files[run], real, files[run])
+      for (key in mine) {
+        cases++
+        if (!(key in real)) { print "FAILED: only ours has: " key; failed++; continue }
+        if (mine[key] == real[key]) { agreed++; continue }
+        allowed = 0
+        for (i = 1; i <= pattern_count; i++) {
+          if (key ~ patterns[i]) { allowed = i; break }
+        }
+        if (allowed) { used[allowed]++; listed++; continue }
+        print "FAILED: " key "\n  ours:   " mine[key] "\n  theirs: " real[key]
+        failed++
       }
-      if (allowed) { used[allowed]++; listed++; continue }
-      print "FAILED: " key "\n  ours:   " mine[key] "\n  theirs: " real[key]
-      failed++
-    }
-    for (key in real) {
-      if (!(key in mine)) { print "FAILED: only theirs has: " key; failed++ }
+      for (key in real) {
+        if (!(key in mine)) { print "FAILED: only " files[run] " has: " key; failed++ }
+      }
+      printf "%s: %d cases, %d agree, %d differ as listed, %d failed\n", files[run], cases, agreed, listed, failed - before
     }
     for (i = 1; i <= pattern_count; i++) {
       if (!(i in used)) { print "FAILED: known difference that no case shows any more: " patterns[i]; failed++ }
     }
-    printf "%d cases: %d agree, %d differ as listed, %d failed\n", cases, agreed, listed, failed
     exit failed > 0
   }
-' "$known"
+' "$here/known_differences.txt"
