@@ -116,6 +116,41 @@ void append_property(std::string& out, std::string_view key, Number value, Numbe
 
 } // namespace
 
+const char* ideal_read_properties(const char* p, PlainShape& shape)
+{
+    while (*p != ')') {
+        const char* key_end = p;
+        while (*key_end != '(') {
+            ++key_end;
+        }
+        const char* number_end = key_end + 1;
+        while (*number_end != ')') {
+            ++number_end;
+        }
+        store(shape, field_of({p, static_cast<size_t>(key_end - p)}), key_end + 1, number_end);
+        p = number_end + 1;
+    }
+    return p;
+}
+
+void ideal_append_record(std::string& out, const PlainShape& shape)
+{
+    static constexpr std::string_view opening[] = {"Circle(", "Line(", "Rectangle(", "Ellipse("};
+    static constexpr std::string_view circle_keys[] = {"X0", "Y0", "Radius"};
+    static constexpr std::string_view point_keys[] = {"X1", "Y1", "X2", "Y2"};
+    out += opening[static_cast<size_t>(shape.kind)];
+    const bool circle = shape.kind == Kind::circle;
+    for (size_t i = 0; i < (circle ? 3u : 4u); ++i) {
+        append_property(out, circle ? circle_keys[i] : point_keys[i], shape.geometry[i], defaults.geometry[i]);
+    }
+    append_property(out, "DrawWidth", shape.draw_width, defaults.draw_width);
+    append_property(out, "ForeColor", shape.fore_colour, defaults.fore_colour);
+    append_property(out, "FillColor", shape.fill_colour, defaults.fill_colour);
+    append_property(out, "FillStyle", shape.fill_style, defaults.fill_style);
+    append_property(out, "DrawStyle", shape.draw_style, defaults.draw_style);
+    out += ')';
+}
+
 std::vector<PlainShape> ideal_load(const std::string& path)
 {
     const std::string bytes = whole_file(path);
@@ -129,43 +164,18 @@ std::vector<PlainShape> ideal_load(const std::string& path)
         }
         PlainShape& shape = shapes.emplace_back();
         shape.kind = kind_of({p, static_cast<size_t>(open - p)});
-        p = open + 1;
-        while (*p != ')') {
-            const char* key_end = p;
-            while (*key_end != '(') {
-                ++key_end;
-            }
-            const char* number_end = key_end + 1;
-            while (*number_end != ')') {
-                ++number_end;
-            }
-            store(shape, field_of({p, static_cast<size_t>(key_end - p)}), key_end + 1, number_end);
-            p = number_end + 1;
-        }
-        p += 3; // ")" CR LF
+        p = ideal_read_properties(open + 1, shape) + 3; // ")" CR LF
     }
     return shapes;
 }
 
 void ideal_save(const std::string& path, const std::vector<PlainShape>& shapes)
 {
-    static constexpr std::string_view opening[] = {"Circle(", "Line(", "Rectangle(", "Ellipse("};
-    static constexpr std::string_view circle_keys[] = {"X0", "Y0", "Radius"};
-    static constexpr std::string_view point_keys[] = {"X1", "Y1", "X2", "Y2"};
     std::string out;
     out.reserve(shapes.size() * 100);
     for (const PlainShape& shape : shapes) {
-        out += opening[static_cast<size_t>(shape.kind)];
-        const bool circle = shape.kind == Kind::circle;
-        for (size_t i = 0; i < (circle ? 3u : 4u); ++i) {
-            append_property(out, circle ? circle_keys[i] : point_keys[i], shape.geometry[i], defaults.geometry[i]);
-        }
-        append_property(out, "DrawWidth", shape.draw_width, defaults.draw_width);
-        append_property(out, "ForeColor", shape.fore_colour, defaults.fore_colour);
-        append_property(out, "FillColor", shape.fill_colour, defaults.fill_colour);
-        append_property(out, "FillStyle", shape.fill_style, defaults.fill_style);
-        append_property(out, "DrawStyle", shape.draw_style, defaults.draw_style);
-        out += ")\r\n";
+        ideal_append_record(out, shape);
+        out += "\r\n";
     }
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const bool written = descriptor >= 0 && ::write(descriptor, out.data(), out.size()) == static_cast<ssize_t>(out.size()) &&

@@ -16,6 +16,13 @@ namespace vellum::bench {
 // records as DataSave writes them are understood.
 std::vector<PlainShape> ideal_load(const std::string& path);
 
+// The ideal parser's work on one record: reads key "(" number ")" pairs
+// from p up to the ")" that ends them, and returns where that ")" is.
+const char* ideal_read_properties(const char* p, PlainShape& shape);
+
+// The ideal writer's work on one record: appends it, without CR LF.
+void ideal_append_record(std::string& out, const PlainShape& shape);
+
 // Writes the bytes DataSave writes for these shapes: numbers with
 // std::to_chars (whole values through the integer path) into one buffer,
 // then one write and an fsync, as DataSave syncs too.

@@ -1,19 +1,14 @@
 #include "canvas/cairo_canvas.h"
 
-#include <cerrno>
 #include <cmath>
-#include <new>
-#include <optional>
-#include <string>
+
 #include <utility>
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
+#include <cairo.h>
 
-#include "canvas/cairo_handles.h"
+#include "canvas/cairo_status.h"
 #include "canvas/canvas_number.h"
 #include "canvas/fill_style.h"
-#include "canvas/output_file.h"
 #include "canvas/pen_style.h"
 #include "canvas/shape_paint.h"
 #include "tokens/error_codes.h"
@@ -22,51 +17,8 @@ namespace vellum {
 
 namespace {
 
-// PDF pages are measured in points, 72 to the inch; a pixel is 1/96 inch.
-constexpr double points_per_pixel = 72.0 / 96.0;
-
 // Control-point distance of a cubic Bezier quarter ellipse, relative to the radius.
 constexpr double quarter_curve = 0.5522847498307936;
-
-// Cairo's stream writer: closure is the string that the file's bytes go to.
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    try {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
-void throw_if_failed(cairo_status_t status)
-{
-    switch (status) {
-    case CAIRO_STATUS_SUCCESS:
-        return;
-    case CAIRO_STATUS_NO_MEMORY:
-        throw errors::file_error(ENOMEM);
-    default:
-        throw errors::invalid_argument_error();
-    }
-}
-
-SurfaceHandle surface_for(OutputKind kind, int width, int height, std::string& bytes)
-{
-    switch (kind) {
-    case OutputKind::png:
-        return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    case OutputKind::svg: {
-        SurfaceHandle surface(cairo_svg_surface_create_for_stream(&append_bytes, &bytes, width, height));
-        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-        return surface;
-    }
-    case OutputKind::pdf:
-        return SurfaceHandle(cairo_pdf_surface_create_for_stream(
-            &append_bytes, &bytes, width * points_per_pixel, height * points_per_pixel));
-    }
-    throw errors::invalid_argument_error();
-}
 
 void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
 {
@@ -80,116 +32,105 @@ void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
     cairo_close_path(context);
 }
 
+// Hatch lines keep to a grid fixed to the canvas, so they scroll with the shapes.
+HatchGrid hatch_grid(const CanvasView& view) noexcept
+{
+    return {std::fmod(-view.origin_x / view.units_per_pixel, hatch_spacing),
+        std::fmod(-view.origin_y / view.units_per_pixel, hatch_spacing)};
+}
+
 } // namespace
 
-// The file, if any, the bytes that the surface writes, the surface and the
-// context that draws on it, released in the reverse order. Never moved, as
-// the surface holds the address of the bytes.
-struct CairoCanvas::Target {
-    Target(OutputKind kind, int width, int height, std::optional<OutputFile> file)
-        : kind(kind)
-        , file(std::move(file))
-        , surface(surface_for(kind, width, height, bytes))
-    {
-        throw_if_failed(cairo_surface_status(surface.get()));
-        context.reset(cairo_create(surface.get()));
-        if (kind == OutputKind::pdf)
-            cairo_scale(context.get(), points_per_pixel, points_per_pixel);
-        check();
+CairoCanvas::CairoCanvas(cairo_t* context, CanvasView view)
+{
+    set_view(view);
+    set_context(context);
+}
+
+CairoCanvas::CairoCanvas(CairoCanvas&& other) noexcept
+    : context_(std::exchange(other.context_, nullptr))
+    , view_(other.view_)
+    , background_(other.background_)
+    , fore_colour_(other.fore_colour_)
+    , fill_colour_(other.fill_colour_)
+    , fill_style_(other.fill_style_)
+    , draw_width_(other.draw_width_)
+    , draw_style_(other.draw_style_)
+{
+}
+
+CairoCanvas& CairoCanvas::operator=(CairoCanvas&& other) noexcept
+{
+    if (this != &other) {
+        set_context(nullptr);
+        context_ = std::exchange(other.context_, nullptr);
+        view_ = other.view_;
+        background_ = other.background_;
+        fore_colour_ = other.fore_colour_;
+        fill_colour_ = other.fill_colour_;
+        fill_style_ = other.fill_style_;
+        draw_width_ = other.draw_width_;
+        draw_style_ = other.draw_style_;
     }
-
-    // Drawing errors leave the context unusable, so they end the call that met them.
-    void check() const { throw_if_failed(cairo_status(context.get())); }
-
-    OutputKind kind;
-    std::optional<OutputFile> file;
-    std::string bytes;
-    SurfaceHandle surface;
-    ContextHandle context;
-};
-
-CairoCanvas::CairoCanvas(
-    int width, int height, OutputKind kind, const std::filesystem::path& path, double units_per_pixel)
-    : CairoCanvas(width, height, kind, units_per_pixel, path)
-{
+    return *this;
 }
 
-CairoCanvas::CairoCanvas(int width, int height, OutputKind kind, double units_per_pixel)
-    : CairoCanvas(width, height, kind, units_per_pixel, std::nullopt)
+CairoCanvas::~CairoCanvas() { set_context(nullptr); }
+
+void CairoCanvas::set_context(cairo_t* context) noexcept
 {
+    if (context != nullptr)
+        cairo_reference(context);
+    if (context_ != nullptr)
+        cairo_destroy(context_);
+    context_ = context;
 }
 
-CairoCanvas::CairoCanvas(
-    int width, int height, OutputKind kind, double units_per_pixel, const std::optional<std::filesystem::path>& path)
-    : units_per_pixel_(units_per_pixel)
+void CairoCanvas::set_view(CanvasView view)
 {
-    if (width <= 0 || height <= 0 || !(units_per_pixel > 0) || !std::isfinite(units_per_pixel))
+    if (!(view.units_per_pixel > 0) || !std::isfinite(view.units_per_pixel))
         throw errors::invalid_argument_error();
-    target_ = std::make_unique<Target>(
-        kind, width, height, path ? std::optional<OutputFile>(std::in_place, *path) : std::nullopt);
-    Cls();
+    view_ = view;
 }
 
-CairoCanvas::CairoCanvas(CairoCanvas&& other) noexcept = default;
-CairoCanvas& CairoCanvas::operator=(CairoCanvas&& other) noexcept = default;
-CairoCanvas::~CairoCanvas() = default;
+void CairoCanvas::check() const { throw_if_failed(cairo_status(context_)); }
 
-CairoCanvas::Target& CairoCanvas::target() const
+cairo_t* CairoCanvas::context() const
 {
-    if (target_ == nullptr)
+    if (context_ == nullptr)
         throw errors::invalid_argument_error();
-    return *target_;
-}
-
-std::string CairoCanvas::save()
-{
-    // Whatever happens below, the canvas is done with its surface and file.
-    const std::unique_ptr<Target> done = std::exchange(target_, nullptr);
-    if (done == nullptr)
-        throw errors::invalid_argument_error();
-    cairo_surface_t* surface = done->surface.get();
-    if (done->kind == OutputKind::png) {
-        cairo_surface_flush(surface);
-        throw_if_failed(cairo_surface_write_to_png_stream(surface, &append_bytes, &done->bytes));
-    } else {
-        cairo_surface_finish(surface);
-        throw_if_failed(cairo_surface_status(surface));
-    }
-    if (done->file)
-        done->file->write_and_close(done->bytes);
-    return std::move(done->bytes);
+    return context_;
 }
 
 void CairoCanvas::Cls()
 {
-    Target& drawing = target();
-    set_source_colour(drawing.context.get(), background_);
-    cairo_paint(drawing.context.get());
-    drawing.check();
+    cairo_t* drawing = context();
+    set_source_colour(drawing, background_);
+    cairo_paint(drawing);
+    check();
 }
 
 void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour)
 {
     const int32_t outline = colour_from(colour);
-    Target& drawing = target();
-    cairo_t* context = drawing.context.get();
-    const double x1 = pixel_of(X1);
-    const double y1 = pixel_of(Y1);
-    const double x2 = pixel_of(X2);
-    const double y2 = pixel_of(Y2);
+    cairo_t* drawing = context();
+    const double x1 = view_.pixel_x(X1);
+    const double y1 = view_.pixel_y(Y1);
+    const double x2 = view_.pixel_x(X2);
+    const double y2 = view_.pixel_y(Y2);
     const PenLook pen = pen_look(draw_style_, draw_width_);
     if ((flags & canvas_flags::box) != 0) {
-        const PathTrace box = [=] { cairo_rectangle(context, x1, y1, x2 - x1, y2 - y1); };
-        paint_fill(context, box, fill_look(fill_style_), fill_colour_);
-        paint_outline(context, box, pen, outline, true);
+        const PathTrace box = [=] { cairo_rectangle(drawing, x1, y1, x2 - x1, y2 - y1); };
+        paint_fill(drawing, box, fill_look(fill_style_), fill_colour_, hatch_grid(view_));
+        paint_outline(drawing, box, pen, outline, true);
     } else {
         const PathTrace segment = [=] {
-            cairo_move_to(context, x1, y1);
-            cairo_line_to(context, x2, y2);
+            cairo_move_to(drawing, x1, y1);
+            cairo_line_to(drawing, x2, y2);
         };
-        paint_outline(context, segment, pen, outline, false);
+        paint_outline(drawing, segment, pen, outline, false);
     }
-    drawing.check();
+    check();
 }
 
 void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour,
@@ -197,16 +138,15 @@ void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const Ca
 {
     const int32_t outline = (flags & canvas_flags::colour) != 0 ? colour_from(colour) : fore_colour_;
     const double ratio = (flags & canvas_flags::aspect) != 0 ? number_from(aspect) : 1.0;
-    Target& drawing = target();
-    cairo_t* context = drawing.context.get();
+    cairo_t* drawing = context();
     // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
-    const EllipseRadii radii = ellipse_radii(radius / units_per_pixel_, ratio);
-    const double cx = pixel_of(X);
-    const double cy = pixel_of(Y);
-    const PathTrace ellipse = [=] { trace_ellipse(context, cx, cy, radii.horizontal, radii.vertical); };
-    paint_fill(context, ellipse, fill_look(fill_style_), fill_colour_);
-    paint_outline(context, ellipse, pen_look(draw_style_, draw_width_), outline, true);
-    drawing.check();
+    const EllipseRadii radii = ellipse_radii(radius / view_.units_per_pixel, ratio);
+    const double cx = view_.pixel_x(X);
+    const double cy = view_.pixel_y(Y);
+    const PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, radii.horizontal, radii.vertical); };
+    paint_fill(drawing, ellipse, fill_look(fill_style_), fill_colour_, hatch_grid(view_));
+    paint_outline(drawing, ellipse, pen_look(draw_style_, draw_width_), outline, true);
+    check();
 }
 
 } // namespace vellum

@@ -1,50 +1,44 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
 
+#include "canvas/canvas_view.h"
 #include "shapes/canvas.h"
+
+// Cairo's own declaration: the canvas takes a context of its user's, whose
+// code includes Cairo itself, while this header needs none of it.
+typedef struct _cairo cairo_t;
 
 namespace vellum {
 
-enum class OutputKind { png, svg, pdf };
-
-// A canvas that draws with Cairo into one PNG, SVG or PDF file. Coordinates
-// are in canvas units, units_per_pixel to a pixel, origin top left, y down;
-// a point names the centre of a pixel, so 1-pixel lines fall on whole pixels.
-// Colours are 0x00BBGGRR. The SVG is sized in CSS pixels and the PDF at
-// 96 pixels to the inch. The file is made in memory and written out whole
-// by save(). Move-only; moving hands over the surface and file.
+// A canvas that draws with Cairo on whatever context it is given (a
+// window's, an image surface's, a PDF's) through a view. Colours are
+// 0x00BBGGRR. Move-only; the canvas holds its own reference to the context.
 class CairoCanvas : public Canvas {
 public:
     // 15 units to a pixel: twips at 96 dpi.
     static constexpr double default_units_per_pixel = 15;
 
-    // Creates or empties the file at path, which save() writes, and paints
-    // the whole surface with the background. Throws the file error of the
-    // open, or the invalid-argument error for a size or scale that is not
-    // positive.
-    CairoCanvas(int width, int height, OutputKind kind, const std::filesystem::path& path,
-        double units_per_pixel = default_units_per_pixel);
-    // The same with no file: save() only gives the file's bytes.
-    CairoCanvas(int width, int height, OutputKind kind, double units_per_pixel = default_units_per_pixel);
+    // Draws on no context until set_context: every drawing call then throws
+    // the invalid-argument error, while the settings stay usable.
+    CairoCanvas() noexcept = default;
+    // Throws the invalid-argument error for a view whose scale is not a
+    // positive number.
+    CairoCanvas(cairo_t* context, CanvasView view);
+    // Moving hands over the reference to the context.
     CairoCanvas(CairoCanvas&& other) noexcept;
     CairoCanvas& operator=(CairoCanvas&& other) noexcept;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
-    // Releases the surface and closes the file; never throws. A canvas
-    // destroyed without save() leaves its file unfinished.
+    // Releases the reference to the context.
     ~CairoCanvas() override;
 
-    // Finishes the drawing and gives the bytes of its file, which it also
-    // writes to the canvas's file, if any, and closes. Throws the file error
-    // of a failed write or close. Only once: afterwards save() and the
-    // drawing calls throw the invalid-argument error; the settings stay
-    // readable.
-    std::string save();
+    // Draws on context from now on, with a reference of its own (cairo_reference);
+    // releases the one held before. Null draws on none.
+    void set_context(cairo_t* context) noexcept;
+    const CanvasView& view() const noexcept { return view_; }
+    // As the constructor, throws for a scale that is not a positive number.
+    void set_view(CanvasView view);
 
     // The colour Cls paints with; white unless set.
     int32_t background() const noexcept { return background_; }
@@ -57,6 +51,7 @@ public:
     void DrawWidth(int16_t width) override { draw_width_ = width; }
     void DrawStyle(int32_t style) override { draw_style_ = style; }
 
+    // Paints the whole clip of the context with the background.
     void Cls() override;
     // The colour is any number whose integer value fits in 32 bits. The box
     // form is filled by the fill settings and outlined in the colour; a
@@ -70,17 +65,13 @@ public:
         const CanvasValue& end, const CanvasValue& aspect) override;
 
 private:
-    struct Target;
+    // The context; throws the invalid-argument error when there is none.
+    cairo_t* context() const;
+    // Drawing errors leave the context unusable, so they end the call that met them.
+    void check() const;
 
-    CairoCanvas(int width, int height, OutputKind kind, double units_per_pixel,
-        const std::optional<std::filesystem::path>& path);
-
-    // The drawing context; throws the invalid-argument error once saved.
-    Target& target() const;
-    double pixel_of(float coordinate) const noexcept { return coordinate / units_per_pixel_ + 0.5; }
-
-    std::unique_ptr<Target> target_;
-    double units_per_pixel_;
+    cairo_t* context_ = nullptr;
+    CanvasView view_;
     int32_t background_ = 0xFFFFFF;
     int32_t fore_colour_ = 0;
     int32_t fill_colour_ = 0;

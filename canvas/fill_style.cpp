@@ -8,8 +8,6 @@ namespace vellum {
 
 namespace {
 
-constexpr double hatch_spacing = 8;
-
 constexpr HatchLines horizontal{0, 1};
 constexpr HatchLines vertical{1, 0};
 // y grows downwards, so x + y = c rises to the right and x - y = c falls.
@@ -67,8 +65,12 @@ FillLook fill_look(int32_t fill_style)
     }
 }
 
-void stroke_hatch(cairo_t* context, std::span<const HatchLines> hatch)
+void stroke_hatch(cairo_t* context, std::span<const HatchLines> hatch, HatchGrid grid)
 {
+    cairo_save(context);
+    // An unshifted grid keeps the surface's own transformation untouched.
+    if (grid.x != 0 || grid.y != 0)
+        cairo_translate(context, grid.x, grid.y);
     double x1 = 0;
     double y1 = 0;
     double x2 = 0;
@@ -80,6 +82,7 @@ void stroke_hatch(cairo_t* context, std::span<const HatchLines> hatch)
     cairo_set_line_width(context, 1);
     cairo_set_dash(context, nullptr, 0, 0);
     cairo_stroke(context);
+    cairo_restore(context);
 }
 
 } // namespace vellum

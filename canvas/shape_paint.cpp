@@ -8,7 +8,7 @@ void set_source_colour(cairo_t* context, int32_t colour)
     cairo_set_source_rgb(context, channel(0), channel(8), channel(16));
 }
 
-void paint_fill(cairo_t* context, const PathTrace& trace, FillLook look, int32_t colour)
+void paint_fill(cairo_t* context, const PathTrace& trace, FillLook look, int32_t colour, HatchGrid grid)
 {
     if (!look.solid && look.hatch.empty())
         return;
@@ -20,7 +20,7 @@ void paint_fill(cairo_t* context, const PathTrace& trace, FillLook look, int32_t
     }
     cairo_save(context);
     cairo_clip(context);
-    stroke_hatch(context, look.hatch);
+    stroke_hatch(context, look.hatch, grid);
     cairo_restore(context);
 }
 

@@ -16,8 +16,8 @@ using PathTrace = std::function<void()>;
 // Sets a 0x00BBGGRR colour as the source; the high byte is not used.
 void set_source_colour(cairo_t* context, int32_t colour);
 
-// Paints the inside of the traced shape as the fill look says.
-void paint_fill(cairo_t* context, const PathTrace& trace, FillLook look, int32_t colour);
+// Paints the inside of the traced shape as the fill look says, hatches on the grid.
+void paint_fill(cairo_t* context, const PathTrace& trace, FillLook look, int32_t colour, HatchGrid grid);
 
 // Strokes the traced path with the pen. Only a closed shape keeps an
 // inside pen within its edge; an open one is stroked as solid.

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "cli/pixel_size.h"
 
 namespace vellum::cli {

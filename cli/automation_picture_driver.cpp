@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/picture_loading.h"
+#include "tokens/error_log.h"
 #include "com/system.h"
 #include "conversions/text.h"
 #include "server/canvas_automation_object.h"

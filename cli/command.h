@@ -11,8 +11,8 @@ namespace vellum::cli {
 // One subcommand of the vellum command: what its help shows and how it runs.
 struct Command {
     std::string_view name;
-    // The operands, by their names in the help, separated by spaces; the
-    // command line checks that exactly this many are given.
+    // The operands, by their names in the help, separated by spaces, those
+    // that may be left out in brackets; the command line checks their count.
     std::string_view operands;
     // What it does, on its line of the command's --help.
     std::string_view summary;
@@ -27,6 +27,8 @@ struct Command {
 
 extern const Command check_command;
 extern const Command hit_command;
+extern const Command register_command;
 extern const Command render_command;
+extern const Command unregister_command;
 
 } // namespace vellum::cli

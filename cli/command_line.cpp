@@ -13,20 +13,24 @@ namespace vellum::cli {
 
 namespace {
 
-const std::array<const Command*, 3> commands = {&render_command, &check_command, &hit_command};
+const std::array<const Command*, 5> commands = {
+    &render_command, &check_command, &hit_command, &register_command, &unregister_command};
 
 void print_help(std::ostream& out)
 {
     out << "usage: vellum COMMAND OPERANDS... [OPTIONS]\n"
            "       vellum COMMAND --help\n"
            "\n"
-           "Reads VellumServer picture files.\n"
+           "       vellum --version\n"
+           "\n"
+           "Reads VellumServer picture files and registers the automation server.\n"
            "\n"
            "commands:\n";
     for (const Command* command : commands) {
         out << "  " << command->name << ' ' << command->operands << "\n      " << command->summary << ".\n";
     }
-    out << "\nExit status 2: bad arguments, a file that cannot be read or written, or a failed load.\n";
+    out << "\nExit status 2: bad arguments, a file that cannot be read or written, a failed load\n"
+           "or a failed registration.\n";
 }
 
 void print_help(std::ostream& out, const Command& command)
@@ -51,6 +55,14 @@ bool asks_for_help(std::span<const std::string> words)
     return std::ranges::find(words, "--help") != words.end();
 }
 
+// Whether count operands suit the command's, whose names in brackets may be left out.
+bool takes_operands(const Command& command, std::size_t count)
+{
+    const auto names = static_cast<std::size_t>(std::ranges::count(command.operands, ' ') + 1);
+    const auto optional = static_cast<std::size_t>(std::ranges::count(command.operands, '['));
+    return count <= names && count + optional >= names;
+}
+
 int run_command(const Command& command, std::span<const std::string> words, std::ostream& out, std::ostream& err)
 {
     if (asks_for_help(words)) {
@@ -58,8 +70,7 @@ int run_command(const Command& command, std::span<const std::string> words, std:
         return 0;
     }
     const ParsedArguments arguments(words, command.options);
-    const auto expected = static_cast<std::size_t>(std::ranges::count(command.operands, ' ') + 1);
-    if (arguments.operands().size() != expected) {
+    if (!takes_operands(command, arguments.operands().size())) {
         throw UsageError(std::string(command.name) + " takes " + std::string(command.operands) + "; try 'vellum "
             + std::string(command.name) + " --help'");
     }
@@ -76,6 +87,10 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
         }
         if (words.front() == "--help") {
             print_help(out);
+            return 0;
+        }
+        if (words.front() == "--version") {
+            out << "vellum (VellumServer) " VELLUM_VERSION "\n";
             return 0;
         }
         return run_command(command_named(words.front()), words.subspan(1), out, err);

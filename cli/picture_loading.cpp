@@ -28,17 +28,6 @@ void require_readable(const std::filesystem::path& file)
     }
 }
 
-std::u16string taken_error_log()
-{
-    // The log and nothing else empties it when raised, so raise and keep the text.
-    try {
-        RaiseErrors(u"vellum");
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
-
 std::u16string load_picture(vl_Picture& picture, const std::filesystem::path& file)
 {
     picture.DataLoad(utf16_from_utf8(file.string()), utf16_from_utf8(file.filename().string()));

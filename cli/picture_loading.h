@@ -12,9 +12,6 @@ namespace vellum::cli {
 // picture's longer report of the same failure.
 void require_readable(const std::filesystem::path& file);
 
-// What the calling thread's error log holds, emptying the log.
-std::u16string taken_error_log();
-
 // Loads the file into the picture and returns what the load left in the
 // calling thread's error log, emptying the log. A failed load throws the
 // raised Error, whose description holds the whole log.

@@ -3,7 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "cli/extent_canvas.h"
+#include "canvas/extent_canvas.h"
+#include "cli/render_frame.h"
 #include "cli/usage_error.h"
 #include "conversions/text.h"
 #include "document/replacing_file.h"
@@ -13,13 +14,13 @@ namespace vellum::cli {
 
 namespace {
 
-PixelSize measured_size(PictureDriver& driver, const RenderJob& job)
+RenderFrame measured_frame(PictureDriver& driver, const RenderJob& job)
 {
     const auto measuring = std::make_shared<ExtentCanvas>(job.units_per_pixel);
     // Its messages are dropped: the load that is drawn logs the same again.
     driver.load(job.file, measuring);
     driver.redraw();
-    return measuring->fitting_size();
+    return fitting_frame(*measuring, job.units_per_pixel);
 }
 
 [[noreturn]] void refuse_output(const RenderJob& job, const Error& error)
@@ -31,7 +32,8 @@ PixelSize measured_size(PictureDriver& driver, const RenderJob& job)
 
 RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
 {
-    const PixelSize size = job.size ? *job.size : measured_size(driver, job);
+    const RenderFrame frame
+        = job.size ? RenderFrame{*job.size, CanvasView{0, 0, job.units_per_pixel}} : measured_frame(driver, job);
     // Opened as a save opens a picture file, and written only once the
     // whole picture is drawn.
     std::optional<ReplacingFile> output;
@@ -40,7 +42,7 @@ RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
     } catch (const Error& error) {
         refuse_output(job, error);
     }
-    const auto canvas = std::make_shared<CairoCanvas>(size.width, size.height, job.kind, job.units_per_pixel);
+    const auto canvas = std::make_shared<CairoFileCanvas>(frame.size.width, frame.size.height, job.kind, frame.view);
     RenderOutcome outcome{driver.load(job.file, canvas), false};
     if (job.select) {
         outcome.selected = driver.select_at(job.select->X, job.select->Y);

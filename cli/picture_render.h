@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "cli/argument_values.h"
 #include "cli/picture_driver.h"
 #include "cli/pixel_size.h"
@@ -16,7 +16,8 @@ struct RenderJob {
     std::filesystem::path file;
     std::filesystem::path output;
     OutputKind kind;
-    // Nothing: as large as the drawing needs (ExtentCanvas).
+    // Nothing: the whole drawing and a margin (fitting_frame); a given size
+    // shows the canvas from its origin.
     std::optional<PixelSize> size;
     double units_per_pixel;
     std::optional<CanvasPoint> select;

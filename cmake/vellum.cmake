@@ -1,6 +1,19 @@
 # Build settings shared by every target of the project.
 
 get_filename_component(vellum_source_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+include(GNUInstallDirs)
+
+# The libraries a host links are shared, and installed with their headers,
+# where VELLUM_SHARED_LIBS is on (the root project's option); elsewhere (a
+# Windows DLL, the fuzz build) every library is static.
+if(NOT DEFINED VELLUM_SHARED_LIBS)
+  set(VELLUM_SHARED_LIBS OFF)
+endif()
+# Installed headers are seen as "folder/file.h" below this one folder.
+set(vellum_installed_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/vellum)
+# The server module is loaded by path, never linked, so it is installed off
+# the linker's path, in a folder of its own.
+set(vellum_module_dir ${CMAKE_INSTALL_LIBDIR}/vellum)
 
 add_library(vellum_build_flags INTERFACE)
 target_compile_options(vellum_build_flags INTERFACE
@@ -37,20 +50,47 @@ endfunction()
 function(vellum_use_headers target scope)
   foreach(folder IN LISTS ARGN)
     vellum_header_dir(directory ${folder})
-    target_include_directories(${target} ${scope} ${directory})
+    target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${directory}>)
   endforeach()
 endfunction()
 
-# vellum_add_library(NAME SOURCES... [PUBLIC targets...] [PRIVATE targets...])
+# vellum_host_library(TARGET FOLDER HEADERS...)
+# Makes TARGET, the library of FOLDER, one that hosts link: versioned, known
+# to an installed package as Vellum::FOLDER, its users finding HEADERS (the
+# ones a host includes) under the installed include folder. Installing it
+# is cmake/install.cmake's work, which reads the property
+# VELLUM_HOST_LIBRARIES.
+function(vellum_host_library target folder)
+  set_target_properties(${target} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    EXPORT_NAME ${folder}
+    VELLUM_FOLDER ${folder}
+    VELLUM_HEADERS "${ARGN}")
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${vellum_installed_include_dir}>)
+  set_property(GLOBAL APPEND PROPERTY VELLUM_HOST_LIBRARIES ${target})
+endfunction()
+
+# vellum_add_library(NAME SOURCES... [HEADERS headers...] [PUBLIC targets...] [PRIVATE targets...])
 # Makes the library vellum_NAME, with the alias vellum::NAME, of the folder
 # NAME, whose headers it and its users see. PUBLIC lists what its headers
-# include, PRIVATE what only its sources do.
+# include, PRIVATE what only its sources do. HEADERS makes it a library that
+# hosts link (vellum_host_library): shared where VELLUM_SHARED_LIBS is on.
+# The others are static: parts of the programs and the server module.
 function(vellum_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
-  add_library(vellum_${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_HEADERS AND VELLUM_SHARED_LIBS)
+    set(type SHARED)
+  else()
+    set(type STATIC)
+  endif()
+  add_library(vellum_${name} ${type} ${ARG_SOURCES})
   add_library(vellum::${name} ALIAS vellum_${name})
-  target_link_libraries(vellum_${name} PUBLIC vellum_build_flags ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  target_link_libraries(vellum_${name} PUBLIC $<BUILD_INTERFACE:vellum_build_flags> ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   vellum_use_headers(vellum_${name} PUBLIC ${name})
+  if(ARG_HEADERS AND VELLUM_SHARED_LIBS)
+    vellum_host_library(vellum_${name} ${name} ${ARG_HEADERS})
+  endif()
 endfunction()
 
 # vellum_add_test(NAME SOURCES... [DEPENDS targets...])

@@ -2,7 +2,8 @@
 
 // Implements<Derived, Interfaces...>: QueryInterface, AddRef and Release
 // for a class of ours that implements the listed interfaces; make<T>()
-// makes one. Objects count as live (live_objects.h) while they exist.
+// makes one. Objects count as live (live_objects.h) while they exist,
+// except a ClassObject<Derived>.
 
 #include <atomic>
 #include <type_traits>
@@ -13,11 +14,14 @@
 
 namespace vellum::com {
 
-template <class Derived, class First, class... Rest>
-class Implements : public First, public Rest... {
+// Whether an object counts as live (live_objects.h).
+enum class Counted : bool { no, yes };
+
+template <Counted counted, class Derived, class First, class... Rest>
+class BasicImplements : public First, public Rest... {
 public:
-    Implements(const Implements&) = delete;
-    Implements& operator=(const Implements&) = delete;
+    BasicImplements(const BasicImplements&) = delete;
+    BasicImplements& operator=(const BasicImplements&) = delete;
 
     // The first listed interface that is riid, or derives from it for
     // IDispatch, or any for IUnknown (always the first, the object's identity).
@@ -45,8 +49,18 @@ public:
     }
 
 protected:
-    Implements() noexcept { live_object_added(); }
-    virtual ~Implements() { live_object_removed(); }
+    BasicImplements() noexcept
+    {
+        if constexpr (counted == Counted::yes) {
+            live_object_added();
+        }
+    }
+    virtual ~BasicImplements()
+    {
+        if constexpr (counted == Counted::yes) {
+            live_object_removed();
+        }
+    }
 
 private:
     template <class I>
@@ -63,6 +77,15 @@ private:
     // make<T>() hands the first reference to a ComPtr.
     std::atomic<ULONG> references_{1};
 };
+
+template <class Derived, class... Interfaces>
+using Implements = BasicImplements<Counted::yes, Derived, Interfaces...>;
+
+// A module's class object does not count as live: clients that keep one
+// keep its module loaded with LockServer instead, so that DllCanUnloadNow
+// can answer S_OK while they hold it.
+template <class Derived>
+using ClassObject = BasicImplements<Counted::no, Derived, IClassFactory>;
 
 // A new T(arguments...) owned by the ComPtr returned (count 1). Throws what
 // the constructor throws, std::bad_alloc included.

@@ -1,28 +1,60 @@
 #pragma once
 
-// Counting of live objects, for tests: every object made through
-// Implements (in any module of the process, the platform's own error
-// objects included) counts from construction to destruction, so a test can
-// check that a scenario left nothing alive.
+// Counting of live objects. Every object made through Implements counts,
+// from construction to destruction, in the count of the module (program or
+// shared library) whose code made it; class objects do not count
+// (implements.h). A server's DllCanUnloadNow reads its own module's count;
+// a test reads the whole process's to check that a scenario left nothing
+// alive.
 
+#include <atomic>
 #include <cstdint>
 
 #ifdef _WIN32
-// A Windows DLL is built with this file and counts its own objects, which
-// is what its DllCanUnloadNow asks about.
-#define VELLUM_LIVE_OBJECTS_API
+// A DLL exports only what its .def file lists.
+#define VELLUM_MODULE_LOCAL
 #else
-#define VELLUM_LIVE_OBJECTS_API __attribute__((visibility("default")))
+#include "com/live_object_total.h"
+// Each shared library and program keeps its own count, which no other
+// module's definition may stand in for: the definitions below are inline,
+// so every module that makes objects holds one, and hidden, so the dynamic
+// linker never merges two modules' copies.
+#define VELLUM_MODULE_LOCAL __attribute__((visibility("hidden")))
 #endif
 
 namespace vellum::com {
 
-// Objects made through Implements and not yet destroyed, process-wide.
-VELLUM_LIVE_OBJECTS_API int64_t live_object_count() noexcept;
+namespace detail {
+
+// Constant-initialised, so objects made while statics are built count too.
+VELLUM_MODULE_LOCAL inline constinit std::atomic<int64_t> module_live_objects{0};
+
+#ifndef _WIN32
+// This module's count joins the process's total while the module is loaded.
+struct TotalMembership {
+    JoinedCount count{&module_live_objects, nullptr};
+    TotalMembership() noexcept { join_live_object_total(count); }
+    ~TotalMembership() { leave_live_object_total(count); }
+    TotalMembership(const TotalMembership&) = delete;
+    TotalMembership& operator=(const TotalMembership&) = delete;
+};
+
+VELLUM_MODULE_LOCAL inline const TotalMembership total_membership;
+#endif
+
+} // namespace detail
+
+// This module's objects not yet destroyed.
+inline int64_t module_live_object_count() noexcept { return detail::module_live_objects.load(); }
 
 // Called by Implements' constructor and destructor, and by the platform's
 // proxies, which count their references themselves.
-VELLUM_LIVE_OBJECTS_API void live_object_added() noexcept;
-VELLUM_LIVE_OBJECTS_API void live_object_removed() noexcept;
+inline void live_object_added() noexcept { ++detail::module_live_objects; }
+inline void live_object_removed() noexcept { --detail::module_live_objects; }
+
+#ifndef _WIN32
+// Every loaded module's count summed, by the platform (live_object_total.h).
+__attribute__((visibility("default"))) int64_t live_object_count() noexcept;
+#endif
 
 } // namespace vellum::com

@@ -17,7 +17,7 @@ std::shared_ptr<Shape> vl_Picture::appended(std::shared_ptr<Shape> shape)
 
 std::shared_ptr<vl_Circle> vl_Picture::NewCircle(float Cx, float Cy, float Radius)
 {
-    auto circle = std::make_shared<vl_Circle>();
+    auto circle = blocks_.made<vl_Circle>();
     circle->X0 = Cx;
     circle->Y0 = Cy;
     circle->Radius = Radius;
@@ -26,21 +26,21 @@ std::shared_ptr<vl_Circle> vl_Picture::NewCircle(float Cx, float Cy, float Radiu
 
 std::shared_ptr<vl_Ellipse> vl_Picture::NewEllipse(float X1, float Y1, float X2, float Y2)
 {
-    auto ellipse = std::make_shared<vl_Ellipse>();
+    auto ellipse = blocks_.made<vl_Ellipse>();
     ellipse->SetCoordinates(X1, Y1, X2, Y2);
     return appended(std::move(ellipse));
 }
 
 std::shared_ptr<vl_Rectangle> vl_Picture::NewRectangle(float X1, float Y1, float X2, float Y2)
 {
-    auto rectangle = std::make_shared<vl_Rectangle>();
+    auto rectangle = blocks_.made<vl_Rectangle>();
     rectangle->SetCoordinates(X1, Y1, X2, Y2);
     return appended(std::move(rectangle));
 }
 
 std::shared_ptr<vl_Line> vl_Picture::NewLine(float X1, float Y1, float X2, float Y2)
 {
-    auto line = std::make_shared<vl_Line>();
+    auto line = blocks_.made<vl_Line>();
     line->X1 = X1;
     line->Y1 = Y1;
     line->X2 = X2;

@@ -12,6 +12,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/selectable.h"
 #include "shapes/shape.h"
+#include "shapes/shape_blocks.h"
 
 namespace vellum {
 
@@ -74,6 +75,9 @@ private:
     std::vector<std::shared_ptr<vl_Shape>>::iterator selected_position();
 
     std::vector<std::shared_ptr<vl_Shape>> shapes_;
+    // Where the factories make their shapes: after those of the last load,
+    // in list order.
+    ShapeBlocks blocks_;
     std::shared_ptr<Selectable> selected_;
     std::u16string file_name_;
     std::u16string file_title_;

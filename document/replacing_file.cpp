@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <utility>
 
-#include "conversions/text.h"
 #include "document/file_calls.h"
 #include "tokens/error_codes.h"
 
@@ -189,18 +188,10 @@ void ReplacingFile::discard() noexcept
     }
 }
 
-void ReplacingFile::write(std::u16string_view text)
-{
-    append_latin1(buffer_, text);
-    // Written in place, the target is left alone until the whole text is here.
-    if (descriptor_ >= 0 && buffer_.size() >= buffer_size) {
-        flush();
-    }
-}
-
 void ReplacingFile::write_bytes(std::string_view bytes)
 {
     buffer_ += bytes;
+    // Written in place, the target is left alone until the whole text is here.
     if (descriptor_ >= 0 && buffer_.size() >= buffer_size) {
         flush();
     }

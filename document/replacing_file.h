@@ -26,9 +26,6 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Writes the text one byte a code unit, as text_from_latin1 reads it
-    // back; code units above 255 become "?".
-    void write(std::u16string_view text);
     // Writes the bytes as they are.
     void write_bytes(std::string_view bytes);
     // Flushes and puts the text in place of the target, then makes that

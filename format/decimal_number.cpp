@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
@@ -12,17 +13,21 @@ namespace {
 // from overflowing once the text's digit count is added.
 constexpr int64_t exponent_limit = 1'000'000'000'000'000;
 
-bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <CodeUnit Unit>
+bool is_digit(Unit c) { return c >= Unit{'0'} && c <= Unit{'9'}; }
 
+template <CodeUnit Unit>
 class Reader {
 public:
-    explicit Reader(std::u16string_view text) : text_(text) {}
+    using Text = std::basic_string_view<Unit>;
+
+    explicit Reader(Text text) : text_(text) {}
 
     bool at_end() const { return position_ == text_.size(); }
 
-    bool take(char16_t c)
+    bool take(char c)
     {
-        if (!at_end() && text_[position_] == c) {
+        if (!at_end() && text_[position_] == Unit(c)) {
             ++position_;
             return true;
         }
@@ -31,14 +36,14 @@ public:
 
     bool take_word(std::u16string_view word)
     {
-        if (text_.substr(position_) == word) {
+        if (same_units(text_.substr(position_), word)) {
             position_ = text_.size();
             return true;
         }
         return false;
     }
 
-    std::u16string_view taken_digits()
+    Text taken_digits()
     {
         const std::size_t start = position_;
         while (!at_end() && is_digit(text_[position_])) {
@@ -48,38 +53,42 @@ public:
     }
 
 private:
-    std::u16string_view text_;
+    Text text_;
     std::size_t position_ = 0;
 };
 
-bool taken_negative_sign(Reader& reader)
+template <CodeUnit Unit>
+bool taken_negative_sign(Reader<Unit>& reader)
 {
-    if (reader.take(u'-')) {
+    if (reader.take('-')) {
         return true;
     }
-    reader.take(u'+');
+    reader.take('+');
     return false;
 }
 
-int64_t clamped_exponent(bool negative, std::u16string_view digits)
+template <CodeUnit Unit>
+int64_t clamped_exponent(bool negative, std::basic_string_view<Unit> digits)
 {
     int64_t value = 0;
-    for (const char16_t c : digits) {
-        value = std::min(value * 10 + (c - u'0'), exponent_limit);
+    for (const Unit c : digits) {
+        value = std::min<int64_t>(value * 10 + (c - Unit{'0'}), exponent_limit);
     }
     return negative ? -value : value;
 }
 
 // Leading and trailing zeros are dropped so that the digit count measures
 // the magnitude; the dropped trailing zeros move into the exponent.
-void set_significant_digits(DecimalNumber& number, std::u16string_view integer_part, std::u16string_view fraction)
+template <CodeUnit Unit>
+void set_significant_digits(DecimalNumber& number, std::basic_string_view<Unit> integer_part,
+                            std::basic_string_view<Unit> fraction)
 {
     std::string all;
     all.reserve(integer_part.size() + fraction.size());
-    for (const char16_t c : integer_part) {
+    for (const Unit c : integer_part) {
         all += static_cast<char>(c);
     }
-    for (const char16_t c : fraction) {
+    for (const Unit c : fraction) {
         all += static_cast<char>(c);
     }
     const std::size_t first = all.find_first_not_of('0');
@@ -92,16 +101,10 @@ void set_significant_digits(DecimalNumber& number, std::u16string_view integer_p
     number.digits = all.substr(first, last - first + 1);
 }
 
-} // namespace
-
-int64_t DecimalNumber::integer_digit_count() const
+template <CodeUnit Unit>
+DecimalNumber parsed(std::basic_string_view<Unit> text)
 {
-    return digits.empty() ? 0 : static_cast<int64_t>(digits.size()) + exponent;
-}
-
-DecimalNumber parsed_decimal(std::u16string_view text)
-{
-    Reader reader(text);
+    Reader<Unit> reader(text);
     DecimalNumber number;
     number.negative = taken_negative_sign(reader);
     if (reader.take_word(u"Infinity")) {
@@ -112,14 +115,14 @@ DecimalNumber parsed_decimal(std::u16string_view text)
         number.kind = DecimalNumber::Kind::not_a_number;
         return number;
     }
-    const std::u16string_view integer_part = reader.taken_digits();
-    const std::u16string_view fraction = reader.take(u'.') ? reader.taken_digits() : std::u16string_view();
+    const auto integer_part = reader.taken_digits();
+    const auto fraction = reader.take('.') ? reader.taken_digits() : std::basic_string_view<Unit>();
     if (integer_part.empty() && fraction.empty()) {
         throw errors::type_mismatch_error();
     }
-    if (reader.take(u'E') || reader.take(u'e')) {
+    if (reader.take('E') || reader.take('e')) {
         const bool negative_exponent = taken_negative_sign(reader);
-        const std::u16string_view exponent_digits = reader.taken_digits();
+        const auto exponent_digits = reader.taken_digits();
         if (exponent_digits.empty()) {
             throw errors::type_mismatch_error();
         }
@@ -131,5 +134,16 @@ DecimalNumber parsed_decimal(std::u16string_view text)
     set_significant_digits(number, integer_part, fraction);
     return number;
 }
+
+} // namespace
+
+int64_t DecimalNumber::integer_digit_count() const
+{
+    return digits.empty() ? 0 : static_cast<int64_t>(digits.size()) + exponent;
+}
+
+DecimalNumber parsed_decimal(std::u16string_view text) { return parsed(text); }
+
+DecimalNumber parsed_decimal(std::string_view text) { return parsed(text); }
 
 } // namespace vellum

@@ -28,6 +28,8 @@ struct DecimalNumber {
 // with at most one "." (".5" and "5." included) and an optional exponent:
 // "E" or "e", an optional sign and digits. Anything else throws the
 // type-mismatch error.
+// UTF-16 text and 8-bit text (one byte a code unit) are read alike.
 DecimalNumber parsed_decimal(std::u16string_view text);
+DecimalNumber parsed_decimal(std::string_view text);
 
 } // namespace vellum

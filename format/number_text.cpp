@@ -1,6 +1,7 @@
 #include "format/number_text.h"
 
 #include <charconv>
+#include <concepts>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "format/decimal_number.h"
+#include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
@@ -19,11 +21,12 @@ constexpr int significant_digits = 7;
 // Big enough for any single or 32-bit integer text.
 constexpr std::size_t text_buffer_size = 32;
 
-// Widens the characters that to_chars wrote, its exponent "e" as "E".
-void append_ascii(std::u16string& out, const char* first, const char* last)
+// The characters that to_chars wrote, its exponent "e" as "E".
+template <CodeUnit Unit>
+void append_ascii(std::basic_string<Unit>& out, const char* first, const char* last)
 {
     for (; first != last; ++first) {
-        out += static_cast<char16_t>(*first == 'e' ? 'E' : *first);
+        out += static_cast<Unit>(*first == 'e' ? 'E' : *first);
     }
 }
 
@@ -31,23 +34,38 @@ void append_ascii(std::u16string& out, const char* first, const char* last)
 // no exponent, short enough that the value cannot leave the single range.
 // from_chars rounds them once to the nearest single, as the general path
 // does; anything it does not take whole goes the general way.
-std::optional<float> plain_single(std::u16string_view text)
+template <CodeUnit Unit>
+std::optional<float> plain_single(std::basic_string_view<Unit> text)
 {
     constexpr std::size_t longest = 24;
     if (text.empty() || text.size() > longest) {
         return std::nullopt;
     }
+    const auto plain_start = [](Unit c) { return (c >= Unit{'0'} && c <= Unit{'9'}) || c == Unit{'.'}; };
     char buffer[longest];
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')) {
+    const char* first = buffer;
+    if constexpr (std::same_as<Unit, char>) {
+        // Bytes are read where they lie. Once they start with a digit or
+        // ".", after an optional "-", from_chars in its fixed form takes
+        // whole only what the loop below lets through.
+        if (!plain_start(text[0]) && !(text[0] == '-' && text.size() > 1 && plain_start(text[1]))) {
             return std::nullopt;
         }
-        buffer[i] = static_cast<char>(c);
+        first = text.data();
+    } else {
+        // UTF-16 is narrowed first, and only code units that stand for
+        // themselves as bytes make it.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Unit c = text[i];
+            if (!plain_start(c) && c != Unit{'-'}) {
+                return std::nullopt;
+            }
+            buffer[i] = static_cast<char>(c);
+        }
     }
     float value = 0;
-    const auto result = std::from_chars(buffer, buffer + text.size(), value, std::chars_format::fixed);
-    if (result.ec != std::errc() || result.ptr != buffer + text.size()) {
+    const auto result = std::from_chars(first, first + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != first + text.size()) {
         return std::nullopt;
     }
     return value;
@@ -55,21 +73,21 @@ std::optional<float> plain_single(std::u16string_view text)
 
 // An optional "-" and up to nine digits that fit the type; anything else,
 // out-of-range values included, goes the general way.
-template <typename Integer>
-std::optional<Integer> plain_integer(std::u16string_view text)
+template <typename Integer, CodeUnit Unit>
+std::optional<Integer> plain_integer(std::basic_string_view<Unit> text)
 {
     constexpr std::size_t most_digits = 9;
-    const bool negative = !text.empty() && text[0] == u'-';
-    const std::u16string_view digits = text.substr(negative ? 1 : 0);
+    const bool negative = !text.empty() && text[0] == Unit{'-'};
+    const std::basic_string_view<Unit> digits = text.substr(negative ? 1 : 0);
     if (digits.empty() || digits.size() > most_digits) {
         return std::nullopt;
     }
     int64_t magnitude = 0;
-    for (const char16_t c : digits) {
-        if (c < u'0' || c > u'9') {
+    for (const Unit c : digits) {
+        if (c < Unit{'0'} || c > Unit{'9'}) {
             return std::nullopt;
         }
-        magnitude = magnitude * 10 + (c - u'0');
+        magnitude = magnitude * 10 + (c - Unit{'0'});
     }
     const int64_t value = negative ? -magnitude : magnitude;
     if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()) {
@@ -138,8 +156,8 @@ uint64_t rounded_magnitude(const DecimalNumber& number, uint64_t limit)
     return magnitude;
 }
 
-template <typename Integer>
-Integer rounded_integer(std::u16string_view text)
+template <typename Integer, CodeUnit Unit>
+Integer rounded_integer(std::basic_string_view<Unit> text)
 {
     if (const std::optional<Integer> plain = plain_integer<Integer>(text)) {
         return *plain;
@@ -158,20 +176,39 @@ Integer rounded_integer(std::u16string_view text)
     return static_cast<Integer>(number.negative ? -magnitude : magnitude);
 }
 
-} // namespace
-
-void append_single_text(std::u16string& out, float value)
+template <CodeUnit Unit>
+float rounded_single_from_text(std::basic_string_view<Unit> text)
 {
+    if (const std::optional<float> plain = plain_single(text)) {
+        return *plain;
+    }
+    const DecimalNumber number = parsed_decimal(text);
+    switch (number.kind) {
+    case DecimalNumber::Kind::not_a_number:
+        return std::numeric_limits<float>::quiet_NaN();
+    case DecimalNumber::Kind::infinity:
+        return number.negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    case DecimalNumber::Kind::finite:
+        break;
+    }
+    return rounded_single(number);
+}
+
+template <CodeUnit Unit>
+void append_single(std::basic_string<Unit>& out, float value)
+{
+    // Every text is ASCII, so one builds it for both kinds of output.
+    const auto append = [&](std::string_view ascii) { append_ascii(out, ascii.data(), ascii.data() + ascii.size()); };
     if (std::isnan(value)) {
-        out += u"NaN";
+        append("NaN");
         return;
     }
     if (std::isinf(value)) {
-        out += value < 0 ? u"-Infinity" : u"Infinity";
+        append(value < 0 ? "-Infinity" : "Infinity");
         return;
     }
     if (value == 0) {
-        out += u'0';
+        append("0");
         return;
     }
     char buffer[text_buffer_size];
@@ -192,11 +229,22 @@ void append_single_text(std::u16string& out, float value)
     append_ascii(out, buffer, end);
 }
 
-void append_integer_text(std::u16string& out, int32_t value)
+template <CodeUnit Unit>
+void append_integer(std::basic_string<Unit>& out, int32_t value)
 {
     char buffer[text_buffer_size];
     append_ascii(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
+
+} // namespace
+
+void append_single_text(std::u16string& out, float value) { append_single(out, value); }
+
+void append_single_text(std::string& out, float value) { append_single(out, value); }
+
+void append_integer_text(std::u16string& out, int32_t value) { append_integer(out, value); }
+
+void append_integer_text(std::string& out, int32_t value) { append_integer(out, value); }
 
 std::u16string single_text(float value)
 {
@@ -212,25 +260,16 @@ std::u16string integer_text(int32_t value)
     return text;
 }
 
-float single_from_text(std::u16string_view text)
-{
-    if (const std::optional<float> plain = plain_single(text)) {
-        return *plain;
-    }
-    const DecimalNumber number = parsed_decimal(text);
-    switch (number.kind) {
-    case DecimalNumber::Kind::not_a_number:
-        return std::numeric_limits<float>::quiet_NaN();
-    case DecimalNumber::Kind::infinity:
-        return number.negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    case DecimalNumber::Kind::finite:
-        break;
-    }
-    return rounded_single(number);
-}
+float single_from_text(std::u16string_view text) { return rounded_single_from_text(text); }
+
+float single_from_text(std::string_view text) { return rounded_single_from_text(text); }
 
 int16_t int16_from_text(std::u16string_view text) { return rounded_integer<int16_t>(text); }
 
+int16_t int16_from_text(std::string_view text) { return rounded_integer<int16_t>(text); }
+
 int32_t int32_from_text(std::u16string_view text) { return rounded_integer<int32_t>(text); }
+
+int32_t int32_from_text(std::string_view text) { return rounded_integer<int32_t>(text); }
 
 } // namespace vellum

@@ -17,9 +17,12 @@ namespace vellum {
 // Infinities and not-a-number are written "Infinity", "-Infinity", "NaN".
 std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);
-// The same texts appended to out, so that a record is built in one buffer.
+// The same texts appended to out, so that a record is built in one buffer;
+// as bytes, one a code unit, for a picture file.
 void append_single_text(std::u16string& out, float value);
+void append_single_text(std::string& out, float value);
 void append_integer_text(std::u16string& out, int32_t value);
+void append_integer_text(std::string& out, int32_t value);
 
 // The conversions accept what the writers write, with an optional leading
 // "+" or "-", ".5" and "5." forms and "e" for "E"; they throw the
@@ -28,9 +31,13 @@ void append_integer_text(std::u16string& out, int32_t value);
 // singles; for integers "Infinity" overflows and "NaN" is a type mismatch.
 // To single: rounded once from the decimal text to the nearest single; a
 // magnitude below the smallest subnormal gives zero, not an error.
+// Each reads UTF-16 text or 8-bit text (one byte a code unit) alike.
 float single_from_text(std::u16string_view text);
+float single_from_text(std::string_view text);
 // To integers: the nearest integer, ties to even, then range-checked.
 int16_t int16_from_text(std::u16string_view text);
+int16_t int16_from_text(std::string_view text);
 int32_t int32_from_text(std::u16string_view text);
+int32_t int32_from_text(std::string_view text);
 
 } // namespace vellum

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "format/number_text.h"
+#include "tokens/code_units.h"
 #include "tokens/error.h"
 #include "tokens/tokenizer.h"
 
@@ -56,18 +57,25 @@ void reset_fields(Object& object, Properties<Object> properties);
 // kind "(" each property that differs from its default ")".
 template <typename Object>
 std::u16string written_record(std::u16string_view kind, const Object& object, Properties<Object> properties);
-// The same record appended to out, so that one buffer serves many records.
-template <typename Object>
-void append_record(std::u16string& out, std::u16string_view kind, const Object& object, Properties<Object> properties);
+// The same record appended to out, so that one buffer serves many records;
+// as bytes, one a code unit, for a picture file.
+template <CodeUnit Unit, typename Object>
+void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
+                   Properties<Object> properties);
 
-// Sets the fields named in list; every problem goes to the error log.
-// The caller resets the fields to their defaults first.
-template <typename Object>
-void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties, std::u16string_view list);
+// Sets the fields named in list, UTF-16 text or the bytes of a picture
+// file, by the same rules; every problem goes to the error log, which
+// quotes bytes as the code units of their values. The caller resets the
+// fields to their defaults first.
+template <CodeUnit Unit, typename Object>
+void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
+                        std::basic_string_view<Unit> list);
 
 // The reader's messages, logged.
 void log_unknown_key(std::u16string_view kind, std::u16string_view key);
+void log_unknown_key(std::u16string_view kind, std::string_view key);
 void log_failed_conversion(std::u16string_view kind, std::u16string_view key, const Error& error);
+void log_failed_conversion(std::u16string_view kind, std::string_view key, const Error& error);
 // NextToken refused the rest of the list.
 void log_unreadable_list(std::u16string_view kind, const Error& error);
 
@@ -87,11 +95,25 @@ std::u16string written_record(std::u16string_view kind, const Object& object, Pr
     return record;
 }
 
-template <typename Object>
-void append_record(std::u16string& out, std::u16string_view kind, const Object& object, Properties<Object> properties)
+// A kind or key, all ASCII, as code units of the output.
+template <CodeUnit Unit>
+void append_word(std::basic_string<Unit>& out, std::u16string_view word)
 {
-    out += kind;
-    out += u'(';
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        out += word;
+    } else {
+        for (const char16_t c : word) {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+template <CodeUnit Unit, typename Object>
+void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
+                   Properties<Object> properties)
+{
+    append_word(out, kind);
+    out += Unit{'('};
     for (const Property<Object>& property : properties) {
         std::visit(
             [&](const auto& field) {
@@ -99,31 +121,32 @@ void append_record(std::u16string& out, std::u16string_view kind, const Object& 
                 if (value == field.default_value) {
                     return;
                 }
-                out += property.key;
-                out += u'(';
+                append_word(out, property.key);
+                out += Unit{'('};
                 if constexpr (std::is_same_v<decltype(value), const float>) {
                     append_single_text(out, value);
                 } else {
                     append_integer_text(out, value);
                 }
-                out += u')';
+                out += Unit{')'};
             },
             property.field);
     }
-    out += u')';
+    out += Unit{')'};
 }
 
-template <typename Object>
-void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties, std::u16string_view list)
+template <CodeUnit Unit, typename Object>
+void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
+                        std::basic_string_view<Unit> list)
 {
     // Lists mostly hold their keys in table order, so each search starts
     // after the key found last; keys are unique, so where the search
     // starts cannot change which key matches.
     std::size_t start = 0;
-    std::u16string_view rest = list;
+    std::basic_string_view<Unit> rest = list;
     while (!rest.empty()) {
-        std::u16string_view key;
-        std::u16string_view value;
+        std::basic_string_view<Unit> key;
+        std::basic_string_view<Unit> value;
         try {
             NextToken(rest, key, value);
         } catch (const Error& error) {
@@ -135,7 +158,7 @@ void read_property_list(std::u16string_view kind, Object& object, Properties<Obj
         std::size_t found = properties.size();
         for (std::size_t step = 0; step < properties.size(); ++step) {
             const std::size_t candidate = (start + step) % properties.size();
-            if (properties[candidate].key == key) {
+            if (same_units(key, properties[candidate].key)) {
                 found = candidate;
                 break;
             }

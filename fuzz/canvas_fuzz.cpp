@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
@@ -74,7 +74,7 @@ CanvasValue value(ByteReader& input)
     }
 }
 
-void step(vellum::CairoCanvas& canvas, ByteReader& input)
+void step(vellum::CairoFileCanvas& canvas, ByteReader& input)
 {
     switch (input.pick(9)) {
     case 0:
@@ -122,12 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int width = static_cast<int8_t>(input.byte());
     const int height = static_cast<int8_t>(input.byte());
     const auto kind = static_cast<vellum::OutputKind>(input.pick(3));
-    const float scale = input.byte() < 200 ? vellum::CairoCanvas::default_units_per_pixel : coordinate(input);
+    const float scale = input.byte() < 200 ? vellum::CairoFileCanvas::default_units_per_pixel : coordinate(input);
     scratch().clear();
     const std::filesystem::path path = vellum::utf8_from_utf16(scratch().path(0));
 
     try {
-        vellum::CairoCanvas canvas(width, height, kind, path, scale);
+        vellum::CairoFileCanvas canvas(width, height, kind, path, scale);
         check(width > 0 && height > 0 && scale > 0, "only a positive size and scale make a canvas");
         for (size_t i = 0; i < max_steps && !input.empty(); ++i) {
             try {

@@ -5,6 +5,8 @@
 // scratch folder itself; all live in a scratch folder of the target's own,
 // which is the working folder, and slashes in other words become "_", so
 // that nothing is written elsewhere.
+// register and unregister are left out: they load the file named as code
+// and write the user's registry, which is no input handling of ours.
 // Laws: the exit status is 0, 1 or 2; a failure (2) says why on stderr,
 // and a success (0) of check or render says nothing there.
 
@@ -91,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t end = std::min(words_text.find('\n', start), words_text.size());
         words.push_back(word_for(words_text.substr(start, end - start), picture));
         start = end + 1;
+    }
+
+    if (!words.empty() && (words.front() == "register" || words.front() == "unregister")) {
+        return 0;
     }
 
     std::ostringstream out;

@@ -1,12 +1,15 @@
 // Writing any property list into a shape of each kind (the first byte
 // picks it: "0" a circle, "1" a line, "2" a rectangle, "3" an ellipse):
-// whatever it sets, the shape's record read back and written into a new
-// shape of the kind logs nothing and reads the same.
+// the list as bytes, as a picture file gives it, sets the same fields and
+// logs the same messages as the list in UTF-16; whatever it sets, the
+// shape's record read back and written into a new shape of the kind logs
+// nothing and reads the same.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
@@ -37,10 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) {
         return 0;
     }
-    const std::u16string list = vellum::text_from_latin1({reinterpret_cast<const char*>(data) + 1, size - 1});
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::u16string list = vellum::text_from_latin1(bytes);
     auto shape = new_shape(data[0]);
     shape->Serialization(list);
     const std::u16string record = shape->Serialization();
+    const std::u16string log = vellum::ErrorLog();
+    vellum::fuzz::drain_error_log();
+
+    auto from_bytes = new_shape(data[0]);
+    from_bytes->Serialization(bytes);
+    check(from_bytes->Serialization() == record, "bytes set the same fields as UTF-16");
+    check(vellum::ErrorLog() == log, "bytes log the same messages as UTF-16");
     vellum::fuzz::drain_error_log();
 
     const size_t open = record.find(u'(');

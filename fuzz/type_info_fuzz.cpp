@@ -115,8 +115,8 @@ void step(ITypeInfo& type, const TYPEATTR& attributes, ByteReader& input)
         const HRESULT hr = type.GetRefTypeOfImplType(index, &reference);
         check(SUCCEEDED(type.GetImplTypeFlags(index, &flags)) == (index < attributes.cImplTypes),
               "an implemented type within the count has flags");
-        // An interface's base, IDispatch, lies in the standard library, which this one does not carry.
-        check(SUCCEEDED(hr) == (index < attributes.cImplTypes && attributes.typekind == TKIND_COCLASS),
+        // A class names its interfaces; an interface names its base, IDispatch of the standard library.
+        check(SUCCEEDED(hr) == (index < attributes.cImplTypes),
               "a class's implemented type has a reference");
         if (SUCCEEDED(hr)) {
             ComPtr<ITypeInfo> referenced;

@@ -207,7 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(same_whole(whole_of(value), whole_of(result)), "an integer converts as itself");
         }
     }
-    if (SUCCEEDED(hr) && target == VT_BOOL) {
+    if (SUCCEEDED(hr) && target == VT_BOOL && source_type == VT_BOOL) {
+        check(result.boolVal == value.boolVal, "a boolean changed to a boolean keeps its value");
+    } else if (SUCCEEDED(hr) && target == VT_BOOL) {
         check(result.boolVal == VARIANT_TRUE || result.boolVal == VARIANT_FALSE, "a boolean is true or false");
         if (source_type != VT_BSTR && source_type != VT_NULL && source_type != VT_ERROR) {
             check((result.boolVal == VARIANT_TRUE) == !is_zero(value), "a number is true when it is not zero");

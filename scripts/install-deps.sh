@@ -19,10 +19,15 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-bin
+  # vellum-edit, and its end-to-end test: a virtual X display, real pointer
+  # and key events, window screenshots (xwd) and the font it sets up.
+  libgtk-4-dev xvfb xdotool x11-apps fonts-dejavu-core
   clang libclang-rt-14-dev
   # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
   llvm
   libsimdjson-dev
+  # Installing and packaging: the man page, the Debian packages and their checks.
+  help2man dpkg-dev lintian make
   # Early-bound proxies between apartments, made at run time.
   libffi-dev
   # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the vellum command into build/ and
-# renders the sample picture with one shape selected. Safe to run again.
+# Installs what is missing, builds the vellum command and the vellum-edit
+# editor into build/ and renders the sample picture with one shape
+# selected. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
-cmake --build build -j "$(nproc)" --target vellum
+cmake --build build -j "$(nproc)" --target vellum vellum-edit
 
 vellum=build/cli/vellum
 sample=examples/sampler.vlp
@@ -25,3 +26,7 @@ echo
 echo "The sample picture, with the red box selected:"
 echo "  $(pwd)/build/sampler.png"
 echo "  $(pwd)/build/sampler.svg"
+
+echo
+echo "The drawing editor: build/gtk_shell/vellum-edit [FILE], for example"
+echo "  build/gtk_shell/vellum-edit $sample"

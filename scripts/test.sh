@@ -3,7 +3,8 @@
 # with warnings as errors, once in build-asan/ under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Then runs the threading tests under
 # ThreadSanitizer (build-tsan/) and each fuzz target for 30 seconds
-# (build-fuzz/, see scripts/fuzz.sh). Any failure or sanitizer report
+# (build-fuzz/, see scripts/fuzz.sh), and tests the installation and the
+# Debian packages (scripts/test-install.sh). Any failure or sanitizer report
 # fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,9 @@ build-tsan/tests/reliability/vellum_threads_test
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Marshal|MarshalServer|MarshalStress|Wait|PictureApartment|EarlyBoundApartment)Test\.'
 
 scripts/fuzz.sh
+
+# Installed, packaged and used by a host as a user would (scripts/test-install.sh).
+scripts/test-install.sh
 
 # VellumServer.dll for 32-bit and 64-bit Windows, registered and driven from
 # VBScript, JScript and C++ under Wine.

@@ -9,7 +9,7 @@
 // int16_t, VT_R4 as float; any other type fails with the type-mismatch
 // error). The canvas's own errors reach the caller as automation errors.
 //
-//   auto canvas = vellum::com::make<vellum::server::CanvasAutomationObject>(std::make_shared<CairoCanvas>(...));
+//   auto canvas = vellum::com::make<vellum::server::CanvasAutomationObject>(std::make_shared<CairoFileCanvas>(...));
 //   picture->Initialize(canvas.get());   // or by name, as VT_DISPATCH
 
 #include <memory>

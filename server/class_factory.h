@@ -7,9 +7,7 @@
 
 namespace vellum::server {
 
-// Not counted as a live object of the library: a client that keeps it
-// keeps the library loaded with LockServer.
-class PictureFactory final : public com::Implements<PictureFactory, IClassFactory> {
+class PictureFactory final : public com::ClassObject<PictureFactory> {
 public:
     // CLASS_E_NOAGGREGATION for any outer object.
     STDMETHOD(CreateInstance)(IUnknown* outer, REFIID riid, void** object) noexcept override;

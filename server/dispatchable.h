@@ -9,13 +9,12 @@
 #include "com/implements.h"
 #include "server/dispatcher.h"
 #include "server/member_table.h"
-#include "server/module_state.h"
 #include "server/type_library.h"
 
 namespace vellum::server {
 
 template <class Derived, class Interface, const MemberTable& table, class... Others>
-class Dispatchable : public com::Implements<Derived, Interface, ISupportErrorInfo, Others...>, private ModuleObject {
+class Dispatchable : public com::Implements<Derived, Interface, ISupportErrorInfo, Others...> {
 public:
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override
     {

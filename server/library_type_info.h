@@ -12,11 +12,10 @@
 
 #include "com/implements.h"
 #include "server/library_description.h"
-#include "server/module_state.h"
 
 namespace vellum::server {
 
-class LibraryTypeInfo final : public com::Implements<LibraryTypeInfo, ITypeInfo>, private ModuleObject {
+class LibraryTypeInfo final : public com::Implements<LibraryTypeInfo, ITypeInfo> {
 public:
     static constexpr UINT class_count = std::tuple_size_v<decltype(library_classes)>;
     // Interface, class, interface, class, ...; entries are also the

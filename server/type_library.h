@@ -5,11 +5,10 @@
 // dispatch form) and then the class itself.
 
 #include "com/implements.h"
-#include "server/module_state.h"
 
 namespace vellum::server {
 
-class TypeLibrary final : public com::Implements<TypeLibrary, ITypeLib>, private ModuleObject {
+class TypeLibrary final : public com::Implements<TypeLibrary, ITypeLib> {
 public:
     STDMETHOD_(UINT, GetTypeInfoCount)() noexcept override;
     STDMETHOD(GetTypeInfo)(UINT index, ITypeInfo** type_info) noexcept override;

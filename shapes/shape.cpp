@@ -11,18 +11,28 @@ std::u16string vl_Shape::Serialization() const
     return record;
 }
 
-void vl_Shape::append_serialization(std::u16string& out) const
+template <CodeUnit Unit>
+void vl_Shape::append_record_to(std::basic_string<Unit>& out) const
 {
     const Format& own = format();
     append_record(out, own.kind, *this, own.properties);
 }
 
-void vl_Shape::Serialization(std::u16string_view new_serialization)
+template <CodeUnit Unit>
+void vl_Shape::read_serialization(std::basic_string_view<Unit> list)
 {
     SetDefaults();
     const Format& own = format();
-    read_property_list(own.kind, *this, own.properties, new_serialization);
+    read_property_list(own.kind, *this, own.properties, list);
 }
+
+void vl_Shape::append_serialization(std::u16string& out) const { append_record_to(out); }
+
+void vl_Shape::append_serialization(std::string& out) const { append_record_to(out); }
+
+void vl_Shape::Serialization(std::u16string_view new_serialization) { read_serialization(new_serialization); }
+
+void vl_Shape::Serialization(std::string_view new_serialization) { read_serialization(new_serialization); }
 
 void vl_Shape::SetDefaults()
 {

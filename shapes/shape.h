@@ -46,8 +46,13 @@ public:
     // Resets every attribute but Canvas to its default, then sets those
     // that the property list names. Problems go to the error log.
     void Serialization(std::u16string_view new_serialization);
-    // The record appended to out, as Serialization gives it.
+    // The same from a property list of bytes, one a code unit, as a
+    // picture file holds it: the same fields and the same messages.
+    void Serialization(std::string_view new_serialization);
+    // The record appended to out, as Serialization gives it; as bytes, one
+    // a code unit, for a picture file.
     void append_serialization(std::u16string& out) const;
+    void append_serialization(std::string& out) const;
 
     void set_selected(bool selected) override { Selected = selected ? -1 : 0; }
 
@@ -104,6 +109,12 @@ protected:
 
 private:
     virtual const Format& format() const = 0;
+
+    // Both kinds of text, written and read by the same code.
+    template <CodeUnit Unit>
+    void append_record_to(std::basic_string<Unit>& out) const;
+    template <CodeUnit Unit>
+    void read_serialization(std::basic_string_view<Unit> list);
 };
 
 } // namespace vellum

@@ -38,4 +38,6 @@ void RaiseErrors(std::u16string_view source)
     throw Error(errors::raised_log, std::move(description), std::u16string(source));
 }
 
+std::u16string taken_error_log() { return std::exchange(thread_log(), {}); }
+
 } // namespace vellum

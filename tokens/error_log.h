@@ -16,4 +16,9 @@ void AddError(std::u16string_view text);
 // one Error: number 0x800403E9, the given source, the log as description.
 void RaiseErrors(std::u16string_view source);
 
+// The calling thread's log as it stands, leaving it empty: for a host of
+// this thread that reports what a successful load logged, so that the
+// messages are not raised again with a later failure.
+std::u16string taken_error_log();
+
 } // namespace vellum

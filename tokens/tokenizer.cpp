@@ -2,12 +2,14 @@
 
 #include <bit>
 #include <cstddef>
+#include <string_view>
+#include <string>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define VELLUM_TOKENIZER_SSE2 1
 #endif
 
-#include "conversions/text.h"
+#include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
 
@@ -17,76 +19,125 @@ namespace {
 
 constexpr std::size_t quoted_length = 60;
 
-std::u16string unmatched_message(std::u16string_view text, std::size_t open)
+template <CodeUnit Unit>
+std::u16string unmatched_message(std::basic_string_view<Unit> text, std::size_t open)
 {
-    std::u16string_view quoted = open == std::u16string_view::npos ? text : text.substr(open);
+    const std::basic_string_view<Unit> quoted = open == text.npos ? text : text.substr(open);
     std::u16string message = u"No matching ')' in:\r\n    ";
     if (quoted.size() <= quoted_length) {
-        message += quoted;
+        append_units(message, quoted);
     } else {
-        message += quoted.substr(0, quoted_length - 3);
+        append_units(message, quoted.substr(0, quoted_length - 3));
         message += u"...";
     }
     return message;
 }
 
 #if VELLUM_TOKENIZER_SSE2
-// The set bits of an 8-bit mask, without the library call that
-// std::popcount becomes on processors not known to count bits.
-constexpr int bit_count(unsigned bits)
-{
-    bits -= bits >> 1 & 0x55u;
-    bits = (bits & 0x33u) + (bits >> 2 & 0x33u);
-    return static_cast<int>((bits + (bits >> 4)) & 0x0Fu);
-}
+// The code units of a 16-byte block, for both kinds of text: which are a
+// given unit, and the running depth change over the block, +1 for each
+// "(" and -1 for each ")" up to and including each unit.
+template <CodeUnit Unit>
+struct Block;
 
-// Takes the scan forward eight code units at a time while the block cannot
-// hold the closing parenthesis: it has fewer ")" than the depth. Blocks
-// that might are walked one parenthesis at a time. Returns the position
-// of the closing ")" with depth 0, or where fewer than eight code units
-// are left, with depth still positive, for the plain loop to finish.
-std::size_t scanned_in_blocks(const char16_t* characters, std::size_t i, std::size_t size, std::ptrdiff_t& depth)
+template <>
+struct Block<char> {
+    static constexpr std::size_t size = 16;
+
+    static __m128i loaded(const char* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
+    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(static_cast<char>(unit))); }
+    // One bit per unit whose lane is all ones.
+    static unsigned bits(__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); }
+    // +1 for each "(", -1 for each ")", 0 for the rest: a lane of all
+    // ones counts -1.
+    static __m128i changes(__m128i units) { return _mm_sub_epi8(equal(units, ')'), equal(units, '(')); }
+    static __m128i running_sum(__m128i changes)
+    {
+        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 1));
+        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 2));
+        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 4));
+        return _mm_add_epi8(changes, _mm_slli_si128(changes, 8));
+    }
+    static int last(__m128i sums) { return static_cast<signed char>(_mm_extract_epi16(sums, 7) >> 8); }
+    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
+};
+
+template <>
+struct Block<char16_t> {
+    static constexpr std::size_t size = 8;
+
+    static __m128i loaded(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
+    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(unit))); }
+    static unsigned bits(__m128i lanes)
+    {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+    }
+    static __m128i changes(__m128i units) { return _mm_sub_epi16(equal(units, ')'), equal(units, '(')); }
+    static __m128i running_sum(__m128i changes)
+    {
+        changes = _mm_add_epi16(changes, _mm_slli_si128(changes, 2));
+        changes = _mm_add_epi16(changes, _mm_slli_si128(changes, 4));
+        return _mm_add_epi16(changes, _mm_slli_si128(changes, 8));
+    }
+    static int last(__m128i sums) { return static_cast<short>(_mm_extract_epi16(sums, 7)); }
+    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
+};
+#endif
+
+// The position of the first "(", npos when there is none.
+template <CodeUnit Unit>
+std::size_t first_opening(std::basic_string_view<Unit> text)
 {
-    constexpr std::size_t block = 8;
-    const __m128i opening = _mm_set1_epi16(static_cast<short>(u'('));
-    const __m128i closing = _mm_set1_epi16(static_cast<short>(u')'));
-    for (; size - i >= block; i += block) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i));
-        // Low byte: one bit per "(", high byte: one bit per ")".
-        const auto bits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(units, opening), _mm_cmpeq_epi16(units, closing))));
-        const unsigned opens = bits & 0xFFu;
-        const unsigned closes = bits >> block;
-        const int close_count = bit_count(closes);
-        if (close_count < depth) {
-            depth += bit_count(opens) - close_count;
-            continue;
-        }
-        for (unsigned rest = opens | closes; rest != 0; rest &= rest - 1) {
-            const int offset = std::countr_zero(rest);
-            depth += (opens >> offset & 1u) != 0 ? 1 : -1;
-            if (depth == 0) {
-                return i + static_cast<std::size_t>(offset);
-            }
+    std::size_t i = 0;
+#if VELLUM_TOKENIZER_SSE2
+    // Names are short: most are found in the first block, with no call.
+    using Units = Block<Unit>;
+    for (; text.size() - i >= Units::size; i += Units::size) {
+        const unsigned opens = Units::bits(Units::equal(Units::loaded(text.data() + i), '('));
+        if (opens != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(opens));
         }
     }
-    return i;
-}
 #endif
+    for (; i < text.size(); ++i) {
+        if (text[i] == Unit{'('}) {
+            return i;
+        }
+    }
+    return text.npos;
+}
 
 // The position of the ")" that brings depth to 0, scanning from i; size
 // with depth still positive when there is none.
-std::size_t closing_position(std::u16string_view text, std::size_t i, std::ptrdiff_t& depth)
+template <CodeUnit Unit>
+std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, std::ptrdiff_t& depth)
 {
-    const char16_t* const characters = text.data();
+    const Unit* const units = text.data();
 #if VELLUM_TOKENIZER_SSE2
-    i = scanned_in_blocks(characters, i, text.size(), depth);
+    // A block at a time, without a branch per parenthesis: the depth after
+    // each unit is the depth before the block plus the running sum of the
+    // changes, and it moves by one at most, so the first unit where it is
+    // 0 is the closing ")". A block can only get there from a depth no
+    // greater than its size.
+    using Units = Block<Unit>;
+    for (; text.size() - i >= Units::size; i += Units::size) {
+        const __m128i block = Units::loaded(units + i);
+        const __m128i sums = Units::running_sum(Units::changes(block));
+        if (depth <= static_cast<std::ptrdiff_t>(Units::size)) {
+            const unsigned closed = Units::reaching(sums, static_cast<int>(-depth));
+            if (closed != 0) {
+                depth = 0;
+                return i + static_cast<std::size_t>(std::countr_zero(closed));
+            }
+        }
+        depth += Units::last(sums);
+    }
 #endif
     for (; depth != 0 && i < text.size(); ++i) {
         // The depth moves by comparison results rather than by branches:
         // inside a record a parenthesis comes every few characters.
-        const char16_t c = characters[i];
-        depth += static_cast<std::ptrdiff_t>(c == u'(') - static_cast<std::ptrdiff_t>(c == u')');
+        const Unit c = units[i];
+        depth += static_cast<std::ptrdiff_t>(c == Unit{'('}) - static_cast<std::ptrdiff_t>(c == Unit{')'});
         if (depth == 0) {
             return i;
         }
@@ -94,26 +145,40 @@ std::size_t closing_position(std::u16string_view text, std::size_t i, std::ptrdi
     return i;
 }
 
-} // namespace
-
-void NextToken(std::u16string_view& text, std::u16string_view& name, std::u16string_view& value)
+template <CodeUnit Unit>
+void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>& name,
+                std::basic_string_view<Unit>& value)
 {
-    const std::size_t open = text.find(u'(');
+    const std::size_t open = first_opening(text);
     // Without a "(" the scan runs from the start, so a lone ")" closes
     // nothing and is refused below.
     std::ptrdiff_t depth = 1;
-    const std::size_t i = closing_position(text, open == std::u16string_view::npos ? 0 : open + 1, depth);
+    const std::size_t i = closing_position(text, open == text.npos ? 0 : open + 1, depth);
     if (depth != 0) {
         AddError(unmatched_message(text, open));
         name = value = text = {};
         return;
     }
-    if (open == std::u16string_view::npos) {
+    if (open == text.npos) {
         throw errors::invalid_argument_error();
     }
-    name = trimmed(text.substr(0, open));
-    value = trimmed(text.substr(open + 1, i - open - 1));
-    text = trimmed(text.substr(i + 1));
+    // open < i < size here, so the parts need no bounds checks.
+    const Unit* const units = text.data();
+    name = trimmed(std::basic_string_view<Unit>(units, open));
+    value = trimmed(std::basic_string_view<Unit>(units + open + 1, i - open - 1));
+    text = trimmed(std::basic_string_view<Unit>(units + i + 1, text.size() - i - 1));
+}
+
+} // namespace
+
+void NextToken(std::u16string_view& text, std::u16string_view& name, std::u16string_view& value)
+{
+    next_token(text, name, value);
+}
+
+void NextToken(std::string_view& text, std::string_view& name, std::string_view& value)
+{
+    next_token(text, name, value);
 }
 
 } // namespace vellum

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace vellum {
@@ -16,5 +15,8 @@ namespace vellum {
 // the log. A ")" before any "(" throws the invalid-argument error and
 // changes nothing. Any length of text is taken apart.
 void NextToken(std::u16string_view& text, std::u16string_view& name, std::u16string_view& value);
+// The same rules over 8-bit text, one byte a code unit, as a picture file
+// holds it; the message quotes each byte as the code unit of its value.
+void NextToken(std::string_view& text, std::string_view& name, std::string_view& value);
 
 } // namespace vellum

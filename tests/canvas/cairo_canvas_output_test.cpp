@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 
@@ -16,7 +16,7 @@ constexpr int width = 160;
 constexpr int height = 120;
 
 // One of each kind of stroke and fill, so that the formats are compared on all of them.
-void draw_scene(CairoCanvas& canvas)
+void draw_scene(CairoFileCanvas& canvas)
 {
     canvas.set_background(0xE0F0FF);
     canvas.Cls();
@@ -42,7 +42,7 @@ void draw_scene(CairoCanvas& canvas)
 
 void draw_scene_to(OutputKind kind, const std::filesystem::path& path)
 {
-    CairoCanvas canvas(width, height, kind, path);
+    CairoFileCanvas canvas(width, height, kind, path);
     draw_scene(canvas);
     canvas.save();
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 
@@ -14,12 +14,12 @@ constexpr int size = 80;
 // Antialiased diagonal hatch lines cover their pixels to about 90 %.
 constexpr int colour_tolerance = 40;
 
-using Drawing = std::function<void(CairoCanvas&)>;
+using Drawing = std::function<void(CairoFileCanvas&)>;
 
-PngImage rendered(const Drawing& draw, double units_per_pixel = CairoCanvas::default_units_per_pixel)
+PngImage rendered(const Drawing& draw, double units_per_pixel = CairoFileCanvas::default_units_per_pixel)
 {
     const auto path = output_path("render.png");
-    CairoCanvas canvas(size, size, OutputKind::png, path, units_per_pixel);
+    CairoFileCanvas canvas(size, size, OutputKind::png, path, units_per_pixel);
     draw(canvas);
     canvas.save();
     return PngImage(path);
@@ -41,7 +41,7 @@ void expect_pixels(const PngImage& image, const std::vector<Probe>& probes)
 
 Drawing filled_box(int32_t fill_style, int32_t fill_colour = red)
 {
-    return [=](CairoCanvas& canvas) {
+    return [=](CairoFileCanvas& canvas) {
         canvas.FillStyle(fill_style);
         canvas.FillColor(fill_colour);
         box(canvas, 4, 4, 60, 60);
@@ -52,7 +52,7 @@ struct RenderCase {
     const char* name;
     Drawing draw;
     std::vector<Probe> probes;
-    double units_per_pixel = CairoCanvas::default_units_per_pixel;
+    double units_per_pixel = CairoFileCanvas::default_units_per_pixel;
 };
 
 TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
@@ -60,7 +60,7 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
     const RenderCase cases[] = {
         {"solid fill inside a black outline", filled_box(0), {{30, 30, red}, {4, 30, black}, {2, 2, white}, {62, 62, white}}},
         {"transparent fill shows the background",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.set_background(green);
                 canvas.Cls();
                 filled_box(1)(canvas);
@@ -76,7 +76,7 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
         {"cross hatch", filled_box(6), {{16, 20, red}, {20, 16, red}, {20, 20, white}, {22, 18, white}}},
         {"diagonal cross hatch", filled_box(7), {{22, 18, red}, {18, 18, red}, {20, 24, white}, {16, 20, white}}},
         {"the top shape covers the one below",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.FillStyle(0);
                 canvas.FillColor(red);
                 box(canvas, 10, 10, 40, 40);
@@ -85,14 +85,14 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
             },
             {{15, 15, red}, {32, 32, blue}, {50, 50, blue}}},
         {"Cls paints over everything with the background",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 filled_box(0)(canvas);
                 canvas.set_background(blue);
                 canvas.Cls();
             },
             {{30, 30, blue}, {4, 30, blue}}},
         {"aspect 0.5 is twice as wide as high",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.FillStyle(0);
                 canvas.FillColor(red);
                 ellipse(canvas, 40, 40, 30, 0.5F);
@@ -100,20 +100,20 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
             {{14, 40, red}, {66, 40, red}, {40, 28, red}, {40, 52, red}, {74, 40, white}, {40, 58, white},
                 {40, 22, white}}},
         {"aspect 2 is twice as high as wide",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.FillStyle(0);
                 canvas.FillColor(red);
                 ellipse(canvas, 40, 40, 30, 2.0F);
             },
             {{40, 14, red}, {40, 66, red}, {28, 40, red}, {52, 40, red}, {40, 74, white}, {58, 40, white}}},
         {"circle outlined in the colour given",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawWidth(3);
                 circle(canvas, 40, 40, 20, blue);
             },
             {{60, 40, blue}, {40, 20, blue}, {40, 40, white}, {64, 40, white}}},
         {"circle without the colour flag takes the fore colour",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawWidth(3);
                 canvas.ForeColor(green);
                 canvas.Circle(0, units(40), units(40), units(20), CanvasValue(blue), not_given(), not_given(),
@@ -121,15 +121,15 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
             },
             {{60, 40, green}, {40, 60, green}}},
         {"negative radius draws its magnitude",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawWidth(3);
                 circle(canvas, 40, 40, -20, blue);
             },
             {{60, 40, blue}, {40, 40, white}}},
-        {"width 1 segment", [](CairoCanvas& canvas) { segment(canvas, 10, 40, 70, 40); },
+        {"width 1 segment", [](CairoFileCanvas& canvas) { segment(canvas, 10, 40, 70, 40); },
             {{40, 40, black}, {40, 41, white}, {40, 39, white}}},
         {"width 0 or less draws 1 pixel",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawWidth(0);
                 segment(canvas, 10, 30, 70, 30);
                 canvas.DrawWidth(-4);
@@ -137,13 +137,13 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
             },
             {{40, 30, black}, {40, 31, white}, {40, 50, black}, {40, 51, white}}},
         {"DrawWidth grows the stroke",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawWidth(9);
                 segment(canvas, 10, 40, 70, 40, red);
             },
             {{40, 36, red}, {40, 44, red}, {40, 46, white}, {40, 34, white}}},
         {"transparent pen draws no outline",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawStyle(5);
                 canvas.DrawWidth(5);
                 filled_box(0)(canvas);
@@ -151,27 +151,27 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
             },
             {{30, 30, red}, {2, 30, white}, {40, 70, white}}},
         {"inside pen stays inside the box",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawStyle(6);
                 canvas.DrawWidth(5);
                 box(canvas, 10, 10, 50, 50);
             },
             {{8, 30, white}, {11, 30, black}, {14, 30, black}, {16, 30, white}, {30, 14, black}, {30, 30, white}}},
         {"centred pen of the same width reaches outside",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawWidth(5);
                 box(canvas, 10, 10, 50, 50);
             },
             {{8, 30, black}, {12, 30, black}}},
         {"inside pen stays inside the ellipse",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.DrawStyle(6);
                 canvas.DrawWidth(5);
                 circle(canvas, 40, 40, 20, black);
             },
             {{62, 40, white}, {59, 40, black}, {56, 40, black}, {54, 40, white}, {40, 24, black}}},
         {"units per pixel scale the coordinates",
-            [](CairoCanvas& canvas) {
+            [](CairoFileCanvas& canvas) {
                 canvas.FillStyle(0);
                 canvas.FillColor(red);
                 canvas.Line(22, 10, 10, 20, 20, CanvasValue(int32_t{blue}));
@@ -187,7 +187,7 @@ TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
 // Counts background pixels along the middle of a horizontal segment.
 int gaps_in_segment(int32_t draw_style, int16_t draw_width)
 {
-    const PngImage image = rendered([=](CairoCanvas& canvas) {
+    const PngImage image = rendered([=](CairoFileCanvas& canvas) {
         canvas.DrawStyle(draw_style);
         canvas.DrawWidth(draw_width);
         segment(canvas, 10, 40, 70, 40);
@@ -229,7 +229,7 @@ TEST(CairoCanvasRenderTest, ColourArgumentsOfAnyNumberType)
         CanvasValue(static_cast<int32_t>(0xFF0000FFu))};
     for (const CanvasValue& colour : colours) {
         SCOPED_TRACE(::testing::Message() << "alternative " << colour.index());
-        const PngImage image = rendered([&](CairoCanvas& canvas) {
+        const PngImage image = rendered([&](CairoFileCanvas& canvas) {
             canvas.DrawWidth(5);
             canvas.Line(6, units(10), units(40), units(70), units(40), colour);
         });

@@ -1,4 +1,4 @@
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 
 #include <memory>
 #include <limits>
@@ -17,8 +17,8 @@
 namespace vellum::testing {
 namespace {
 
-static_assert(!std::is_copy_constructible_v<CairoCanvas> && !std::is_copy_assignable_v<CairoCanvas>);
-static_assert(std::is_nothrow_move_constructible_v<CairoCanvas> && std::is_nothrow_move_assignable_v<CairoCanvas>);
+static_assert(!std::is_copy_constructible_v<CairoFileCanvas> && !std::is_copy_assignable_v<CairoFileCanvas>);
+static_assert(std::is_nothrow_move_constructible_v<CairoFileCanvas> && std::is_nothrow_move_assignable_v<CairoFileCanvas>);
 
 constexpr OutputKind kinds[] = {OutputKind::png, OutputKind::svg, OutputKind::pdf};
 
@@ -37,7 +37,7 @@ const char* name_of(OutputKind kind)
 
 TEST(CairoCanvasTest, ForeColorGivesBackTheLastValueWritten)
 {
-    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
     EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), 0);
     canvas.ForeColor(0xFFFF);
     EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), 0xFFFF);
@@ -47,7 +47,7 @@ TEST(CairoCanvasTest, ForeColorGivesBackTheLastValueWritten)
 
 TEST(CairoCanvasTest, BackgroundIsWhiteUntilSet)
 {
-    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
     EXPECT_EQ(canvas.background(), white);
     canvas.set_background(blue);
     EXPECT_EQ(canvas.background(), blue);
@@ -56,7 +56,7 @@ TEST(CairoCanvasTest, BackgroundIsWhiteUntilSet)
 TEST(CairoCanvasTest, NewCanvasIsPaintedWithTheBackground)
 {
     const auto path = output_path("canvas.png");
-    CairoCanvas canvas(10, 10, OutputKind::png, path);
+    CairoFileCanvas canvas(10, 10, OutputKind::png, path);
     canvas.save();
     const PngImage image(path);
     EXPECT_EQ(image.width(), 10);
@@ -66,7 +66,7 @@ TEST(CairoCanvasTest, NewCanvasIsPaintedWithTheBackground)
 
 TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
 {
-    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
     // A host's own value, which this canvas cannot read.
     const CanvasValue host_own(std::make_shared<const HostValue>());
     EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, host_own); }), errors::type_mismatch);
@@ -82,7 +82,7 @@ TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
 
 TEST(CairoCanvasTest, ColourTooLargeForThirtyTwoBitsIsAnOverflow)
 {
-    CairoCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
+    CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
     EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10F)); }), errors::overflow);
 }
 
@@ -96,7 +96,7 @@ TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
     for (const auto& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.width << " x " << test.height << ", " << test.units_per_pixel);
         EXPECT_EQ(error_number_of([&] {
-            CairoCanvas(test.width, test.height, OutputKind::png, output_path("canvas.png"), test.units_per_pixel);
+            CairoFileCanvas(test.width, test.height, OutputKind::png, output_path("canvas.png"), test.units_per_pixel);
         }),
             errors::invalid_argument);
     }
@@ -106,7 +106,7 @@ TEST(CairoCanvasTest, FileThatCannotBeOpenedFailsAtConstruction)
 {
     for (OutputKind kind : kinds) {
         SCOPED_TRACE(name_of(kind));
-        EXPECT_EQ(error_number_of([&] { CairoCanvas(10, 10, kind, output_path("missing") / "canvas"); }),
+        EXPECT_EQ(error_number_of([&] { CairoFileCanvas(10, 10, kind, output_path("missing") / "canvas"); }),
             errors::file_not_found);
     }
 }
@@ -115,7 +115,7 @@ TEST(CairoCanvasTest, FailedWriteFailsSave)
 {
     for (OutputKind kind : kinds) {
         SCOPED_TRACE(name_of(kind));
-        CairoCanvas canvas(10, 10, kind, "/dev/full");
+        CairoFileCanvas canvas(10, 10, kind, "/dev/full");
         box(canvas, 1, 1, 8, 8);
         EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::disk_full);
     }
@@ -125,7 +125,7 @@ TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
 {
     for (OutputKind kind : kinds) {
         SCOPED_TRACE(name_of(kind));
-        CairoCanvas canvas(10, 10, kind, output_path(name_of(kind)));
+        CairoFileCanvas canvas(10, 10, kind, output_path(name_of(kind)));
         canvas.ForeColor(red);
         canvas.save();
         EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::invalid_argument);
@@ -138,11 +138,11 @@ TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
 TEST(CairoCanvasTest, MovedCanvasKeepsItsDrawingAndSettings)
 {
     const auto path = output_path("canvas.png");
-    CairoCanvas first(10, 10, OutputKind::png, path);
+    CairoFileCanvas first(10, 10, OutputKind::png, path);
     first.FillStyle(0);
     first.FillColor(red);
     box(first, 0, 0, 9, 9);
-    CairoCanvas second = std::move(first);
+    CairoFileCanvas second = std::move(first);
     second.set_background(blue);
     box(second, 4, 4, 9, 9, blue);
     second.save();

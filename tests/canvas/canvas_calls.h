@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "canvas/cairo_canvas.h"
+#include "canvas/cairo_file_canvas.h"
 
 namespace vellum::testing {
 
@@ -15,7 +15,7 @@ inline constexpr int32_t green = 0x00FF00;
 inline constexpr int32_t blue = 0xFF0000;
 
 // Pixels in canvas units at the default scale.
-constexpr float units(double pixels) { return static_cast<float>(pixels * CairoCanvas::default_units_per_pixel); }
+constexpr float units(double pixels) { return static_cast<float>(pixels * CairoFileCanvas::default_units_per_pixel); }
 
 // The drawing calls as the shapes make them, with corners, centres and radii in pixels.
 void box(Canvas& canvas, double x1, double y1, double x2, double y2, int32_t colour = black);

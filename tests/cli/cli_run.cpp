@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -23,6 +24,11 @@ std::string quoted(const std::string& word)
 }
 
 } // namespace
+
+void PrintTo(const CommandResult& result, std::ostream* out)
+{
+    *out << "status " << result.status << ", out \"" << result.out << "\", err \"" << result.err << '"';
+}
 
 CommandResult vellum_run(const std::vector<std::string>& words)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ struct CommandResult {
 
     bool operator==(const CommandResult&) const = default;
 };
+
+// How GoogleTest shows a result that differs from the one expected.
+void PrintTo(const CommandResult& result, std::ostream* out);
 
 // The vellum command line run in this process, its output caught.
 CommandResult vellum_run(const std::vector<std::string>& words);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/extent_canvas.h"
+#include "cli/render_frame.h"
 #include "com/live_objects.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
@@ -36,6 +36,11 @@ struct Probe {
     int y;
     int32_t colour;
 };
+
+// The pixel that a pixel of box_below_circle moved 200 pixels left or up
+// lands on: the frame starts a margin left of the box's pen, whose outer
+// edge (1.5 pixels out from pixel 10) lies in pixel 8.
+constexpr int margin_probe(int pixel) { return pixel - 8 + cli::frame_margin; }
 
 TEST(RenderCommandTest, DrawsThePictureWithTheSelectionHighlighted)
 {
@@ -74,9 +79,45 @@ TEST(RenderCommandTest, DefaultSizeIsTheDrawingWithAMargin)
     ASSERT_EQ(vellum_run({"render", file.string(), png.string()}).status, 0);
     const PngImage image(png);
     // The circle's rim reaches to pixel 140 each way.
-    EXPECT_NEAR(image.width(), 141 + cli::ExtentCanvas::margin, 1);
-    EXPECT_NEAR(image.height(), 141 + cli::ExtentCanvas::margin, 1);
+    EXPECT_NEAR(image.width(), 141 + cli::frame_margin, 1);
+    EXPECT_NEAR(image.height(), 141 + cli::frame_margin, 1);
     EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), white);
+}
+
+TEST(RenderCommandTest, DefaultSizeShowsWhatLiesLeftOfAndAboveTheOrigin)
+{
+    // The box and circle of box_below_circle, 3000 units (200 pixels) left
+    // and up: wholly at negative coordinates, or across the origin.
+    const struct Case {
+        const char* name;
+        const char* records;
+        Probe inside_box;
+        Probe inside_circle;
+    } cases[] = {
+        {"wholly at negative coordinates",
+            "Rectangle(X1(-2850)Y1(-2850)X2(-1500)Y2(-1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
+            "Circle(X0(-1500)Y0(-1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n",
+            {margin_probe(50), margin_probe(50), red}, {margin_probe(100), margin_probe(100), blue}},
+        {"across the origin on the left only",
+            "Rectangle(X1(-2850)Y1(150)X2(-1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
+            "Circle(X0(-1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n",
+            {margin_probe(50), 50, red}, {margin_probe(100), 100, blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = written_file("picture.vlp", c.records);
+        const auto png = output_path("picture.png");
+        ASSERT_EQ(vellum_run({"render", file.string(), png.string()}).status, 0);
+        const PngImage image(png);
+        // The box's pen reaches pixel 9 of the 200 shifted; the circle's rim reaches 140.
+        EXPECT_NEAR(image.width(), margin_probe(141) + cli::frame_margin, 1);
+        EXPECT_EQ(image.pixel(0, 0), white);
+        EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), white);
+        for (const Probe& probe : {c.inside_box, c.inside_circle}) {
+            EXPECT_LE(channel_distance(image.pixel(probe.x, probe.y), probe.colour), 8)
+                << "at (" << probe.x << ", " << probe.y << ") " << std::hex << image.pixel(probe.x, probe.y);
+        }
+    }
 }
 
 TEST(RenderCommandTest, LoadMessagesArePrintedOnce)

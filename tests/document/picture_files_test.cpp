@@ -299,6 +299,30 @@ TEST_F(PictureFilesTest, ReplacedFileKeepsItsPermissionBits)
     EXPECT_EQ(read_file("mode.vlp"), "Line(X2(1)Y2(1))\r\n");
 }
 
+TEST_F(PictureFilesTest, ShapesTheHostKeepsOutliveThePictureAndItsLoads)
+{
+    std::string records;
+    for (int i = 1; i <= 1000; ++i) {
+        records += "Circle(X0(" + std::to_string(i) + "))\r\n";
+    }
+    write_file("many.vlp", records);
+    std::shared_ptr<vl_Shape> loaded;
+    std::shared_ptr<vl_Shape> made;
+    {
+        vl_Picture picture;
+        picture.DataLoad(path("many.vlp"), u"");
+        loaded = picture.shapes()[500];
+        made = picture.NewLine(1, 2, 3, 4);
+        // A second load drops the first one's shapes but the kept one.
+        picture.DataLoad(path("many.vlp"), u"");
+        picture.NewCircle(5, 6, 7);
+    }
+    EXPECT_EQ(loaded->Serialization(), u"Circle(X0(501))");
+    EXPECT_EQ(made->Serialization(), u"Line(X1(1)Y1(2)X2(3)Y2(4))");
+    EXPECT_TRUE(loaded->IsAt(501, 0));
+    EXPECT_EQ(ErrorLog(), u"");
+}
+
 TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsTheLinks)
 {
     fs::create_directory(folder_ / "inner");

@@ -12,12 +12,30 @@
 #include <gtest/gtest.h>
 
 #include "conversions/text.h"
+#include "tests/support/code_unit_texts.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
+
+// The conversions over a case's text as Unit code units.
+template <typename Unit>
+struct Converted {
+    static float single(std::u16string_view text)
+    {
+        return single_from_text(std::basic_string_view<Unit>(as_units<Unit>(text)));
+    }
+    static int16_t int16(std::u16string_view text)
+    {
+        return int16_from_text(std::basic_string_view<Unit>(as_units<Unit>(text)));
+    }
+    static int32_t int32(std::u16string_view text)
+    {
+        return int32_from_text(std::basic_string_view<Unit>(as_units<Unit>(text)));
+    }
+};
 
 // The number of the error that convert throws for text, or nothing.
 template <typename Convert>
@@ -30,6 +48,14 @@ std::optional<int32_t> error_number(Convert convert, std::u16string_view text)
     }
     return std::nullopt;
 }
+
+// The reading tests run over UTF-16 and over bytes alike.
+template <typename Unit>
+class NumberFromTextTest : public ::testing::Test {
+protected:
+    using Convert = Converted<Unit>;
+};
+TYPED_TEST_SUITE(NumberFromTextTest, CodeUnitTypes, CodeUnitName);
 
 TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
 {
@@ -68,6 +94,9 @@ TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
         EXPECT_EQ(single_text(c.value), c.text);
+        std::string bytes;
+        append_single_text(bytes, c.value);
+        EXPECT_EQ(bytes, latin1_from_text(c.text));
     }
 }
 
@@ -83,11 +112,19 @@ TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomNormalFloats)
         char expected[32];
         std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(value));
         ASSERT_EQ(shown(single_text(value)), expected) << std::hexfloat << value;
+        std::string bytes;
+        append_single_text(bytes, value);
+        ASSERT_EQ(bytes, expected) << std::hexfloat << value;
     }
 }
 
 TEST(IntegerTextTest, WritesPlainDecimal)
 {
+    for (const int32_t value : {0, 1234, -1, 2147483647, -2147483647 - 1}) {
+        std::string bytes;
+        append_integer_text(bytes, value);
+        EXPECT_EQ(bytes, std::to_string(value));
+    }
     EXPECT_EQ(integer_text(0), u"0");
     EXPECT_EQ(integer_text(1234), u"1234");
     EXPECT_EQ(integer_text(-1), u"-1");
@@ -96,7 +133,7 @@ TEST(IntegerTextTest, WritesPlainDecimal)
     EXPECT_EQ(integer_text(static_cast<int32_t>(0x80000005u)), u"-2147483643");
 }
 
-TEST(SingleFromTextTest, RoundsOnceToTheNearestSingle)
+TYPED_TEST(NumberFromTextTest, SingleRoundsOnceToTheNearest)
 {
     const std::u16string half_denorm_min = u"7.006492321624085354618647916449580656401309709382578858785341419448955"
                                            u"41342930300743319094181060791015625E-46";
@@ -141,23 +178,23 @@ TEST(SingleFromTextTest, RoundsOnceToTheNearestSingle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        EXPECT_EQ(std::bit_cast<uint32_t>(single_from_text(c.text)), std::bit_cast<uint32_t>(c.value));
+        EXPECT_EQ(std::bit_cast<uint32_t>(TestFixture::Convert::single(c.text)), std::bit_cast<uint32_t>(c.value));
     }
 }
 
-TEST(SingleFromTextTest, KeepsTheSignOfZeroAndReadsNotANumber)
+TYPED_TEST(NumberFromTextTest, SingleKeepsTheSignOfZeroAndReadsNotANumber)
 {
-    EXPECT_TRUE(std::signbit(single_from_text(u"-0")));
-    EXPECT_TRUE(std::signbit(single_from_text(u"-1E-50")));
-    EXPECT_FALSE(std::signbit(single_from_text(u"0")));
-    EXPECT_TRUE(std::isnan(single_from_text(u"NaN")));
-    EXPECT_TRUE(std::isnan(single_from_text(u"-NaN")));
+    EXPECT_TRUE(std::signbit(TestFixture::Convert::single(u"-0")));
+    EXPECT_TRUE(std::signbit(TestFixture::Convert::single(u"-1E-50")));
+    EXPECT_FALSE(std::signbit(TestFixture::Convert::single(u"0")));
+    EXPECT_TRUE(std::isnan(TestFixture::Convert::single(u"NaN")));
+    EXPECT_TRUE(std::isnan(TestFixture::Convert::single(u"-NaN")));
 }
 
-TEST(SingleFromTextTest, ReadsVeryLongDigitRuns)
+TYPED_TEST(NumberFromTextTest, SingleReadsVeryLongDigitRuns)
 {
-    EXPECT_EQ(single_from_text(u"0." + std::u16string(50000, u'0') + u"15E+50001"), 1.5f);
-    EXPECT_EQ(single_from_text(std::u16string(5000, u'0') + u"7"), 7.0f);
+    EXPECT_EQ(TestFixture::Convert::single(u"0." + std::u16string(50000, u'0') + u"15E+50001"), 1.5f);
+    EXPECT_EQ(TestFixture::Convert::single(std::u16string(5000, u'0') + u"7"), 7.0f);
 }
 
 TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
@@ -207,19 +244,19 @@ constexpr std::u16string_view not_numbers[] = {
     u"NaN0", u"1d5", u"\uFF15",
 };
 
-TEST(NumberConversionTest, RefusesTextsThatAreNotNumbers)
+TYPED_TEST(NumberFromTextTest, RefusesTextsThatAreNotNumbers)
 {
     for (const std::u16string_view text : not_numbers) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(single_from_text, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(int16_from_text, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(int32_from_text, text), errors::type_mismatch);
+        EXPECT_EQ(error_number(TestFixture::Convert::single, text), errors::type_mismatch);
+        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::type_mismatch);
+        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::type_mismatch);
     }
-    EXPECT_EQ(error_number(int16_from_text, u"NaN"), errors::type_mismatch);
-    EXPECT_EQ(error_number(int32_from_text, u"NaN"), errors::type_mismatch);
+    EXPECT_EQ(error_number(TestFixture::Convert::int16, u"NaN"), errors::type_mismatch);
+    EXPECT_EQ(error_number(TestFixture::Convert::int32, u"NaN"), errors::type_mismatch);
 }
 
-TEST(SingleFromTextTest, OverflowsBeyondTheLargestSingle)
+TYPED_TEST(NumberFromTextTest, SingleOverflowsBeyondTheLargestValue)
 {
     for (const std::u16string_view text : {
              u"1E+39",
@@ -231,11 +268,11 @@ TEST(SingleFromTextTest, OverflowsBeyondTheLargestSingle)
              u"1E+99999999999999999999",
          }) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(single_from_text, text), errors::overflow);
+        EXPECT_EQ(error_number(TestFixture::Convert::single, text), errors::overflow);
     }
 }
 
-TEST(IntegerFromTextTest, RoundsExactlyToNearestWithTiesToEven)
+TYPED_TEST(NumberFromTextTest, IntegerRoundsExactlyToNearestWithTiesToEven)
 {
     const struct {
         std::u16string_view text;
@@ -272,38 +309,38 @@ TEST(IntegerFromTextTest, RoundsExactlyToNearestWithTiesToEven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        EXPECT_EQ(int16_from_text(c.text), c.value);
-        EXPECT_EQ(int32_from_text(c.text), c.value);
+        EXPECT_EQ(TestFixture::Convert::int16(c.text), c.value);
+        EXPECT_EQ(TestFixture::Convert::int32(c.text), c.value);
     }
 }
 
-TEST(IntegerFromTextTest, ThirtyTwoBitConversionTakesTheFullRange)
+TYPED_TEST(NumberFromTextTest, ThirtyTwoBitConversionTakesTheFullRange)
 {
-    EXPECT_EQ(int32_from_text(u"2147483647"), 2147483647);
-    EXPECT_EQ(int32_from_text(u"-2147483648"), -2147483647 - 1);
-    EXPECT_EQ(int32_from_text(u"-2147483648.5"), -2147483647 - 1);
-    EXPECT_EQ(int32_from_text(u"2147483646.5"), 2147483646);
-    EXPECT_EQ(int32_from_text(u"40000"), 40000);
-    EXPECT_EQ(int32_from_text(u"0000000000000000000000000123"), 123);
-    EXPECT_EQ(int32_from_text(u"0.00000000000000000000000000001E+30"), 10);
+    EXPECT_EQ(TestFixture::Convert::int32(u"2147483647"), 2147483647);
+    EXPECT_EQ(TestFixture::Convert::int32(u"-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(TestFixture::Convert::int32(u"-2147483648.5"), -2147483647 - 1);
+    EXPECT_EQ(TestFixture::Convert::int32(u"2147483646.5"), 2147483646);
+    EXPECT_EQ(TestFixture::Convert::int32(u"40000"), 40000);
+    EXPECT_EQ(TestFixture::Convert::int32(u"0000000000000000000000000123"), 123);
+    EXPECT_EQ(TestFixture::Convert::int32(u"0.00000000000000000000000000001E+30"), 10);
 }
 
-TEST(IntegerFromTextTest, OverflowsOutsideTheTargetRangeAfterRounding)
+TYPED_TEST(NumberFromTextTest, IntegerOverflowsOutsideTheTargetRangeAfterRounding)
 {
     for (const std::u16string_view text : {u"32767.5", u"32768", u"40000", u"-32769", u"-32768.6", u"1E+5"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(int16_from_text, text), errors::overflow);
+        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::overflow);
     }
     for (const std::u16string_view text : {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649",
                                            u"-2147483648.6", u"99999999999", u"1E+10"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(int32_from_text, text), errors::overflow);
+        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::overflow);
     }
     for (const std::u16string_view text : {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity",
                                            u"-Infinity"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(int16_from_text, text), errors::overflow);
-        EXPECT_EQ(error_number(int32_from_text, text), errors::overflow);
+        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::overflow);
+        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::overflow);
     }
 }
 

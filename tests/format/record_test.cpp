@@ -11,6 +11,7 @@
 
 #include "conversions/text.h"
 #include "format/number_text.h"
+#include "tests/support/code_unit_texts.h"
 #include "tests/support/taken_error_log.h"
 
 namespace vellum {
@@ -43,8 +44,20 @@ struct CircleFields {
     };
 
     std::u16string record() const { return written_record(u"Circle", *this, table); }
+    std::string record_bytes() const
+    {
+        std::string bytes;
+        append_record(bytes, u"Circle", *this, table);
+        return bytes;
+    }
 
-    void read(std::u16string_view list) { read_property_list(u"Circle", *this, table, list); }
+    // The list given as UTF-16, read as Unit code units.
+    template <typename Unit>
+    void read(std::u16string_view list)
+    {
+        const std::basic_string<Unit> units = as_units<Unit>(list);
+        read_property_list(u"Circle", *this, table, std::basic_string_view<Unit>(units));
+    }
 
     friend void PrintTo(const CircleFields& fields, std::ostream* os)
     {
@@ -89,6 +102,7 @@ TEST(RecordWriterTest, WritesKeysInTableOrderLeavingOutDefaults)
     for (auto c : cases) {
         SCOPED_TRACE(shown(c.record));
         EXPECT_EQ(c.fields.record(), c.record);
+        EXPECT_EQ(c.fields.record_bytes(), latin1_from_text(c.record));
     }
 }
 
@@ -113,7 +127,12 @@ std::u16string overflow(std::u16string_view key)
     return u"Error 6 processing Circle property '" + std::u16string(key) + u"'\r\nOverflow";
 }
 
-TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
+// The reader's tests run over UTF-16 and over bytes alike.
+template <typename Unit>
+class PropertyListReaderTest : public ::testing::Test {};
+TYPED_TEST_SUITE(PropertyListReaderTest, CodeUnitTypes, CodeUnitName);
+
+TYPED_TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
 {
     const std::u16string unmatched = u"No matching ')' in:\r\n    (1\r\n";
     const struct {
@@ -159,31 +178,34 @@ TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
         {u"X0(1))Radius(5)", with([](CircleFields& f) { f.X0 = 1; }), unknown(u")Radius")},
         {u"X0(1)5)", with([](CircleFields& f) { f.X0 = 1; }),
          u"Error 5 processing Circle property list\r\nInvalid procedure call or argument"},
+        // Code units from 128 to 255 are quoted as they stand.
+        {u"\u00C9(1)X0(\u00BD)", CircleFields{}, unknown(u"\u00C9") + u"\r\n" + type_mismatch(u"X0")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.list));
         taken_error_log();
         CircleFields fields;
-        fields.read(c.list);
+        fields.read<TypeParam>(c.list);
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(taken_error_log(), c.log);
     }
 }
 
-TEST(PropertyListReaderTest, UsesTheKindInItsMessages)
+TYPED_TEST(PropertyListReaderTest, UsesTheKindInItsMessages)
 {
     taken_error_log();
     struct LineFields {
         float x1 = 0;
     } fields;
     const Property<LineFields> line[] = {{u"X1", SingleField<LineFields>{&LineFields::x1, 0}}};
-    read_property_list(u"Line", fields, line, u"X1(q)Z(1))");
+    const std::basic_string<TypeParam> list = as_units<TypeParam>(u"X1(q)Z(1))");
+    read_property_list(u"Line", fields, line, std::basic_string_view<TypeParam>(list));
     EXPECT_EQ(taken_error_log(), u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
                                  u"Unknown token 'Z' in Line object\r\n"
                                  u"Error 5 processing Line property list\r\nInvalid procedure call or argument");
 }
 
-TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
+TYPED_TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
 {
     taken_error_log();
     std::u16string list;
@@ -193,7 +215,7 @@ TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
     list += u"Y0(" + std::u16string(40000, u'0') + u"2)";
     ASSERT_GT(list.size(), 100000u);
     CircleFields fields;
-    fields.read(list);
+    fields.read<TypeParam>(list);
     EXPECT_EQ(fields, with([](CircleFields& f) { f.X0 = 1.5f, f.Y0 = 2; }));
     EXPECT_EQ(taken_error_log(), u"");
 }
@@ -231,7 +253,11 @@ Integer random_integer(std::mt19937& random)
     return static_cast<Integer>(random());
 }
 
-TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)
+template <typename Unit>
+class RecordRoundTripTest : public ::testing::Test {};
+TYPED_TEST_SUITE(RecordRoundTripTest, CodeUnitTypes, CodeUnitName);
+
+TYPED_TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)
 {
     std::mt19937 random(31337);
     for (int i = 0; i < 20000; ++i) {
@@ -253,14 +279,15 @@ TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)
             *single = single_from_text(single_text(*single));
         }
         CircleFields read;
-        read.read(property_list(record));
+        read.read<TypeParam>(property_list(record));
         ASSERT_EQ(read, expected);
         ASSERT_EQ(taken_error_log(), u"");
         ASSERT_EQ(read.record(), record);
+        ASSERT_EQ(read.record_bytes(), latin1_from_text(record));
     }
 }
 
-TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
+TYPED_TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
 {
     taken_error_log();
     CircleFields written;
@@ -268,7 +295,7 @@ TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
     written.DrawStyle = -40000;
     written.ForeColor = 100000;
     CircleFields read;
-    read.read(property_list(written.record()));
+    read.read<TypeParam>(property_list(written.record()));
     EXPECT_EQ(read, with([](CircleFields& f) { f.ForeColor = 100000; }));
     EXPECT_EQ(taken_error_log(), u"Error 6 processing Circle property 'FillStyle'\r\nOverflow\r\n"
                                  u"Error 6 processing Circle property 'DrawStyle'\r\nOverflow");

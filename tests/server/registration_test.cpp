@@ -10,7 +10,9 @@
 #include <string>
 
 #include "conversions/text.h"
+#include "com/live_objects.h"
 #include "server/guids.h"
+#include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
 
 namespace vellum::testing {
@@ -78,17 +80,25 @@ TEST_F(RegistrationTest, ShapeClassesHaveNoClassObject)
 TEST_F(RegistrationTest, LibraryCanUnloadOnlyWithNothingAliveAndNoLock)
 {
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_OK);
+    const int64_t live_before = com::live_object_count();
     com::ComPtr<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(CLSID_vl_Picture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
               S_OK);
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_OK) << "the class object alone does not hold the library";
+    EXPECT_EQ(com::live_object_count(), live_before) << "the class object does not count as live";
     ASSERT_EQ(factory->LockServer(TRUE), S_OK);
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_FALSE);
     ASSERT_EQ(factory->LockServer(FALSE), S_OK);
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_OK);
 
+    const auto client_object = com::make<RecordingDispatch>();
+    EXPECT_EQ(com::live_object_count(), live_before + 1);
+    EXPECT_EQ(entry_point("DllCanUnloadNow"), S_OK) << "the client's own objects do not hold the library";
+
     com::ComPtr<IDispatch> picture;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, picture.put_void()), S_OK);
+    EXPECT_EQ(com::live_object_count(), live_before + 2) << "the library's objects count in the whole process's";
+    EXPECT_EQ(entry_point("DllCanUnloadNow"), S_FALSE) << "a picture is still alive";
     auto circle = object_of(call(*picture, u"NewCircle", singles({1, 2, 3})));
     picture.reset();
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_FALSE) << "a shape is still alive";

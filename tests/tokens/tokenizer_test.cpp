@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "conversions/text.h"
+#include "tests/support/code_unit_texts.h"
 #include "tests/support/taken_error_log.h"
 #include "tokens/error_codes.h"
 
@@ -27,6 +28,34 @@ std::u16string joined(std::initializer_list<std::u16string_view> parts)
 constexpr std::u16string_view name_mark = u"<name untouched>";
 constexpr std::u16string_view value_mark = u"<value untouched>";
 
+// Every case runs over UTF-16 text and over bytes; parts given back are
+// compared as UTF-16, one code unit a byte.
+template <typename Unit>
+class TokenizerTest : public ::testing::Test {
+protected:
+    using Text = std::basic_string<Unit>;
+    using View = std::basic_string_view<Unit>;
+
+    static Text units(std::u16string_view text) { return as_units<Unit>(text); }
+
+    // One call on a case's text, name and value marked beforehand.
+    struct MarkedCall {
+        explicit MarkedCall(std::u16string_view case_text)
+            : source(units(case_text)), name_marked(units(name_mark)), value_marked(units(value_mark))
+        {
+        }
+        void run() { NextToken(text, name, value); }
+
+        const Text source;
+        const Text name_marked;
+        const Text value_marked;
+        View text = source;
+        View name = name_marked;
+        View value = value_marked;
+    };
+};
+TYPED_TEST_SUITE(TokenizerTest, CodeUnitTypes, CodeUnitName);
+
 struct TokenCase {
     std::u16string_view text;
     std::u16string_view name;
@@ -34,7 +63,7 @@ struct TokenCase {
     std::u16string_view rest;
 };
 
-TEST(TokenizerTest, TakesOneTokenOffTheFront)
+TYPED_TEST(TokenizerTest, TakesOneTokenOffTheFront)
 {
     const TokenCase cases[] = {
         {u"X0(1)Y0(2)", u"X0", u"1", u"Y0(2)"},
@@ -50,26 +79,32 @@ TEST(TokenizerTest, TakesOneTokenOffTheFront)
         {u"X0(\t1\r\n) \tY0(2) ", u"X0", u"\t1\r\n", u"\tY0(2)"},
         {u"Circle(X0(1)))", u"Circle", u"X0(1)", u")"},
         {u"X0(1)   ", u"X0", u"1", u""},
+        // Code units from 128 to 255 are ordinary characters; a byte of
+        // such a value reads as that code unit.
+        {u"\u00E9t\u00E9(\u00FF(\u0080))\u00A0", u"\u00E9t\u00E9", u"\u00FF(\u0080)", u"\u00A0"},
+        // Longer than one 16-byte block, with the closing parenthesis
+        // after a block whose ")" cannot close the depth.
+        {u"Rectangle(X1(10)Y1(20)X2(110)Y2(220)DrawWidth(3)ForeColor(255))Line()",
+         u"Rectangle", u"X1(10)Y1(20)X2(110)Y2(220)DrawWidth(3)ForeColor(255)", u"Line()"},
+        {u"K(((((((((((((((((1))))))))))))))))))", u"K", u"((((((((((((((((1))))))))))))))))", u")"},
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
         taken_error_log();
-        std::u16string_view text = c.text;
-        std::u16string_view name = name_mark;
-        std::u16string_view value = value_mark;
-        NextToken(text, name, value);
-        EXPECT_EQ(std::u16string(name), c.name);
-        EXPECT_EQ(std::u16string(value), c.value);
-        EXPECT_EQ(std::u16string(text), c.rest);
+        typename TestFixture::MarkedCall call(c.text);
+        call.run();
+        EXPECT_EQ(as_text(call.name), c.name);
+        EXPECT_EQ(as_text(call.value), c.value);
+        EXPECT_EQ(as_text(call.text), c.rest);
         EXPECT_EQ(taken_error_log(), u"");
     }
 }
 
-TEST(TokenizerTest, RestIsAViewIntoTheSameCharacters)
+TYPED_TEST(TokenizerTest, RestIsAViewIntoTheSameCharacters)
 {
-    const std::u16string source = u"X0(1) Y0(2)";
-    std::u16string_view text = source;
-    std::u16string_view name, value;
+    const auto source = this->units(u"X0(1) Y0(2)");
+    typename TestFixture::View text = source;
+    typename TestFixture::View name, value;
     NextToken(text, name, value);
     EXPECT_EQ(text.data(), source.data() + 6);
     EXPECT_EQ(name.data(), source.data());
@@ -81,7 +116,7 @@ struct UnmatchedCase {
     std::u16string quoted;
 };
 
-TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
+TYPED_TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
 {
     const std::u16string sixty(60, u'x');
     const std::u16string_view fifty_nine = std::u16string_view(sixty).substr(1);
@@ -93,6 +128,7 @@ TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
         {u"", u""},
         {u"Circle(X0(1)", u"(X0(1)"},
         {u"X0((1)", u"((1)"},
+        {u"\u00C7(\u00FE", u"(\u00FE"},
         // The quote is cut to 57 characters and "..." past 60.
         {sixty, sixty},
         {joined({u"K(", fifty_nine}), joined({u"(", fifty_nine})},
@@ -102,40 +138,36 @@ TEST(TokenizerTest, UnmatchedParenthesisLogsOneMessageAndEmptiesAll)
     for (const UnmatchedCase& c : cases) {
         SCOPED_TRACE(shown(c.text));
         taken_error_log();
-        std::u16string_view text = c.text;
-        std::u16string_view name = name_mark;
-        std::u16string_view value = value_mark;
-        NextToken(text, name, value);
-        EXPECT_TRUE(name.empty());
-        EXPECT_TRUE(value.empty());
-        EXPECT_TRUE(text.empty());
+        typename TestFixture::MarkedCall call(c.text);
+        call.run();
+        EXPECT_TRUE(call.name.empty());
+        EXPECT_TRUE(call.value.empty());
+        EXPECT_TRUE(call.text.empty());
         EXPECT_EQ(taken_error_log(), u"No matching ')' in:\r\n    " + c.quoted);
     }
 }
 
-TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNothing)
+TYPED_TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNothing)
 {
-    for (const std::u16string_view original : {u")", u"5)", u"abc)def", u" ) "}) {
+    for (const std::u16string_view original : {u")", u"5)", u"abc)def", u" ) ", u"0123456789abcdef)"}) {
         SCOPED_TRACE(shown(original));
         taken_error_log();
-        std::u16string_view text = original;
-        std::u16string_view name = name_mark;
-        std::u16string_view value = value_mark;
+        typename TestFixture::MarkedCall call(original);
         try {
-            NextToken(text, name, value);
+            call.run();
             ADD_FAILURE() << "no error thrown";
         } catch (const Error& error) {
             EXPECT_EQ(error.number(), errors::invalid_argument);
         }
-        EXPECT_EQ(text.data(), original.data());
-        EXPECT_EQ(text.size(), original.size());
-        EXPECT_EQ(name, name_mark);
-        EXPECT_EQ(value, value_mark);
+        EXPECT_EQ(call.text.data(), call.source.data());
+        EXPECT_EQ(call.text.size(), call.source.size());
+        EXPECT_EQ(call.name.data(), call.name_marked.data());
+        EXPECT_EQ(call.value.data(), call.value_marked.data());
         EXPECT_EQ(taken_error_log(), u"");
     }
 }
 
-TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
+TYPED_TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
 {
     constexpr int token_count = 20000;
     std::u16string source;
@@ -144,28 +176,29 @@ TEST(TokenizerTest, TakesApartTextsFarBeyondSixteenBitLengths)
         source += joined({u"K", number, u"(", number, u") "});
     }
     ASSERT_GT(source.size(), 100000u);
-    std::u16string_view text = source;
+    const auto units = this->units(source);
+    typename TestFixture::View text = units;
     for (int i = 0; i < token_count; ++i) {
-        std::u16string_view name, value;
+        typename TestFixture::View name, value;
         NextToken(text, name, value);
         const std::u16string number = utf16_from_utf8(std::to_string(i));
-        ASSERT_EQ(std::u16string(name), joined({u"K", number}));
-        ASSERT_EQ(std::u16string(value), number);
+        ASSERT_EQ(as_text(name), joined({u"K", number}));
+        ASSERT_EQ(as_text(value), number);
     }
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(taken_error_log(), u"");
 }
 
-TEST(TokenizerTest, TakesValuesLongerAndDeeperThanSixteenBits)
+TYPED_TEST(TokenizerTest, TakesValuesLongerAndDeeperThanSixteenBits)
 {
     const std::u16string nested = std::u16string(40000, u'(') + u"1" + std::u16string(40000, u')');
-    const std::u16string source = u"Deep(" + nested + u")Next(2)";
-    std::u16string_view text = source;
-    std::u16string_view name, value;
+    const auto source = this->units(u"Deep(" + nested + u")Next(2)");
+    typename TestFixture::View text = source;
+    typename TestFixture::View name, value;
     NextToken(text, name, value);
-    EXPECT_EQ(std::u16string(name), u"Deep");
-    EXPECT_EQ(std::u16string(value), nested);
-    EXPECT_EQ(std::u16string(text), u"Next(2)");
+    EXPECT_EQ(as_text(name), u"Deep");
+    EXPECT_EQ(as_text(value), nested);
+    EXPECT_EQ(as_text(text), u"Next(2)");
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 
 std::atomic<int> server_locks{0};
 
-class GreeterFactory final : public vellum::com::Implements<GreeterFactory, IClassFactory> {
+class GreeterFactory final : public vellum::com::ClassObject<GreeterFactory> {
 public:
     STDMETHOD(CreateInstance)(IUnknown* outer, REFIID riid, void** object) noexcept override
     {
@@ -85,7 +85,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object)
 
 STDAPI DllCanUnloadNow()
 {
-    return vellum::com::live_object_count() == 0 && server_locks == 0 ? S_OK : S_FALSE;
+    return vellum::com::module_live_object_count() == 0 && server_locks == 0 ? S_OK : S_FALSE;
 }
 
 STDAPI DllGetTypeLib(ITypeLib** type_lib)

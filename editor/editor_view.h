@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+
+#include "canvas/canvas_view.h"
+#include "canvas/extent_canvas.h"
+
+namespace vellum::editor {
+
+// The editor's window onto the canvas: its size in pixels and the view
+// through which it shows the canvas. Every hit test and drag converts the
+// pointer through the one view, so they work at every zoom. A pointer
+// position, as toolkits report it, names the pixel it lies in: position x
+// stands for the centre of that pixel, device position x + 0.5, so a
+// pointer on pixel 0 is at the view's origin and shapes made with whole
+// positions fall on pixel centres.
+class EditorView {
+public:
+    // The closest and the farthest zoom.
+    static constexpr double min_units_per_pixel = 0.05;
+    static constexpr double max_units_per_pixel = 5000;
+    // Pixels kept free round a fitted drawing.
+    static constexpr int fit_margin = 20;
+
+    const CanvasView& view() const noexcept { return view_; }
+    int width() const noexcept { return width_; }
+    int height() const noexcept { return height_; }
+
+    // The window's new size; the canvas point at the top left stays.
+    void resize(int width, int height) noexcept;
+    // Moves the view dx pixels right and dy down over the canvas.
+    void scroll_by(double dx, double dy) noexcept;
+    // Zooms in by factor (out for a factor below 1), keeping the canvas
+    // point under the pointer position (x, y) where it is, within the zoom limits.
+    void zoom_at(double factor, double x, double y) noexcept;
+    // Shows the whole extent, centred, as large as fits with the margin;
+    // nothing to show gives the start view (origin at the top left, 15
+    // units a pixel).
+    void fit(const std::optional<CanvasBox>& extent) noexcept;
+
+    // The canvas point under a pointer position.
+    float canvas_x(double x) const noexcept { return static_cast<float>(view_.canvas_x(x + 0.5)); }
+    float canvas_y(double y) const noexcept { return static_cast<float>(view_.canvas_y(y + 0.5)); }
+    // The pointer position over a canvas point, the inverse of the above.
+    double pointer_x(double X) const noexcept { return view_.pixel_x(X) - 0.5; }
+    double pointer_y(double Y) const noexcept { return view_.pixel_y(Y) - 0.5; }
+
+private:
+    CanvasView view_;
+    int width_ = 1;
+    int height_ = 1;
+};
+
+} // namespace vellum::editor

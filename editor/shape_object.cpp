@@ -1,0 +1,182 @@
+#include "editor/shape_object.h"
+
+#include <array>
+
+#include "format/number_text.h"
+#include "server/bstr_text.h"
+#include "tokens/error_codes.h"
+#include "tokens/tokenizer.h"
+
+namespace vellum::editor {
+
+namespace {
+
+constexpr struct {
+    StyleProperty property;
+    std::u16string_view name;
+} style_names[] = {
+    {StyleProperty::fore_colour, u"ForeColor"},
+    {StyleProperty::fill_colour, u"FillColor"},
+    {StyleProperty::fill_style, u"FillStyle"},
+    {StyleProperty::draw_style, u"DrawStyle"},
+    {StyleProperty::draw_width, u"DrawWidth"},
+};
+
+std::u16string_view name_of(StyleProperty property)
+{
+    for (const auto& entry : style_names) {
+        if (entry.property == property)
+            return entry.name;
+    }
+    throw errors::invalid_argument_error();
+}
+
+int32_t integer_of(com::Variant value)
+{
+    check(value.change_type(VT_I4));
+    return value.value().lVal;
+}
+
+// The corners that a box's record names; a key it leaves out is at its
+// default, the corners of a new box.
+ShapeGeometry box_geometry(ShapeKind kind, std::u16string_view record)
+{
+    std::u16string_view name;
+    std::u16string_view list;
+    NextToken(record, name, list);
+    ShapeGeometry geometry{kind, 0, 0, 120, 120};
+    const std::array<std::pair<std::u16string_view, float*>, 4> corners{{
+        {u"X1", &geometry.x1}, {u"Y1", &geometry.y1}, {u"X2", &geometry.x2}, {u"Y2", &geometry.y2}}};
+    while (!list.empty()) {
+        std::u16string_view key;
+        std::u16string_view value;
+        NextToken(list, key, value);
+        for (const auto& [corner, field] : corners) {
+            if (key == corner)
+                *field = single_from_text(value);
+        }
+    }
+    return geometry;
+}
+
+} // namespace
+
+void check(HRESULT result)
+{
+    if (FAILED(result))
+        server::throw_failure(result);
+}
+
+ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape)
+    : shape_(shape)
+    , identity_(shape.query<IUnknown>())
+    , circle_(shape.query<_vl_Circle>())
+    , line_(shape.query<_vl_Line>())
+    , ellipse_(shape.query<_vl_Ellipse>())
+    , rectangle_(shape.query<_vl_Rectangle>())
+{
+    if (circle_)
+        kind_ = ShapeKind::circle;
+    else if (line_)
+        kind_ = ShapeKind::line;
+    else if (ellipse_)
+        kind_ = ShapeKind::ellipse;
+    else if (rectangle_)
+        kind_ = ShapeKind::rectangle;
+    else
+        throw errors::invalid_argument_error();
+}
+
+std::u16string ShapeObject::record()
+{
+    com::Variant record = shape_.get(u"Serialization");
+    check(record.change_type(VT_BSTR));
+    return std::u16string(server::text_of(record.value().bstrVal));
+}
+
+void ShapeObject::restore(std::u16string_view record)
+{
+    // The record is kind "(" property list ")"; the put takes the list alone.
+    const size_t open = record.find(u'(');
+    const size_t close = record.rfind(u')');
+    if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open)
+        throw errors::invalid_argument_error();
+    shape_.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
+}
+
+ShapeGeometry ShapeObject::geometry()
+{
+    switch (kind_) {
+    case ShapeKind::circle: {
+        ShapeGeometry geometry{kind_, 0, 0, 0, 0};
+        check(circle_->get_X0(&geometry.x1));
+        check(circle_->get_Y0(&geometry.y1));
+        check(circle_->get_Radius(&geometry.radius));
+        geometry.x2 = geometry.x1;
+        geometry.y2 = geometry.y1;
+        return geometry;
+    }
+    case ShapeKind::line: {
+        ShapeGeometry geometry{kind_, 0, 0, 0, 0};
+        check(line_->get_X1(&geometry.x1));
+        check(line_->get_Y1(&geometry.y1));
+        check(line_->get_X2(&geometry.x2));
+        check(line_->get_Y2(&geometry.y2));
+        return geometry;
+    }
+    case ShapeKind::ellipse:
+    case ShapeKind::rectangle:
+        return box_geometry(kind_, record());
+    }
+    throw errors::invalid_argument_error();
+}
+
+void ShapeObject::set_geometry(const ShapeGeometry& geometry)
+{
+    switch (kind_) {
+    case ShapeKind::circle:
+        check(circle_->put_X0(geometry.x1));
+        check(circle_->put_Y0(geometry.y1));
+        return;
+    case ShapeKind::line:
+        check(line_->put_X1(geometry.x1));
+        check(line_->put_Y1(geometry.y1));
+        check(line_->put_X2(geometry.x2));
+        check(line_->put_Y2(geometry.y2));
+        return;
+    case ShapeKind::ellipse:
+        check(ellipse_->SetCoordinates(geometry.x1, geometry.y1, geometry.x2, geometry.y2));
+        return;
+    case ShapeKind::rectangle:
+        check(rectangle_->SetCoordinates(geometry.x1, geometry.y1, geometry.x2, geometry.y2));
+        return;
+    }
+}
+
+ShapeStyle ShapeObject::style()
+{
+    ShapeStyle style;
+    for (const auto& entry : style_names) {
+        style = with_property(style, entry.property, integer_of(shape_.get(entry.name)));
+    }
+    return style;
+}
+
+void ShapeObject::set_style(StyleProperty property, int32_t value)
+{
+    if (property == StyleProperty::draw_width)
+        shape_.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
+    else
+        shape_.put(name_of(property), com::Variant(value));
+}
+
+void ShapeObject::set_style(const ShapeStyle& style)
+{
+    set_style(StyleProperty::fore_colour, style.fore_colour);
+    set_style(StyleProperty::fill_colour, style.fill_colour);
+    set_style(StyleProperty::fill_style, style.fill_style);
+    set_style(StyleProperty::draw_style, style.draw_style);
+    set_style(StyleProperty::draw_width, style.draw_width);
+}
+
+} // namespace vellum::editor

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/shape_geometry.h"
+#include "editor/shape_style.h"
+#include "com/com_ptr.h"
+#include "server/interfaces.h"
+#include "server/named_dispatch.h"
+
+namespace vellum::editor {
+
+// One shape of the picture as the editor reaches it: its geometry through
+// its kind's dual interface, its shared attributes and its record by name
+// through IDispatch. Copies share the shape. A failed call throws the
+// automation error as a vellum::Error.
+class ShapeObject {
+public:
+    // Shares shape, which must be one of the server's four kinds (else the
+    // invalid-argument error).
+    explicit ShapeObject(com::ComPtr<IDispatch> shape);
+
+    IDispatch* dispatch() const noexcept { return shape_.object(); }
+    // The object's identity (its IUnknown), to tell it from others.
+    IUnknown* identity() const noexcept { return identity_.get(); }
+    ShapeKind kind() const noexcept { return kind_; }
+
+    // Serialization: the whole record.
+    std::u16string record();
+    // Serialization put with the record's property list: every attribute
+    // back to the record's values, Selected false.
+    void restore(std::u16string_view record);
+
+    // Boxes keep their corners private, so theirs come from the record.
+    ShapeGeometry geometry();
+    // Puts the coordinate attributes, or SetCoordinates for a box; a
+    // circle's radius stays as it is.
+    void set_geometry(const ShapeGeometry& geometry);
+
+    ShapeStyle style();
+    void set_style(StyleProperty property, int32_t value);
+    // Every attribute of the style, pen first.
+    void set_style(const ShapeStyle& style);
+
+private:
+    server::NamedDispatch shape_;
+    com::ComPtr<IUnknown> identity_;
+    ShapeKind kind_;
+    com::ComPtr<_vl_Circle> circle_;
+    com::ComPtr<_vl_Line> line_;
+    com::ComPtr<_vl_Ellipse> ellipse_;
+    com::ComPtr<_vl_Rectangle> rectangle_;
+};
+
+// Throws a failed call's automation error as a vellum::Error; nothing for success.
+void check(HRESULT result);
+
+} // namespace vellum::editor

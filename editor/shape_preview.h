@@ -1,0 +1,14 @@
+#pragma once
+
+#include "editor/shape_geometry.h"
+#include "editor/shape_style.h"
+#include "shapes/canvas.h"
+
+namespace vellum::editor {
+
+// Draws the shape that a tool drag would make, in the style that it would
+// get, with the canvas calls that the shape itself would make: the preview
+// looks as the shape will.
+void draw_preview(Canvas& canvas, const ShapeGeometry& geometry, const ShapeStyle& style);
+
+} // namespace vellum::editor

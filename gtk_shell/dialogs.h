@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtk/gtk.h>
+
+#include "tokens/error.h"
+
+namespace vellum::gtk_shell {
+
+enum class UnsavedAnswer { save, discard, cancel };
+
+// Asks, over parent, whether to save the changes to the drawing called
+// title before they are lost; answer gets the choice (cancel also when the
+// dialog is closed).
+void ask_about_unsaved(GtkWindow* parent, const std::string& title, std::function<void(UnsavedAnswer)> answer);
+
+// Shows what failed and the error: its number, source and description,
+// the error log's lines included.
+void show_error(GtkWindow* parent, const std::string& what, const Error& error);
+
+// Shows what a successful load reported.
+void show_messages(GtkWindow* parent, const std::string& what, const std::u16string& messages);
+
+// GTK's file chooser for picture files (*.vlp), to open one or to save
+// under a name; chosen gets the file unless the user cancels.
+void choose_file(GtkWindow* parent, bool saving, std::function<void(const std::filesystem::path&)> chosen);
+
+} // namespace vellum::gtk_shell

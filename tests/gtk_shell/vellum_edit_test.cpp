@@ -1,0 +1,269 @@
+// vellum-edit as a person uses it: in a virtual X display that the test
+// starts itself, with a theme, font and settings of its own, driven by real
+// pointer and key events, and judged by the file it saves and the pixels
+// it shows.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/gtk_shell/child_process.h"
+#include "tests/gtk_shell/xwd_image.h"
+
+namespace vellum::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* gtk_settings = "[Settings]\n"
+                                     "gtk-theme-name=Adwaita\n"
+                                     "gtk-icon-theme-name=hicolor\n"
+                                     "gtk-font-name=DejaVu Sans 10\n"
+                                     "gtk-enable-animations=false\n"
+                                     "gtk-cursor-blink=false\n"
+                                     "gtk-xft-dpi=98304\n"; // 96 dpi
+
+std::string contents_of(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The number after key( in the record, or nothing.
+std::optional<double> value_in(const std::string& record, const std::string& key)
+{
+    const size_t at = record.find(key + "(");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::stod(record.substr(at + key.size() + 1));
+}
+
+bool near(uint32_t pixel, uint32_t colour, int tolerance = 24)
+{
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF);
+        const int b = static_cast<int>((colour >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// A virtual X display, an editor in it and xdotool to drive it.
+class EditorSession {
+public:
+    explicit EditorSession(const std::filesystem::path& folder) : folder_(folder)
+    {
+        std::filesystem::create_directories(folder_ / "config" / "gtk-4.0");
+        std::ofstream(folder_ / "config" / "gtk-4.0" / "settings.ini") << gtk_settings;
+        std::filesystem::create_directories(folder_ / "runtime");
+        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
+        // A display number that no other server holds.
+        for (int number = 100 + getpid() % 400;; ++number) {
+            if (!std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+                display_ = ":" + std::to_string(number);
+                break;
+            }
+        }
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, (folder_ / "xvfb.log").string());
+        for (int tries = 0; tries < 100 && run("xdotool getdisplaygeometry").status != 0; ++tries)
+            std::this_thread::sleep_for(50ms);
+    }
+
+    std::vector<std::string> environment() const
+    {
+        const std::string folder = folder_.string();
+        return {"DISPLAY=" + display_, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "GSK_RENDERER=cairo", "GDK_SCALE=1",
+            "GDK_DPI_SCALE=1", "GTK_A11Y=none", "NO_AT_BRIDGE=1", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+            "GTK_IM_MODULE=gtk-im-context-simple", "HOME=" + folder, "XDG_CONFIG_HOME=" + folder + "/config",
+            "XDG_DATA_HOME=" + folder + "/data", "XDG_CACHE_HOME=" + folder + "/cache",
+            "XDG_RUNTIME_DIR=" + folder + "/runtime", "DBUS_SESSION_BUS_ADDRESS=disabled:", "GSETTINGS_BACKEND=memory"};
+    }
+
+    ToolResult run(const std::string& command) const { return run_tool(command, environment()); }
+
+    // Starts the editor on file and waits for its window.
+    std::string start_editor(const std::filesystem::path& file)
+    {
+        editor_ = std::make_unique<ChildProcess>(std::vector<std::string>{VELLUM_EDIT_COMMAND, file.string()},
+            environment(), (folder_ / "vellum-edit.log").string());
+        const ToolResult found
+            = run("timeout 20 xdotool search --sync --name '" + file.filename().string() + "'");
+        window_ = found.output.substr(0, found.output.find('\n'));
+        return window_;
+    }
+
+    bool editor_running() { return editor_ != nullptr && editor_->running(); }
+
+    void key(const std::string& keys)
+    {
+        run("xdotool key --clearmodifiers " + keys);
+        settle();
+    }
+
+    void click(int x, int y)
+    {
+        run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)
+            + " click 1");
+        settle();
+    }
+
+    // Presses the first button at one point of the window, moves to the other in steps and lets go.
+    void drag(int from_x, int from_y, int to_x, int to_y)
+    {
+        std::string command = "xdotool mousemove --window " + window_ + " " + std::to_string(from_x) + " "
+            + std::to_string(from_y) + " mousedown 1";
+        constexpr int steps = 6;
+        for (int step = 1; step <= steps; ++step) {
+            command += " mousemove --window " + window_ + " " + std::to_string(from_x + (to_x - from_x) * step / steps)
+                + " " + std::to_string(from_y + (to_y - from_y) * step / steps) + " sleep 0.03";
+        }
+        run(command + " mouseup 1");
+        settle();
+    }
+
+    std::string title() const { return run("xdotool getwindowname " + window_).output; }
+
+    // The window's title once it is the one expected, or as it stands after a few seconds.
+    std::string title_when(const std::string& expected) const
+    {
+        std::string now = title();
+        for (int tries = 0; tries < 40 && now != expected; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            now = title();
+        }
+        return now;
+    }
+
+    XwdImage screenshot() const
+    {
+        const auto file = folder_ / "window.xwd";
+        run("xwd -silent -id " + window_ + " -out '" + file.string() + "'");
+        return XwdImage(file);
+    }
+
+    const std::filesystem::path& folder() const noexcept { return folder_; }
+
+private:
+    // Gives the editor time to handle what it was sent and to paint.
+    static void settle() { std::this_thread::sleep_for(250ms); }
+
+    std::filesystem::path folder_;
+    std::string display_;
+    std::string window_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> editor_;
+};
+
+TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
+{
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        ASSERT_TRUE(on_path(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("vellum_edit_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+    const auto file = folder / "drawn.vlp";
+    ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
+    EXPECT_EQ(session.title(), "drawn.vlp\n");
+
+    // A rectangle, then a circle to its right, both unfilled (the starting style).
+    session.key("alt+r");
+    session.drag(100, 250, 300, 400);
+    session.key("alt+c");
+    session.drag(600, 330, 660, 330);
+    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    // Select the circle and fill it: the fill-style list's first entry is Solid.
+    session.key("alt+s");
+    session.click(600, 330);
+    session.key("alt+i");
+    session.key("Up");
+    session.key("Return");
+    // Over the rectangle's right edge, then beneath the rectangle.
+    session.drag(600, 330, 300, 330);
+    session.key("alt+b");
+    // Gone, and back where it was, selected.
+    session.key("Delete");
+    session.key("ctrl+z");
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when("drawn.vlp\n"), "drawn.vlp\n");
+    ASSERT_TRUE(session.editor_running()) << contents_of(folder / "vellum-edit.log");
+
+    // The file: the circle at the bottom, filled, centred on the rectangle's
+    // right edge; sizes as dragged at 15 units a pixel.
+    const std::string saved = contents_of(file);
+    const size_t end_of_first = saved.find("\r\n");
+    ASSERT_NE(end_of_first, std::string::npos) << saved;
+    const std::string circle = saved.substr(0, end_of_first);
+    const std::string rectangle = saved.substr(end_of_first + 2, saved.find("\r\n", end_of_first + 2) - end_of_first - 2);
+    ASSERT_TRUE(circle.starts_with("Circle(")) << saved;
+    ASSERT_TRUE(rectangle.starts_with("Rectangle(")) << saved;
+    EXPECT_EQ(saved.size(), circle.size() + rectangle.size() + 4) << saved;
+    EXPECT_EQ(value_in(circle, "Radius"), 900);
+    EXPECT_EQ(value_in(circle, "FillStyle"), 0);
+    EXPECT_EQ(value_in(circle, "FillColor"), 0xF0B060);
+    EXPECT_EQ(value_in(rectangle, "FillStyle"), std::nullopt);
+    EXPECT_EQ(value_in(rectangle, "X2").value_or(-1) - value_in(rectangle, "X1").value_or(0), 3000);
+    EXPECT_EQ(value_in(rectangle, "Y2").value_or(-1) - value_in(rectangle, "Y1").value_or(0), 2250);
+    EXPECT_EQ(value_in(circle, "X0"), value_in(rectangle, "X2"));
+    EXPECT_EQ(value_in(circle, "Y0").value_or(0) - value_in(rectangle, "Y1").value_or(0), 1200);
+
+    // What shows: the fill where the circle is, the rectangle's pen over it,
+    // the highlight round the selected circle, white where nothing is.
+    const XwdImage shot = session.screenshot();
+    shot.save_png(EDITOR_SCREENSHOT);
+    ASSERT_GE(shot.width(), 700);
+    ASSERT_GE(shot.height(), 420);
+    constexpr uint32_t fill = 0x60B0F0;
+    constexpr uint32_t black = 0x000000;
+    constexpr uint32_t yellow = 0xFFFF00;
+    constexpr uint32_t white = 0xFFFFFF;
+    const struct Probe {
+        const char* what;
+        int x;
+        int y;
+        uint32_t colour;
+    } probes[] = {
+        {"inside the circle, outside the rectangle", 330, 330, fill},
+        {"inside both", 270, 330, fill},
+        {"the rectangle's edge over the circle", 300, 300, black},
+        {"the rectangle's left edge", 100, 320, black},
+        {"inside the rectangle alone", 150, 300, white},
+        {"the circle's rim, right", 360, 330, yellow},
+        {"the circle's rim, left, seen through the rectangle", 240, 330, yellow},
+        {"where the circle was first drawn", 600, 330, white},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_TRUE(near(shot.pixel(probe.x, probe.y), probe.colour))
+            << probe.what << ": " << std::hex << shot.pixel(probe.x, probe.y);
+    }
+
+    // An unsaved change: New asks first, and nothing happens until the answer.
+    session.key("Delete");
+    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    session.key("ctrl+n");
+    EXPECT_EQ(session.title(), "*drawn.vlp\n");
+    session.key("alt+d"); // Discard
+    EXPECT_EQ(session.title_when("Untitled\n"), "Untitled\n");
+    EXPECT_EQ(contents_of(file), saved);
+
+    // The editor and the display stop first; a failure's logs and files stay to be read.
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace vellum::testing
