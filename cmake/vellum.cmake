@@ -20,6 +20,12 @@ target_compile_options(vellum_build_flags INTERFACE
   -Wall -Wextra -Wpedantic
   $<$<BOOL:${VELLUM_WERROR}>:-Werror>)
 
+if(EMSCRIPTEN)
+  # C++ exceptions, which the core's errors are, need to be turned on there.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+endif()
+
 if(VELLUM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -102,5 +108,15 @@ function(vellum_add_test name)
   target_link_libraries(${name} PRIVATE vellum_build_flags GTest::gtest GTest::gtest_main ${ARG_DEPENDS})
   file(RELATIVE_PATH folder ${vellum_source_root} ${CMAKE_CURRENT_SOURCE_DIR})
   vellum_use_headers(${name} PRIVATE ${folder})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(EMSCRIPTEN)
+    # One CTest test per program, run by node without its fetch, which
+    # cannot load the program's .wasm from a path.
+    # The program works in the machine's own file system (NODERAWFS), where
+    # its scratch folders go and its fixtures of the source tree are.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1)
+    find_program(VELLUM_NODE node REQUIRED)
+    add_test(NAME ${name} COMMAND ${VELLUM_NODE} --no-experimental-fetch $<TARGET_FILE:${name}>)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

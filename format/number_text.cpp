@@ -6,9 +6,11 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "format/decimal_number.h"
+#include "format/float_chars.h"
 #include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 
@@ -64,7 +66,7 @@ std::optional<float> plain_single(std::basic_string_view<Unit> text)
         }
     }
     float value = 0;
-    const auto result = std::from_chars(first, first + text.size(), value, std::chars_format::fixed);
+    const auto result = float_from_chars(first, first + text.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != first + text.size()) {
         return std::nullopt;
     }
@@ -114,7 +116,7 @@ float rounded_single(const DecimalNumber& number)
     }
     const std::string text = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
     float value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = float_from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Reported both for overflow and for rounding to zero.
         if (count > 0) {
@@ -154,6 +156,60 @@ uint64_t rounded_magnitude(const DecimalNumber& number, uint64_t limit)
         throw errors::overflow_error();
     }
     return magnitude;
+}
+
+// Whether a seven-digit text's single could write another text. A text
+// t of a normal single, with a leading digit from 1 to 7 and not a bare
+// power of ten, cannot: the nearest single lies within 2^-24 t of it, less
+// than half a step of the seventh digit (at least 6.25E-08 t) and inside t's
+// decade, so its seven digits are t again. Only the tops of decades, where
+// seven digits are finer than the singles, are left to look at.
+bool may_name_another_text(std::string_view text)
+{
+    std::size_t i = 0;
+    while (text[i] == '-' || text[i] == '0' || text[i] == '.') {
+        ++i;
+    }
+    if (text[i] == '8' || text[i] == '9') {
+        return true;
+    }
+    if (text[i] != '1') {
+        return false;
+    }
+    for (++i; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] != '0' && text[i] != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A saved picture must load as the same records, so a single's seven-digit
+// text has to read back as a single that writes that text again. It does
+// but in two cases, which take the fewest digits that read back as the
+// single itself. Subnormals are evenly and closely spaced: seven digits may
+// name a neighbour, so they all take their fewest (1E-45, not 1.401298E-45).
+// A normal single's seven digits fail only at a power of ten below which
+// seven digits are finer than the singles: the four singles above 1E+28
+// round to 1E+28, which reads back as the single below it, 9.999999E+27.
+bool seven_digits_suffice(float value, std::string_view text)
+{
+    if (std::fabs(value) < std::numeric_limits<float>::min()) {
+        return false;
+    }
+    if (!may_name_another_text(text)) {
+        return true;
+    }
+    float read = 0;
+    if (float_from_chars(text.data(), text.data() + text.size(), read).ec != std::errc()) {
+        return false;
+    }
+    if (read == value) {
+        return true;
+    }
+    char again[text_buffer_size];
+    const char* end = float_to_chars(again, again + sizeof again, read, significant_digits).ptr;
+    return std::string_view(again, static_cast<std::size_t>(end - again)) == text;
 }
 
 template <typename Integer, CodeUnit Unit>
@@ -216,15 +272,16 @@ void append_single(std::basic_string<Unit>& out, float value)
     if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
         // Whole values below ten million: the general format gives just their digits.
         end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int32_t>(value)).ptr;
-    } else if (std::fabs(value) < std::numeric_limits<float>::min()) {
-        // Subnormals are spaced so closely in decimal terms that seven digits
-        // may name a neighbour: they take the fewest digits that read back
-        // as themselves, in the same exponent form.
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general).ptr;
     } else {
         // The general format rounds to seven digits, drops trailing zeros and
         // takes the exponent form below 1E-04 and from 1E+07 on.
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant_digits).ptr;
+        end = float_to_chars(buffer, buffer + sizeof buffer, value, significant_digits).ptr;
+        if (!seven_digits_suffice(value, {buffer, end})) {
+            // The fewest digits that read back as the value. Every single
+            // that takes them lies in the exponent range, where the general
+            // format writes them in the same exponent form.
+            end = float_to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        }
     }
     append_ascii(out, buffer, end);
 }

@@ -12,8 +12,11 @@ namespace vellum {
 
 // Up to seven significant digits, no trailing zeros; exponent form
 // (1.234568E+07, 1E-05) when the decimal exponent of the rounded value is
-// below -4 or 7 and up. A subnormal takes the fewest digits that read back
-// as the same single (1E-38, not 9.999999E-39). Negative zero is written 0.
+// below -4 or 7 and up. Where seven digits would read back as a single
+// written otherwise, a picture would not load as the records it was saved
+// as: such a single, and every subnormal, takes the fewest digits that read
+// back as itself (1E-38, not 9.999999E-39; 1.0000001E+28, not 1E+28).
+// Negative zero is written 0.
 // Infinities and not-a-number are written "Infinity", "-Infinity", "NaN".
 std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);

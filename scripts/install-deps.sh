@@ -34,6 +34,9 @@ packages=(
   mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
 )
 
+# The WebAssembly build keeps its own list: emscripten, Chromium, node, npm.
+"$(dirname "$0")/../web/install-deps.sh"
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -37,6 +37,10 @@ scripts/fuzz.sh
 # Installed, packaged and used by a host as a user would (scripts/test-install.sh).
 scripts/test-install.sh
 
+# The core as a JavaScript module: its suites and its API under node, and
+# the example page in headless Chromium.
+web/test.sh
+
 # VellumServer.dll for 32-bit and 64-bit Windows, registered and driven from
 # VBScript, JScript and C++ under Wine.
 windows/run-wine-tests.sh

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cli/picture_loading.h"
+#include "conversions/text.h"
+#include "document/picture.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/cli/cli_run.h"
 
@@ -22,6 +24,26 @@ TEST(SamplesTest, CommittedSamplesAreWhatTheGeneratorWrites)
         SCOPED_TRACE(name);
         EXPECT_EQ(contents_of(examples / name), contents_of(folder / name));
     }
+}
+
+TEST(SamplesTest, CommittedPicturesLoadAndSaveByteForByte)
+{
+    const auto folder = output_path("saved-samples");
+    std::filesystem::create_directories(folder);
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() != ".vlp") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        ++pictures;
+        vl_Picture picture;
+        picture.DataLoad(utf16_from_utf8(entry.path().string()), u"");
+        const auto saved = folder / entry.path().filename();
+        picture.DataSave(utf16_from_utf8(saved.string()), u"");
+        EXPECT_EQ(contents_of(saved), contents_of(entry.path()));
+    }
+    EXPECT_GE(pictures, 2);
 }
 
 TEST(SamplesTest, SamplerHoldsEveryKindAndStyleAndLoadsCleanly)

@@ -1,16 +1,20 @@
 #include "format/number_text.h"
 
-#include <bit>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "conversions/bit_cast.h"
 #include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
 #include "tokens/error_codes.h"
@@ -87,6 +91,13 @@ TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
         {1e-38f, u"1E-38"},
         {std::nextafter(FLT_MIN, 0.0f), u"1.1754942E-38"},
         {FLT_MIN, u"1.175494E-38"},
+        // Above 1E+28 seven digits read back as the single below it, which
+        // writes 9.999999E+27: these take the fewest digits that name them.
+        {0x1.027e72p+93f, u"9.999999E+27"},
+        {0x1.027e74p+93f, u"1.0000001E+28"},
+        {-0x1.027e74p+93f, u"-1.0000001E+28"},
+        {0x1.027e7ap+93f, u"1.0000004E+28"},
+        {0x1.027e7cp+93f, u"1.000001E+28"},
         {std::numeric_limits<float>::infinity(), u"Infinity"},
         {-std::numeric_limits<float>::infinity(), u"-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), u"NaN"},
@@ -105,7 +116,7 @@ TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomNormalFloats)
     // %.7G picks the exponent form by the same rule and rounds correctly.
     std::mt19937 random(20240611);
     for (int i = 0; i < 100000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isnormal(value)) {
             continue;
         }
@@ -178,7 +189,7 @@ TYPED_TEST(NumberFromTextTest, SingleRoundsOnceToTheNearest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
-        EXPECT_EQ(std::bit_cast<uint32_t>(TestFixture::Convert::single(c.text)), std::bit_cast<uint32_t>(c.value));
+        EXPECT_EQ(bit_cast<uint32_t>(TestFixture::Convert::single(c.text)), bit_cast<uint32_t>(c.value));
     }
 }
 
@@ -201,7 +212,7 @@ TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
 {
     std::mt19937 random(7);
     for (int i = 0; i < 100000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const float value = bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isfinite(value)) {
             continue;
         }
@@ -219,9 +230,16 @@ TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)
 
 TEST(SingleTextTest, EverySubnormalReadsBackAsItselfFromItsFewestDigits)
 {
-    // All 2^23 - 1 positive subnormals, each also negated.
-    for (uint32_t bits = 1; bits < 0x00800000u; ++bits) {
-        const float value = std::bit_cast<float>(bits);
+    // All 2^23 - 1 positive subnormals, each also negated; in WebAssembly,
+    // whose C library converts subnormals some hundred times slower, every
+    // 97th (the native comparison of the conversions covers the rest).
+#if defined(__EMSCRIPTEN__)
+    constexpr uint32_t step = 97;
+#else
+    constexpr uint32_t step = 1;
+#endif
+    for (uint32_t bits = 1; bits < 0x00800000u; bits += step) {
+        const float value = bit_cast<float>(bits);
         const std::u16string text = single_text(value);
         ASSERT_EQ(single_from_text(text), value) << shown(text);
         ASSERT_EQ(single_from_text(u"-" + text), -value) << shown(text);
@@ -235,6 +253,76 @@ TEST(SingleTextTest, EverySubnormalReadsBackAsItselfFromItsFewestDigits)
             ASSERT_NE(single_from_text(utf16_from_utf8(shorter)), value) << shown(text) << " and " << shorter;
         }
     }
+}
+
+// The digits of a number text's mantissa, leading zeros left out.
+int significant_digit_count(std::u16string_view text)
+{
+    int count = 0;
+    for (const char16_t c : text.substr(0, text.find(u'E'))) {
+        if ((c >= u'1' && c <= u'9') || (c == u'0' && count > 0)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Every single within a few thousand steps of each power of ten, where the
+// decimal step changes, and a spread of random bit patterns.
+std::vector<float> dense_singles()
+{
+    std::vector<float> singles;
+    constexpr int steps = 2000;
+    for (int power = -45; power <= 38; ++power) {
+        const float near = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+        const auto bits = static_cast<int64_t>(bit_cast<uint32_t>(near));
+        for (int64_t b = std::max<int64_t>(bits - steps, 1); b <= bits + steps; ++b) {
+            singles.push_back(bit_cast<float>(static_cast<uint32_t>(b)));
+        }
+    }
+    std::mt19937 random(1138);
+    for (int i = 0; i < 1000000; ++i) {
+        singles.push_back(bit_cast<float>(static_cast<uint32_t>(random())));
+    }
+    return singles;
+}
+
+TEST(SingleTextTest, EveryTextReadsBackAsASingleOfTheSameText)
+{
+    int changed = 0;
+    for (const float sample : dense_singles()) {
+        for (const float value : {sample, -sample}) {
+            if (!std::isfinite(value)) {
+                continue;
+            }
+            const std::u16string text = single_text(value);
+            const float read = single_from_text(text);
+            ASSERT_EQ(single_text(read), text) << std::hexfloat << value;
+            char seven[32];
+            std::snprintf(seven, sizeof seven, "%.7G", static_cast<double>(value));
+            if (!std::isnormal(value) || shown(text) == seven) {
+                continue;
+            }
+            // A normal single leaves its seven digits only when they read
+            // back as a single written otherwise, and then names itself.
+            ++changed;
+            SCOPED_TRACE(shown(text));
+            const float seven_read = single_from_text(utf16_from_utf8(seven));
+            char seven_again[32];
+            std::snprintf(seven_again, sizeof seven_again, "%.7G", static_cast<double>(seven_read));
+            EXPECT_STRNE(seven_again, seven);
+            EXPECT_EQ(read, value);
+            char nine[32];
+            std::snprintf(nine, sizeof nine, "%.9G", static_cast<double>(value));
+            // The same form: the exponent form where seven digits take it, and 8 or 9 digits.
+            EXPECT_EQ(text.find(u'E') == std::u16string::npos, std::string_view(seven).find('E') == std::string_view::npos);
+            const int digits = significant_digit_count(text);
+            EXPECT_GE(digits, 8);
+            EXPECT_LE(digits, 9);
+        }
+    }
+    // The singles just above 1E+28, either sign, are in the sample.
+    EXPECT_GT(changed, 0);
 }
 
 // Texts that no conversion takes.

@@ -1,6 +1,5 @@
 #include "format/record.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -9,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/bit_cast.h"
 #include "conversions/text.h"
 #include "format/number_text.h"
 #include "tests/support/code_unit_texts.h"
@@ -237,7 +237,7 @@ float random_single(std::mt19937& random)
     }
     float value;
     do {
-        value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        value = bit_cast<float>(static_cast<uint32_t>(random()));
     } while (!std::isfinite(value));
     return value;
 }

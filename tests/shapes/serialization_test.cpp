@@ -123,6 +123,29 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     EXPECT_EQ(reversed_canvas->calls, ordered_canvas->calls);
 }
 
+TEST_F(SerializationTest, RecordsReadBackReadTheSame)
+{
+    // Singles whose seven digits would read back as another single's text.
+    const struct {
+        std::u16string_view list;
+        std::u16string_view record;
+    } cases[] = {
+        {u"X1(100)X2(10000000500001389673138967309)", u"Rectangle(X1(100)X2(1.0000001E+28))"},
+        {u"X1(100)X2(1E+28)", u"Rectangle(X1(100)X2(9.999999E+27))"},
+        {u"Y1(-1.0000004E+28)Y2(1E-38)", u"Rectangle(Y1(-1.0000004E+28)Y2(1E-38))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8_from_utf16(c.list));
+        vl_Rectangle rectangle;
+        rectangle.Serialization(c.list);
+        EXPECT_EQ(rectangle.Serialization(), c.record);
+        vl_Rectangle copy;
+        copy.Serialization(c.record.substr(10, c.record.size() - 11));
+        EXPECT_EQ(copy.Serialization(), c.record);
+    }
+    EXPECT_EQ(taken_error_log(), u"");
+}
+
 TEST_F(SerializationTest, ProblemsAreLoggedAndTheRestIsRead)
 {
     const struct Case {

@@ -64,6 +64,8 @@ TEST(ErrorLogTest, EmptyMessageAfterOthersLeavesTrailingSeparator)
     EXPECT_EQ(raised(u"S").description(), u"A\r\n");
 }
 
+// A WebAssembly build without threads cannot start the threads these need.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 TEST(ErrorLogTest, FreshThreadHasEmptyLogAndRaisesNothing)
 {
     taken_error_log();
@@ -121,6 +123,7 @@ TEST(ErrorLogTest, RaiseOnOneThreadLeavesAnotherThreadsLog)
     }).join();
     EXPECT_EQ(raised(u"S").description(), u"kept");
 }
+#endif
 
 } // namespace
 } // namespace vellum
