@@ -15,19 +15,18 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench/direct_drawing.h"
 #include "bench/mixed_drawing.h"
-#include "bench/scratch_file.h"
 #include "bench/side_by_side.h"
 #include "canvas/cairo_canvas.h"
 #include "conversions/text.h"
 #include "document/picture.h"
 #include "editor/drawing.h"
 #include "editor/editor.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::bench {
 namespace {
@@ -38,13 +37,13 @@ constexpr int window_height = 640;
 // An editor that has opened a file of the mixed drawing, fitted to its window.
 std::unique_ptr<editor::Editor> editor_with(const std::vector<PlainShape>& shapes)
 {
-    const std::string file = scratch_path("editor.vlp");
+    const testing::ScratchFolder folder("bench");
+    const std::string file = folder.path_of("editor.vlp").string();
     vl_Picture picture;
     add_shapes(picture, shapes);
     picture.DataSave(utf16_from_utf8(file), u"editor.vlp");
     auto editor = std::make_unique<editor::Editor>(window_width, window_height);
     editor->open(file);
-    std::filesystem::remove(file);
     return editor;
 }
 

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "bench/mixed_drawing.h"
-#include "bench/scratch_file.h"
 #include "conversions/text.h"
 #include "document/picture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ namespace {
 
 void BM_DataLoadPeakMemory(benchmark::State& state)
 {
-    const std::string path = scratch_path("memory.vlp");
+    const testing::ScratchFolder folder("bench");
+    const std::string path = folder.path_of("memory.vlp").string();
     {
         vl_Picture picture;
         add_shapes(picture, mixed_shapes(static_cast<int>(state.range(0))));
@@ -80,7 +81,6 @@ void BM_DataLoadPeakMemory(benchmark::State& state)
         peak = static_cast<double>(peak_bytes.load() - before);
         kept = static_cast<double>(live_bytes.load() - before);
     }
-    std::filesystem::remove(path);
     constexpr double megabyte = 1 << 20;
     state.counters["file_MB"] = file_size / megabyte;
     state.counters["shapes_MB"] = kept / megabyte;

@@ -12,29 +12,28 @@
 #include "bench/ideal_records.h"
 #include "bench/json_drawing.h"
 #include "bench/mixed_drawing.h"
-#include "bench/scratch_file.h"
 #include "bench/side_by_side.h"
 #include "conversions/text.h"
 #include "document/picture.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error_log.h"
 
 namespace vellum::bench {
 namespace {
 
-// A saved picture of count shapes, removed with the fixture.
+// A saved picture of count shapes, in a folder removed with the fixture.
 struct SavedPicture {
     explicit SavedPicture(int count)
         : shapes(mixed_shapes(count))
-        , path(scratch_path("load-" + std::to_string(count) + ".vlp"))
     {
         vl_Picture picture;
         add_shapes(picture, shapes);
         picture.DataSave(utf16_from_utf8(path), u"");
     }
-    ~SavedPicture() { std::filesystem::remove(path); }
 
     std::vector<PlainShape> shapes;
-    std::string path;
+    testing::ScratchFolder folder{"bench"};
+    std::string path = folder.path_of("load.vlp").string();
 };
 
 // DataLoad of the saved picture against a reference loader of the same
@@ -69,10 +68,9 @@ void BM_DataLoadVsIdeal(benchmark::State& state)
 void BM_DataLoadVsSimdjson(benchmark::State& state)
 {
     const SavedPicture saved(static_cast<int>(state.range(0)));
-    const std::string json_path = scratch_path("load.json");
+    const std::string json_path = saved.folder.path_of("load.json").string();
     std::ofstream(json_path, std::ios::binary) << json_text(saved.shapes);
     load_vs(state, saved, [&] { return json_load(json_path).size(); }, "simdjson");
-    std::filesystem::remove(json_path);
 }
 
 void BM_DataSaveVsIdeal(benchmark::State& state)
@@ -81,17 +79,16 @@ void BM_DataSaveVsIdeal(benchmark::State& state)
     const std::vector<PlainShape> shapes = mixed_shapes(count);
     vl_Picture picture;
     add_shapes(picture, shapes);
-    const std::string path = scratch_path("save-" + std::to_string(count) + ".vlp");
-    const std::string ideal_path = scratch_path("ideal-" + std::to_string(count) + ".vlp");
+    const testing::ScratchFolder folder("bench");
+    const std::string path = folder.path_of("save.vlp").string();
+    const std::string ideal_path = folder.path_of("ideal.vlp").string();
     const std::u16string picture_path = utf16_from_utf8(path);
     side_by_side(
         state, count, [&] { picture.DataSave(picture_path, u""); }, [&] { ideal_save(ideal_path, shapes); },
         "ideal");
-    if (file_bytes(path) != file_bytes(ideal_path)) {
+    if (folder.read("save.vlp") != folder.read("ideal.vlp")) {
         state.SkipWithError("the ideal writer's bytes differ from DataSave's");
     }
-    std::filesystem::remove(path);
-    std::filesystem::remove(ideal_path);
 }
 
 BENCHMARK(BM_DataLoadVsIdeal)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -12,10 +12,10 @@
 
 #include "bench/direct_drawing.h"
 #include "bench/mixed_drawing.h"
-#include "bench/scratch_file.h"
 #include "bench/side_by_side.h"
 #include "canvas/cairo_file_canvas.h"
 #include "document/picture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::bench {
 namespace {
@@ -48,8 +48,9 @@ void BM_RedrawVsCairo(benchmark::State& state)
     const auto kind = static_cast<OutputKind>(state.range(0));
     const std::string extension = kind == OutputKind::png ? ".png" : ".svg";
     const std::vector<PlainShape> shapes = mixed_shapes(shape_count);
-    const std::string path = scratch_path("redraw" + extension);
-    const std::string direct_path = scratch_path("direct" + extension);
+    const testing::ScratchFolder folder("bench");
+    const std::string path = folder.path_of("redraw" + extension).string();
+    const std::string direct_path = folder.path_of("direct" + extension).string();
     vl_Picture picture;
     add_shapes(picture, shapes);
     side_by_side(
@@ -68,8 +69,6 @@ void BM_RedrawVsCairo(benchmark::State& state)
     state.SetLabel(extension.substr(1));
     state.counters["file_ratio"] = static_cast<double>(std::filesystem::file_size(path)) /
         static_cast<double>(std::filesystem::file_size(direct_path));
-    std::filesystem::remove(path);
-    std::filesystem::remove(direct_path);
 }
 
 BENCHMARK(BM_RedrawVsCairo)

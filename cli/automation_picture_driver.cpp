@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "cli/picture_loading.h"
 #include "tokens/error_log.h"
 #include "com/system.h"
 #include "conversions/text.h"
@@ -10,6 +9,7 @@
 #include "server/class_factory.h"
 #include "server/guids.h"
 #include "server/named_dispatch.h"
+#include "tokens/error_log.h"
 
 namespace vellum::cli {
 

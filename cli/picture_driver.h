@@ -10,9 +10,10 @@ namespace vellum::cli {
 
 // The picture operations that rendering needs, and only those that the
 // automation object model offers too (Initialize, DataLoad, ObjectAt,
-// SelectedObject, Redraw): rendering drives a picture in this process
-// today and can drive one through the automation server behind the same
-// calls. No call lists the shapes, since automation cannot.
+// SelectedObject, Redraw), so that rendering drives a picture in this
+// process (DirectPictureDriver) or through the automation server
+// (AutomationPictureDriver) by the same calls. No call lists the shapes,
+// since automation cannot.
 class PictureDriver {
 public:
     virtual ~PictureDriver() = default;

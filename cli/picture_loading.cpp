@@ -6,7 +6,6 @@
 
 #include "cli/usage_error.h"
 #include "conversions/text.h"
-#include "tokens/error.h"
 #include "tokens/error_log.h"
 
 namespace vellum::cli {

@@ -26,9 +26,14 @@ if(EMSCRIPTEN)
   add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 endif()
 
-if(VELLUM_SANITIZE)
+if("${VELLUM_SANITIZE}" STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+elseif("${VELLUM_SANITIZE}" STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT "${VELLUM_SANITIZE}" STREQUAL "")
+  message(FATAL_ERROR "VELLUM_SANITIZE is address, thread or empty, not '${VELLUM_SANITIZE}'")
 endif()
 
 # vellum_header_dir(VARIABLE FOLDER)
@@ -99,11 +104,14 @@ function(vellum_add_library name)
   endif()
 endfunction()
 
-# vellum_add_test(NAME SOURCES... [DEPENDS targets...])
-# Makes a GoogleTest executable and registers each of its tests with CTest.
-# It sees the headers of its own folder and of what it links.
+# vellum_add_test(NAME SOURCES... [DEPENDS targets...] [LABELS labels...])
+# Makes a GoogleTest executable and registers each of its tests with CTest,
+# with the given labels (`ctest -L threads`). It sees the headers of its own
+# folder and of what it links. The programs of each label are also the
+# dependencies of the target LABEL_tests (see vellum_add_label_targets), so
+# that a build can make only them.
 function(vellum_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vellum_build_flags GTest::gtest GTest::gtest_main ${ARG_DEPENDS})
   file(RELATIVE_PATH folder ${vellum_source_root} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -116,7 +124,28 @@ function(vellum_add_test name)
     target_link_options(${name} PRIVATE -sNODERAWFS=1)
     find_program(VELLUM_NODE node REQUIRED)
     add_test(NAME ${name} COMMAND ${VELLUM_NODE} --no-experimental-fetch $<TARGET_FILE:${name}>)
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  elseif(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
+  foreach(label IN LISTS ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY vellum_labels ${label})
+    set_property(GLOBAL APPEND PROPERTY vellum_label_${label} ${name})
+  endforeach()
+endfunction()
+
+# Makes LABEL_tests for each label given to vellum_add_test; called once,
+# after the last test.
+function(vellum_add_label_targets)
+  get_property(labels GLOBAL PROPERTY vellum_labels)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(programs GLOBAL PROPERTY vellum_label_${label})
+    add_custom_target(${label}_tests)
+    add_dependencies(${label}_tests ${programs})
+  endforeach()
 endfunction()

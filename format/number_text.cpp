@@ -276,7 +276,7 @@ void append_single(std::basic_string<Unit>& out, float value)
         // The general format rounds to seven digits, drops trailing zeros and
         // takes the exponent form below 1E-04 and from 1E+07 on.
         end = float_to_chars(buffer, buffer + sizeof buffer, value, significant_digits).ptr;
-        if (!seven_digits_suffice(value, {buffer, end})) {
+        if (!seven_digits_suffice(value, std::string_view(buffer, static_cast<std::size_t>(end - buffer)))) {
             // The fewest digits that read back as the value. Every single
             // that takes them lies in the exponent range, where the general
             // format writes them in the same exponent form.

@@ -56,6 +56,14 @@ com::Variant error_value(ByteReader& input)
     return raw(VT_ERROR, static_cast<uint32_t>(scode));
 }
 
+// A path inside the folder, picked by choice: one of a few files, one in a
+// subfolder that is not there, or the folder itself.
+std::u16string file_name(const testing::ScratchFolder& folder, uint8_t choice)
+{
+    constexpr std::array<const char*, 6> names = {"a.vlp", "b.vlp", "c.vlp", "d", "missing/e.vlp", ""};
+    return folder.file_name(names[choice % names.size()]);
+}
+
 com::Variant file_argument(ByteReader& input, const ArgumentRules& rules, uint8_t kind)
 {
     switch (kind % 6) {
@@ -64,7 +72,7 @@ com::Variant file_argument(ByteReader& input, const ArgumentRules& rules, uint8_
     case 2: return error_value(input);
     case 3: return object(input, rules, VT_DISPATCH);
     case 4: return object(input, rules, VT_UNKNOWN);
-    default: return com::Variant(std::u16string_view(rules.files->path(input.byte())));
+    default: return com::Variant(std::u16string_view(file_name(*rules.files, input.byte())));
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "com/variant.h"
 #include "fuzz/byte_reader.h"
-#include "fuzz/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::fuzz {
 
@@ -20,7 +20,7 @@ struct ArgumentRules {
     std::span<IDispatch* const> objects;
     // When set, every text names a file in this folder and no argument is
     // a number or boolean, which would turn into a file name of its own.
-    const ScratchFolder* files = nullptr;
+    const testing::ScratchFolder* files = nullptr;
 };
 
 class ArgumentList {

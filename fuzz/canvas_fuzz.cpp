@@ -18,9 +18,8 @@
 #include "canvas/cairo_file_canvas.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error.h"
-#include "conversions/text.h"
 
 namespace {
 
@@ -31,9 +30,9 @@ using vellum::fuzz::check;
 constexpr size_t max_steps = 48;
 constexpr int32_t invalid_argument = 5;
 
-const vellum::fuzz::ScratchFolder& scratch()
+const vellum::testing::ScratchFolder& scratch()
 {
-    static const vellum::fuzz::ScratchFolder folder;
+    static const vellum::testing::ScratchFolder folder("fuzz");
     return folder;
 }
 
@@ -124,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto kind = static_cast<vellum::OutputKind>(input.pick(3));
     const float scale = input.byte() < 200 ? vellum::CairoFileCanvas::default_units_per_pixel : coordinate(input);
     scratch().clear();
-    const std::filesystem::path path = vellum::utf8_from_utf16(scratch().path(0));
+    const std::filesystem::path path = scratch().path_of("a.vlp").string();
 
     try {
         vellum::CairoFileCanvas canvas(width, height, kind, path, scale);

@@ -22,8 +22,8 @@
 
 #include "cli/command_line.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/scratch_folder.h"
-#include "conversions/text.h"
+#include "tests/support/scratch_folder.h"
+#include "tokens/error_log.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ using vellum::fuzz::check;
 
 constexpr size_t max_words = 12;
 
-const vellum::fuzz::ScratchFolder& scratch()
+const vellum::testing::ScratchFolder& scratch()
 {
-    static const vellum::fuzz::ScratchFolder folder;
+    static const vellum::testing::ScratchFolder folder("fuzz");
     return folder;
 }
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view file = end_of_words < input.size() ? input.substr(end_of_words + 1) : std::string_view();
 
     scratch().clear();
-    const std::string picture = vellum::utf8_from_utf16(scratch().path(0));
+    const std::string picture = scratch().path_of("a.vlp").string();
     {
         std::ofstream out(picture, std::ios::binary);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
@@ -108,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // hit reports what the load logged and still succeeds when it finds a shape.
     const bool reports_load = !words.empty() && words.front() == "hit";
     check(status != 0 || reports_load || err.str().empty(), "a success has nothing to say on stderr");
-    vellum::fuzz::drain_error_log();
+    vellum::taken_error_log();
     return 0;
 }

@@ -5,51 +5,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "conversions/text.h"
 #include "document/picture.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/picture_records.h"
+#include "tests/support/scratch_folder.h"
+#include "tokens/error.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 
 namespace {
 
 using vellum::fuzz::check;
+using vellum::testing::records_of;
 
-// Files of this process in /dev/shm (the temp folder without it), made
-// once and removed at exit.
+// The files of the target's runs, in a scratch folder removed at exit.
 struct Files {
-    Files()
-        : input(path_of("input"))
-        , saved(path_of("saved"))
-    {
-    }
-    static std::string path_of(const std::string& name)
-    {
-        namespace fs = std::filesystem;
-        const fs::path folder = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return (folder / ("vellum-fuzz-" + std::to_string(::getpid()) + "-" + name + ".vlp")).string();
-    }
-    ~Files()
-    {
-        std::remove(input.c_str());
-        std::remove(saved.c_str());
-    }
-    std::string input;
-    std::string saved;
+    vellum::testing::ScratchFolder folder{"fuzz"};
+    std::string input = folder.path_of("input.vlp").string();
+    std::string saved = folder.path_of("saved.vlp").string();
 };
-
-std::vector<std::u16string> records_of(const vellum::vl_Picture& picture)
-{
-    std::vector<std::u16string> records;
-    for (const auto& shape : picture.shapes()) {
-        records.push_back(shape->Serialization());
-    }
-    return records;
-}
 
 } // namespace
 
@@ -68,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(picture.shapes().empty() && picture.FileName().empty(), "a failed load changes nothing");
         return 0;
     }
-    vellum::fuzz::drain_error_log();
+    vellum::taken_error_log();
     check(picture.FileTitle() == u"fuzz", "a load stores the title");
 
     const std::u16string saved = vellum::utf16_from_utf8(files.saved);

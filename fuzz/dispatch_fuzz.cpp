@@ -21,11 +21,12 @@
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/host_dispatch.h"
-#include "fuzz/scratch_folder.h"
 #include "server/class_factory.h"
 #include "server/dispatcher.h"
 #include "server/interfaces.h"
 #include "server/member_tables.h"
+#include "tests/support/scratch_folder.h"
+#include "tokens/error_log.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using vellum::fuzz::ArgumentRules;
 using vellum::fuzz::ByteReader;
 using vellum::fuzz::check;
 using vellum::fuzz::HostDispatch;
-using vellum::fuzz::ScratchFolder;
+using vellum::testing::ScratchFolder;
 using vellum::server::Member;
 using vellum::server::MemberTable;
 namespace com = vellum::com;
@@ -455,7 +456,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ScratchFolder scratch;
+    static const ScratchFolder scratch("fuzz");
     scratch.clear();
     const int64_t live_before = com::live_object_count();
     {
@@ -467,7 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // A call without an EXCEPINFO leaves its error information behind.
     SetErrorInfo(0, nullptr);
-    vellum::fuzz::drain_error_log();
+    vellum::taken_error_log();
     check(com::live_object_count() == live_before, "once everything is released no object is left alive");
     return 0;
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-// What the fuzz targets share: a check that stops the run on a broken
-// law, and a way to keep the error log from growing across inputs.
+// The check that stops a fuzz target's run on a broken law.
 
 #include <cstdio>
 #include <cstdlib>
-
-#include "tokens/error.h"
-#include "tokens/error_log.h"
 
 namespace vellum::fuzz {
 
@@ -17,15 +13,6 @@ inline void check(bool holds, const char* law)
     if (!holds) {
         std::fprintf(stderr, "broken: %s\n", law);
         std::abort();
-    }
-}
-
-// Empties the calling thread's log.
-inline void drain_error_log()
-{
-    try {
-        RaiseErrors(u"fuzz");
-    } catch (const Error&) {
     }
 }
 

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "tokens/code_units.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 #include "tokens/tokenizer.h"
 
 namespace {
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             raised |= 1;
         }
         const std::u16string log = vellum::ErrorLog();
-        vellum::fuzz::drain_error_log();
+        vellum::taken_error_log();
         try {
             vellum::NextToken(rest_bytes, name_bytes, value_bytes);
         } catch (const vellum::Error&) {
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         check(raised == 0 || raised == 3, "both kinds of text raise alike");
         check(vellum::ErrorLog() == log, "both kinds of text log alike");
-        vellum::fuzz::drain_error_log();
+        vellum::taken_error_log();
         if (raised != 0) {
             break;
         }
@@ -68,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(name.empty() || (name.front() != u' ' && name.back() != u' '), "the name is trimmed");
         check(value.empty() || (value.front() != u' ' && value.back() != u' '), "the value is trimmed");
     }
-    vellum::fuzz::drain_error_log();
+    vellum::taken_error_log();
     return 0;
 }

@@ -15,20 +15,19 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "fuzz/scratch_folder.h"
 #include "platform/com.h"
 #include "platform/registry_file.h"
 #include "platform/result_codes.h"
-#include "conversions/text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 using vellum::fuzz::check;
 using vellum::platform::RegistryKey;
 
-const vellum::fuzz::ScratchFolder& scratch()
+const vellum::testing::ScratchFolder& scratch()
 {
-    static const vellum::fuzz::ScratchFolder folder;
+    static const vellum::testing::ScratchFolder folder("fuzz");
     return folder;
 }
 
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LSTATUS status = vellum::platform::parse_registry(text, first);
     check(status == ERROR_SUCCESS || status == ERROR_REGISTRY_CORRUPT, "a text reads or is corrupt");
     scratch().clear();
-    const std::string path = vellum::utf8_from_utf16(scratch().path(0));
+    const std::string path = scratch().path_of("a.vlp").string();
     {
         std::ofstream file(path, std::ios::binary);
         file.write(text.data(), static_cast<std::streamsize>(text.size()));

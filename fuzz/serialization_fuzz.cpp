@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     shape->Serialization(list);
     const std::u16string record = shape->Serialization();
     const std::u16string log = vellum::ErrorLog();
-    vellum::fuzz::drain_error_log();
+    vellum::taken_error_log();
 
     auto from_bytes = new_shape(data[0]);
     from_bytes->Serialization(bytes);
     check(from_bytes->Serialization() == record, "bytes set the same fields as UTF-16");
     check(vellum::ErrorLog() == log, "bytes log the same messages as UTF-16");
-    vellum::fuzz::drain_error_log();
+    vellum::taken_error_log();
 
     const size_t open = record.find(u'(');
     check(open != std::u16string::npos && record.back() == u')', "a record is kind ( list )");

@@ -13,7 +13,7 @@ if [ "${1:-}" = --wine ]; then
   exec windows/bench.sh
 fi
 
-scripts/install-deps.sh
+scripts/install-deps.sh bench
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_BENCHMARKS=ON -DVELLUM_WERROR=ON
 cmake --build build-bench -j "$(nproc)"

@@ -24,7 +24,7 @@ case "${1:-}" in
   --coverage) mode=coverage ;;
 esac
 
-scripts/install-deps.sh
+scripts/install-deps.sh fuzz
 
 # Every NAME_fuzz.cpp in fuzz/ is a target.
 targets=()

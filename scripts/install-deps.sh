@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Only missing packages are installed, so running it again does nothing.
+# Installs the Debian packages that the given uses need; only missing
+# packages are installed, so running it again does nothing.
+#
+#   scripts/install-deps.sh run       build the library and the vellum command
+#   scripts/install-deps.sh test      build and run every test: all of the below
+#   scripts/install-deps.sh bench     build and run the benchmarks
+#   scripts/install-deps.sh install   install the libraries and make the Debian packages
+#   scripts/install-deps.sh fuzz      build and run the fuzz targets with clang
+#   scripts/install-deps.sh windows   cross-build the DLL and test it under Wine
+#   scripts/install-deps.sh format    check the layout with clang-format
+#
+# More than one use may be given; none means test.
 set -euo pipefail
 
 as_root=()
@@ -8,31 +18,41 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-# The 32-bit Wine loader (wine32) runs the 32-bit DLL's tests; it comes from
-# the i386 architecture.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  echo "Enabling the i386 architecture"
-  "${as_root[@]}" dpkg --add-architecture i386
-fi
+# libffi: the platform's early-bound proxies between apartments, made at run time.
+# libgtk-4: the vellum-edit editor.
+run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev)
+# The editor's end-to-end test: a virtual X display, real pointer and key
+# events, window screenshots (xwd) and the font it sets up.
+unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core)
+bench=(libbenchmark-dev libsimdjson-dev)
+# Installing and packaging: the man page, the Debian packages and their checks.
+install=(help2man dpkg-dev lintian make)
+# llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
+fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
+format=(clang-format)
+# The cross compilers, widl, the automation IDL files and Wine; the 32-bit
+# Wine loader (wine32) runs the 32-bit DLL's tests.
+windows=(cmake ninja-build mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386)
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev librsvg2-bin
-  # vellum-edit, and its end-to-end test: a virtual X display, real pointer
-  # and key events, window screenshots (xwd) and the font it sets up.
-  libgtk-4-dev xvfb xdotool x11-apps fonts-dejavu-core
-  clang libclang-rt-14-dev
-  # llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
-  llvm
-  libsimdjson-dev
-  # Installing and packaging: the man page, the Debian packages and their checks.
-  help2man dpkg-dev lintian make
-  # Early-bound proxies between apartments, made at run time.
-  libffi-dev
-  # The Windows DLL: cross compilers, widl, the automation IDL files, Wine.
-  mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386
-)
+packages=()
+for use in "${@:-test}"; do
+  case $use in
+    run) packages+=("${run[@]}") ;;
+    test)
+      packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}" "${install[@]}" "${fuzz[@]}" "${format[@]}"
+        "${windows[@]}")
+      ;;
+    bench) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    install) packages+=("${run[@]}" "${install[@]}") ;;
+    format) packages+=("${format[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown use '$use' (run, test, bench, install, fuzz, windows or format)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 # The WebAssembly build keeps its own list: emscripten, Chromium, node, npm.
 "$(dirname "$0")/../web/install-deps.sh"
@@ -48,6 +68,13 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# Packages of another architecture need it enabled first.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Enabling the i386 architecture"
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+
+readarray -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

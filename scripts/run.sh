@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the vellum command and the vellum-edit
-# editor into build/ and renders the sample picture with one shape
-# selected. Safe to run again.
+# Installs what is missing for it, builds the vellum command and the
+# vellum-edit editor into build/ and renders the sample picture with one
+# shape selected. Safe to run again. The tests and benchmarks stay out of
+# build/ until scripts/test.sh configures it, since their packages are not
+# installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh run
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
+  -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCHMARKS=OFF -DVELLUM_SANITIZE=
 cmake --build build -j "$(nproc)" --target vellum vellum-edit
 
 vellum=build/cli/vellum

@@ -29,13 +29,11 @@ void AddError(std::u16string_view text)
 
 void RaiseErrors(std::u16string_view source)
 {
-    std::u16string& log = thread_log();
-    if (log.empty()) {
+    if (thread_log().empty()) {
         return;
     }
     // Emptied before the throw, so each message is reported exactly once.
-    std::u16string description = std::exchange(log, {});
-    throw Error(errors::raised_log, std::move(description), std::u16string(source));
+    throw Error(errors::raised_log, taken_error_log(), std::u16string(source));
 }
 
 std::u16string taken_error_log() { return std::exchange(thread_log(), {}); }

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/install-deps.sh
+scripts/install-deps.sh windows
 
 cmake -S . -B build-win64 -G Ninja --toolchain windows/toolchain-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVELLUM_WERROR=ON -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCHMARKS=ON

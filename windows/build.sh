@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-deps.sh windows
+
 jobs=$(nproc)
 for target in win32:i686 win64:x86_64; do
   folder=build-${target%%:*}

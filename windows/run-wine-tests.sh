@@ -15,6 +15,7 @@ windows/build.sh
 
 linux_build=${VELLUM_LINUX_BUILD:-$root/build}
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  scripts/install-deps.sh test
   cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
 fi
 cmake --build "$linux_build" --target vellum_agreement vellum_server_module

@@ -55,8 +55,8 @@ std::string contents_of(const std::filesystem::path& path)
 
 TEST(CairoCanvasOutputTest, SvgRendersLikeThePng)
 {
-    if (std::system("command -v rsvg-convert > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "rsvg-convert is not installed";
+    ASSERT_EQ(std::system("command -v rsvg-convert > /dev/null 2>&1"), 0)
+        << "rsvg-convert is not installed (scripts/install-deps.sh installs it)";
     const auto png = output_path("scene.png");
     const auto svg = output_path("scene.svg");
     const auto svg_rendered = output_path("scene-svg.png");

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/canvas/canvas_calls.h"
-#include "tests/canvas/error_number.h"
 #include "tests/canvas/png_image.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
 namespace vellum::testing {
@@ -69,21 +69,21 @@ TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
     CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
     // A host's own value, which this canvas cannot read.
     const CanvasValue host_own(std::make_shared<const HostValue>());
-    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, host_own); }), errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue(std::shared_ptr<const HostValue>())); }),
+    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, host_own); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue(std::shared_ptr<const HostValue>())); }).number(),
         errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(2, 5, 5, 5, host_own, not_given(), not_given(), not_given()); }),
+    EXPECT_EQ(raised_by([&] { canvas.Circle(2, 5, 5, 5, host_own, not_given(), not_given(), not_given()); }).number(),
         errors::type_mismatch);
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), host_own); }),
+    EXPECT_EQ(raised_by([&] { canvas.Circle(256, 5, 5, 5, not_given(), not_given(), not_given(), host_own); }).number(),
         errors::type_mismatch);
     // Arguments that the flags leave out are not looked at.
-    EXPECT_EQ(error_number_of([&] { canvas.Circle(0, 5, 5, 5, host_own, host_own, host_own, host_own); }), 0);
+    EXPECT_NO_THROW(canvas.Circle(0, 5, 5, 5, host_own, host_own, host_own, host_own));
 }
 
 TEST(CairoCanvasTest, ColourTooLargeForThirtyTwoBitsIsAnOverflow)
 {
     CairoFileCanvas canvas(10, 10, OutputKind::png, output_path("canvas.png"));
-    EXPECT_EQ(error_number_of([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10F)); }), errors::overflow);
+    EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, CanvasValue(1e10F)); }).number(), errors::overflow);
 }
 
 TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
@@ -95,9 +95,9 @@ TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
     } cases[] = {{0, 10, 15}, {10, -1, 15}, {10, 10, 0}, {10, 10, -15}, {10, 10, std::numeric_limits<double>::infinity()}};
     for (const auto& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.width << " x " << test.height << ", " << test.units_per_pixel);
-        EXPECT_EQ(error_number_of([&] {
+        EXPECT_EQ(raised_by([&] {
             CairoFileCanvas(test.width, test.height, OutputKind::png, output_path("canvas.png"), test.units_per_pixel);
-        }),
+        }).number(),
             errors::invalid_argument);
     }
 }
@@ -106,7 +106,7 @@ TEST(CairoCanvasTest, FileThatCannotBeOpenedFailsAtConstruction)
 {
     for (OutputKind kind : kinds) {
         SCOPED_TRACE(name_of(kind));
-        EXPECT_EQ(error_number_of([&] { CairoFileCanvas(10, 10, kind, output_path("missing") / "canvas"); }),
+        EXPECT_EQ(raised_by([&] { CairoFileCanvas(10, 10, kind, output_path("missing") / "canvas"); }).number(),
             errors::file_not_found);
     }
 }
@@ -117,7 +117,7 @@ TEST(CairoCanvasTest, FailedWriteFailsSave)
         SCOPED_TRACE(name_of(kind));
         CairoFileCanvas canvas(10, 10, kind, "/dev/full");
         box(canvas, 1, 1, 8, 8);
-        EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::disk_full);
+        EXPECT_EQ(raised_by([&] { canvas.save(); }).number(), errors::disk_full);
     }
 }
 
@@ -128,9 +128,9 @@ TEST(CairoCanvasTest, SavedCanvasDrawsNoMore)
         CairoFileCanvas canvas(10, 10, kind, output_path(name_of(kind)));
         canvas.ForeColor(red);
         canvas.save();
-        EXPECT_EQ(error_number_of([&] { canvas.save(); }), errors::invalid_argument);
-        EXPECT_EQ(error_number_of([&] { canvas.Cls(); }), errors::invalid_argument);
-        EXPECT_EQ(error_number_of([&] { segment(canvas, 1, 1, 8, 8); }), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { canvas.save(); }).number(), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { canvas.Cls(); }).number(), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { segment(canvas, 1, 1, 8, 8); }).number(), errors::invalid_argument);
         EXPECT_EQ(std::get<int32_t>(canvas.ForeColor()), red);
     }
 }

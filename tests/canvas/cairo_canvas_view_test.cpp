@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/canvas/canvas_calls.h"
-#include "tests/canvas/error_number.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
 namespace vellum::testing {
@@ -89,11 +89,11 @@ TEST(CairoCanvasViewTest, NoContextOrNoScaleIsAnInvalidArgument)
 {
     CairoCanvas canvas;
     canvas.ForeColor(red);
-    EXPECT_EQ(error_number_of([&] { canvas.Cls(); }), errors::invalid_argument);
-    EXPECT_EQ(error_number_of([&] { box(canvas, 1, 1, 5, 5); }), errors::invalid_argument);
+    EXPECT_EQ(raised_by([&] { canvas.Cls(); }).number(), errors::invalid_argument);
+    EXPECT_EQ(raised_by([&] { box(canvas, 1, 1, 5, 5); }).number(), errors::invalid_argument);
     for (double scale : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(scale);
-        EXPECT_EQ(error_number_of([&] { canvas.set_view({0, 0, scale}); }), errors::invalid_argument);
+        EXPECT_EQ(raised_by([&] { canvas.set_view({0, 0, scale}); }).number(), errors::invalid_argument);
     }
     EXPECT_EQ(canvas.view(), CanvasView{});
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_folder.h"
+
 namespace vellum::testing {
 
 void box(Canvas& canvas, double x1, double y1, double x2, double y2, int32_t colour)
@@ -26,9 +28,11 @@ void ellipse(Canvas& canvas, double x, double y, double radius, float aspect)
 
 std::filesystem::path output_path(const std::string& tag)
 {
+    // One folder for the program: the same test run by another program at
+    // once, a sanitizer build's say, writes files of the same names.
+    static const ScratchFolder folder("canvas-tests");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::path(::testing::TempDir())
-        / (std::string("vellum_canvas_") + test->test_suite_name() + "_" + test->name() + "_" + tag);
+    return folder.path_of(std::string(test->test_suite_name()) + "_" + test->name() + "_" + tag);
 }
 
 } // namespace vellum::testing

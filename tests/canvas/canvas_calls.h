@@ -23,7 +23,7 @@ void segment(Canvas& canvas, double x1, double y1, double x2, double y2, int32_t
 void circle(Canvas& canvas, double x, double y, double radius, int32_t colour);
 void ellipse(Canvas& canvas, double x, double y, double radius, float aspect);
 
-// A file in the test's temporary folder, named after the running test and the given tag.
+// A file in the program's scratch folder, named after the running test and the given tag.
 std::filesystem::path output_path(const std::string& tag);
 
 } // namespace vellum::testing

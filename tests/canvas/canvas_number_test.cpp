@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/canvas/error_number.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
 namespace vellum::testing {
@@ -37,7 +37,7 @@ TEST(CanvasNumberTest, AHostsOwnValueIsATypeMismatch)
     const CanvasValue cases[] = {
         CanvasValue(std::make_shared<const HostValue>()), CanvasValue(std::shared_ptr<const HostValue>())};
     for (const CanvasValue& value : cases) {
-        EXPECT_EQ(error_number_of([&] { number_from(value); }), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { number_from(value); }).number(), errors::type_mismatch);
     }
 }
 
@@ -71,7 +71,7 @@ TEST(CanvasNumberTest, ColourBeyondThirtyTwoBitsIsAnOverflow)
         CanvasValue(std::nanf("")), CanvasValue(std::numeric_limits<float>::infinity())};
     for (const CanvasValue& value : cases) {
         SCOPED_TRACE(number_from(value));
-        EXPECT_EQ(error_number_of([&] { colour_from(value); }), errors::overflow);
+        EXPECT_EQ(raised_by([&] { colour_from(value); }).number(), errors::overflow);
     }
 }
 

@@ -24,7 +24,7 @@ CommandResult vellum_run(const std::vector<std::string>& words);
 // A program run as a process (the built vellum command, say), its output caught.
 CommandResult process_run(const std::string& program, const std::vector<std::string>& words);
 
-// A file of these bytes in the test's temporary folder, named after the test and the tag.
+// A file of these bytes in the program's scratch folder, named after the test and the tag.
 std::filesystem::path written_file(const std::string& tag, std::string_view bytes);
 std::string contents_of(const std::filesystem::path& file);
 

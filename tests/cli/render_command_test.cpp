@@ -225,8 +225,8 @@ TEST(RenderCommandTest, WritesTheFormatThatTheExtensionNames)
 
 TEST(RenderCommandTest, SvgOfTheSamplerLooksLikeItsPng)
 {
-    if (std::system("command -v rsvg-convert > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "rsvg-convert is not installed";
+    ASSERT_EQ(std::system("command -v rsvg-convert > /dev/null 2>&1"), 0)
+        << "rsvg-convert is not installed (scripts/install-deps.sh installs it)";
     const std::string sampler = EXAMPLES_FOLDER "/sampler.vlp";
     const auto png = output_path("sampler.png");
     const auto svg = output_path("sampler.svg");

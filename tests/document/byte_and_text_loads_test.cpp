@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "document/picture.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "conversions/text.h"
+#include "tokens/error_log.h"
 #include "tokens/tokenizer.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,4 +154,4 @@ TEST(ByteAndTextLoadsTest, EveryCorpusFileLoadsTheSameThroughBytesAndThroughText
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

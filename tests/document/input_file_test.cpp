@@ -4,29 +4,23 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "conversions/text.h"
 #include "tests/support/raised_by.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::raised_by;
 
 class InputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fs::remove_all(path_.parent_path());
-        fs::create_directories(path_.parent_path());
-        std::ofstream(path_, std::ios::binary) << "Circle()\r\nLine()\r\n";
-    }
-    void TearDown() override { fs::remove_all(path_.parent_path()); }
+    void SetUp() override { folder_.write("picture.vlp", "Circle()\r\nLine()\r\n"); }
 
-    fs::path path_ = fs::temp_directory_path() / ("vellum-input-" + std::to_string(::getpid())) / "picture.vlp";
+    ScratchFolder folder_{"input"};
+    fs::path path_ = folder_.path_of("picture.vlp");
 };
 
 TEST_F(InputFileTest, ReadsWhatTheFileHeldWhenItWasOpened)
@@ -54,4 +48,4 @@ TEST_F(InputFileTest, AFileRewrittenMeanwhileIsReadToTheSizeItHadWhenOpened)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

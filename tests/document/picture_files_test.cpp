@@ -2,9 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,83 +10,32 @@
 
 #include "conversions/text.h"
 #include "document/picture.h"
+#include "tests/support/picture_records.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/taken_error_log.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::raised_by;
 
 class PictureFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("vellum-files-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        taken_error_log();
-    }
-    void TearDown() override
-    {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { taken_error_log(); }
 
-    std::u16string path(const std::string& name) const { return utf16_from_utf8((folder_ / name).string()); }
-
-    void write_file(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-
-    std::string read_file(const std::string& name) const
-    {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    std::vector<std::string> folder_entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder_;
+    ScratchFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
-
-std::vector<std::u16string> records_of(const vl_Picture& picture)
-{
-    std::vector<std::u16string> records;
-    for (const auto& shape : picture.shapes()) {
-        records.push_back(shape->Serialization());
-    }
-    return records;
-}
-
-bool ends_with(const std::u16string& text, const std::u16string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 TEST_F(PictureFilesTest, SavingAnEmptyPictureWritesNoBytes)
 {
     vl_Picture picture;
     picture.SetDirty();
-    picture.DataSave(path("empty.vlp"), u"Empty");
-    EXPECT_EQ(read_file("empty.vlp"), "");
-    EXPECT_EQ(picture.FileName(), path("empty.vlp"));
+    picture.DataSave(folder.file_name("empty.vlp"), u"Empty");
+    EXPECT_EQ(folder.read("empty.vlp"), "");
+    EXPECT_EQ(picture.FileName(), folder.file_name("empty.vlp"));
     EXPECT_EQ(picture.FileTitle(), u"Empty");
     EXPECT_FALSE(picture.IsDirty());
 }
@@ -99,16 +46,16 @@ TEST_F(PictureFilesTest, SavesOneRecordALineAndLoadsThemBack)
     auto circle = picture.NewCircle(10, 20, 5);
     circle->FillColor = 255;
     picture.NewLine(0, 0, 50, 120);
-    picture.DataSave(path("two.vlp"), u"Two");
-    EXPECT_EQ(read_file("two.vlp"), "Circle(X0(10)Y0(20)Radius(5)FillColor(255))\r\nLine(X2(50))\r\n");
+    picture.DataSave(folder.file_name("two.vlp"), u"Two");
+    EXPECT_EQ(folder.read("two.vlp"), "Circle(X0(10)Y0(20)Radius(5)FillColor(255))\r\nLine(X2(50))\r\n");
 
     vl_Picture loaded;
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     loaded.Initialize(canvas);
-    loaded.DataLoad(path("two.vlp"), u"Loaded");
+    loaded.DataLoad(folder.file_name("two.vlp"), u"Loaded");
     EXPECT_EQ(records_of(loaded), records_of(picture));
     EXPECT_EQ(loaded.shapes().front()->Canvas, canvas);
-    EXPECT_EQ(loaded.FileName(), path("two.vlp"));
+    EXPECT_EQ(loaded.FileName(), folder.file_name("two.vlp"));
     EXPECT_EQ(loaded.FileTitle(), u"Loaded");
     EXPECT_TRUE(canvas->calls.empty());
     EXPECT_EQ(ErrorLog(), u"");
@@ -130,9 +77,9 @@ TEST_F(PictureFilesTest, LoadsRecordsHoweverTheLinesAreBroken)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file("lines.vlp", c.bytes);
+        folder.write("lines.vlp", c.bytes);
         vl_Picture picture;
-        picture.DataLoad(path("lines.vlp"), u"");
+        picture.DataLoad(folder.file_name("lines.vlp"), u"");
         EXPECT_EQ(records_of(picture), expected);
         EXPECT_EQ(ErrorLog(), u"");
     }
@@ -140,31 +87,31 @@ TEST_F(PictureFilesTest, LoadsRecordsHoweverTheLinesAreBroken)
 
 TEST_F(PictureFilesTest, SkipsWhatItCannotReadAndLoadsTheRest)
 {
-    write_file("messy.vlp", "Triangle(X0(1))\r\ncircle()\r\nCircle(X0(abc))\r\nLine()\tstray");
+    folder.write("messy.vlp", "Triangle(X0(1))\r\ncircle()\r\nCircle(X0(abc))\r\nLine()\tstray");
     vl_Picture picture;
-    picture.DataLoad(path("messy.vlp"), u"");
+    picture.DataLoad(folder.file_name("messy.vlp"), u"");
     EXPECT_EQ(records_of(picture), (std::vector<std::u16string>{u"Circle()", u"Line()"}));
     EXPECT_EQ(ErrorLog(), u"Unknown object type 'Triangle'\r\n"
                           u"Unknown object type 'circle'\r\n"
                           u"Error 13 processing Circle property 'X0'\r\nType mismatch\r\n"
                           u"No matching ')' in:\r\n    \tstray\r\n"
                           u"Unknown object type ''");
-    EXPECT_EQ(picture.FileName(), path("messy.vlp"));
+    EXPECT_EQ(picture.FileName(), folder.file_name("messy.vlp"));
 }
 
 TEST_F(PictureFilesTest, LoadingAnEmptyFileEmptiesThePicture)
 {
-    write_file("empty.vlp", "");
+    folder.write("empty.vlp", "");
     vl_Picture picture;
     picture.NewCircle(0, 0, 1);
-    picture.DataLoad(path("empty.vlp"), u"Title");
+    picture.DataLoad(folder.file_name("empty.vlp"), u"Title");
     EXPECT_TRUE(picture.shapes().empty());
     EXPECT_EQ(picture.FileTitle(), u"Title");
 }
 
 TEST_F(PictureFilesTest, LoadKeepsTheDirtyFlagAndTheSelection)
 {
-    write_file("one.vlp", "Circle()\r\n");
+    folder.write("one.vlp", "Circle()\r\n");
     for (bool dirty : {false, true}) {
         vl_Picture picture;
         auto selected = std::make_shared<vl_Circle>();
@@ -172,7 +119,7 @@ TEST_F(PictureFilesTest, LoadKeepsTheDirtyFlagAndTheSelection)
         if (dirty) {
             picture.SetDirty();
         }
-        picture.DataLoad(path("one.vlp"), u"");
+        picture.DataLoad(folder.file_name("one.vlp"), u"");
         EXPECT_EQ(picture.IsDirty(), dirty);
         EXPECT_EQ(picture.SelectedObject(), selected);
         EXPECT_EQ(selected->Selected, -1);
@@ -182,14 +129,14 @@ TEST_F(PictureFilesTest, LoadKeepsTheDirtyFlagAndTheSelection)
 
 TEST_F(PictureFilesTest, FailedLoadRaisesTheWholeLogAndChangesNothing)
 {
-    write_file("bad.vlp", "Circle()\r\nLine()))");
+    folder.write("bad.vlp", "Circle()\r\nLine()))");
     const std::string missing = "no such file.vlp";
     const struct Case {
         std::string name;
         std::u16string ending;
     } cases[] = {
-        {missing, u"Error opening file '" + path(missing) + u"'\r\nNo such file or directory"},
-        {"", u"Error opening file '" + path("") + u"'\r\nIs a directory"},
+        {missing, u"Error opening file '" + folder.file_name(missing) + u"'\r\nNo such file or directory"},
+        {"", u"Error opening file '" + folder.file_name("") + u"'\r\nIs a directory"},
         {"bad.vlp", u"Error processing text\r\nInvalid procedure call or argument"},
     };
     for (const Case& c : cases) {
@@ -198,11 +145,11 @@ TEST_F(PictureFilesTest, FailedLoadRaisesTheWholeLogAndChangesNothing)
         auto kept = picture.NewCircle(1, 2, 3);
         picture.SelectedObject(kept);
         AddError(u"left from earlier");
-        const Error error = raised_by([&] { picture.DataLoad(path(c.name), u"Title"); });
+        const Error error = raised_by([&] { picture.DataLoad(folder.file_name(c.name), u"Title"); });
         EXPECT_EQ(error.number(), static_cast<int32_t>(0x800403E9u));
         EXPECT_EQ(error.source(), u"vl_Picture.DataLoad");
         EXPECT_EQ(error.description().rfind(u"left from earlier\r\n", 0), 0u) << utf8_from_utf16(error.description());
-        EXPECT_TRUE(ends_with(error.description(), c.ending)) << utf8_from_utf16(error.description());
+        EXPECT_TRUE(error.description().ends_with(c.ending)) << utf8_from_utf16(error.description());
         EXPECT_EQ(ErrorLog(), u"");
         EXPECT_EQ(picture.shapes(), std::vector<std::shared_ptr<vl_Shape>>{kept});
         EXPECT_EQ(picture.SelectedObject(), kept);
@@ -214,14 +161,14 @@ TEST_F(PictureFilesTest, FailedLoadRaisesTheWholeLogAndChangesNothing)
 TEST_F(PictureFilesTest, FilesAreClosedAfterFailuresToo)
 {
     const auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
-    write_file("bad.vlp", "Circle())");
-    write_file("good.vlp", "Circle()");
+    folder.write("bad.vlp", "Circle())");
+    folder.write("good.vlp", "Circle()");
     vl_Picture picture;
     const auto before = open_files();
     for (int i = 0; i < 3; ++i) {
-        raised_by([&] { picture.DataLoad(path("bad.vlp"), u""); });
-        raised_by([&] { picture.DataSave(path("no folder/x.vlp"), u""); });
-        picture.DataLoad(path("good.vlp"), u"");
+        raised_by([&] { picture.DataLoad(folder.file_name("bad.vlp"), u""); });
+        raised_by([&] { picture.DataSave(folder.file_name("no folder/x.vlp"), u""); });
+        picture.DataLoad(folder.file_name("good.vlp"), u"");
     }
     EXPECT_EQ(open_files(), before);
 }
@@ -230,7 +177,7 @@ TEST_F(PictureFilesTest, SavingIntoAMissingFolderCreatesNothing)
 {
     vl_Picture picture;
     picture.NewCircle(0, 0, 1);
-    const std::u16string target = path("missing/picture.vlp");
+    const std::u16string target = folder.file_name("missing/picture.vlp");
     const Error error = raised_by([&] { picture.DataSave(target, u"Title"); });
     EXPECT_EQ(error.number(), static_cast<int32_t>(0x800403E9u));
     EXPECT_EQ(error.source(), u"vl_Picture.DataSave");
@@ -238,7 +185,7 @@ TEST_F(PictureFilesTest, SavingIntoAMissingFolderCreatesNothing)
     EXPECT_TRUE(picture.IsDirty());
     EXPECT_EQ(picture.FileName(), u"");
     EXPECT_EQ(picture.FileTitle(), u"");
-    EXPECT_TRUE(folder_entries().empty());
+    EXPECT_TRUE(folder.entries().empty());
 }
 
 // WebAssembly has no processes to fork and no file-size limit to set.
@@ -246,8 +193,8 @@ TEST_F(PictureFilesTest, SavingIntoAMissingFolderCreatesNothing)
 TEST_F(PictureFilesTest, FailedSaveLeavesTheOldFileAsItWas)
 {
     const std::string old_bytes = "Circle(X0(1))\r\n";
-    write_file("kept.vlp", old_bytes);
-    const std::string target = (folder_ / "kept.vlp").string();
+    folder.write("kept.vlp", old_bytes);
+    const std::string target = (folder.path() / "kept.vlp").string();
 
     // The child saves a large picture under a file-size limit and reports
     // through its exit status whether the save failed as a save should.
@@ -265,7 +212,7 @@ TEST_F(PictureFilesTest, FailedSaveLeavesTheOldFileAsItWas)
             picture.DataSave(utf16_from_utf8(target), u"");
         } catch (const Error& error) {
             const bool expected = error.source() == u"vl_Picture.DataSave" &&
-                ends_with(error.description(), u"Error saving serializations\r\nFile too large");
+                error.description().ends_with(u"Error saving serializations\r\nFile too large");
             ::_exit(expected ? 0 : 2);
         }
         ::_exit(1);
@@ -274,32 +221,32 @@ TEST_F(PictureFilesTest, FailedSaveLeavesTheOldFileAsItWas)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(read_file("kept.vlp"), old_bytes);
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"kept.vlp"});
+    EXPECT_EQ(folder.read("kept.vlp"), old_bytes);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"kept.vlp"});
 }
 #endif
 
 TEST_F(PictureFilesTest, SavingOntoAFolderLeavesItAlone)
 {
-    fs::create_directory(folder_ / "taken");
+    fs::create_directory(folder.path() / "taken");
     vl_Picture picture;
     picture.NewCircle(0, 0, 1);
-    const Error error = raised_by([&] { picture.DataSave(path("taken"), u""); });
-    EXPECT_EQ(error.description(), u"Error opening file '" + path("taken") + u"'\r\nIs a directory");
-    EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"taken"});
+    const Error error = raised_by([&] { picture.DataSave(folder.file_name("taken"), u""); });
+    EXPECT_EQ(error.description(), u"Error opening file '" + folder.file_name("taken") + u"'\r\nIs a directory");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "taken"));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"taken"});
 }
 
 TEST_F(PictureFilesTest, ReplacedFileKeepsItsPermissionBits)
 {
-    write_file("mode.vlp", "old");
-    fs::permissions(folder_ / "mode.vlp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    folder.write("mode.vlp", "old");
+    fs::permissions(folder.path() / "mode.vlp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     vl_Picture picture;
     picture.NewLine(0, 0, 1, 1);
-    picture.DataSave(path("mode.vlp"), u"");
-    EXPECT_EQ(fs::status(folder_ / "mode.vlp").permissions(),
+    picture.DataSave(folder.file_name("mode.vlp"), u"");
+    EXPECT_EQ(fs::status(folder.path() / "mode.vlp").permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(read_file("mode.vlp"), "Line(X2(1)Y2(1))\r\n");
+    EXPECT_EQ(folder.read("mode.vlp"), "Line(X2(1)Y2(1))\r\n");
 }
 
 TEST_F(PictureFilesTest, ShapesTheHostKeepsOutliveThePictureAndItsLoads)
@@ -308,16 +255,16 @@ TEST_F(PictureFilesTest, ShapesTheHostKeepsOutliveThePictureAndItsLoads)
     for (int i = 1; i <= 1000; ++i) {
         records += "Circle(X0(" + std::to_string(i) + "))\r\n";
     }
-    write_file("many.vlp", records);
+    folder.write("many.vlp", records);
     std::shared_ptr<vl_Shape> loaded;
     std::shared_ptr<vl_Shape> made;
     {
         vl_Picture picture;
-        picture.DataLoad(path("many.vlp"), u"");
+        picture.DataLoad(folder.file_name("many.vlp"), u"");
         loaded = picture.shapes()[500];
         made = picture.NewLine(1, 2, 3, 4);
         // A second load drops the first one's shapes but the kept one.
-        picture.DataLoad(path("many.vlp"), u"");
+        picture.DataLoad(folder.file_name("many.vlp"), u"");
         picture.NewCircle(5, 6, 7);
     }
     EXPECT_EQ(loaded->Serialization(), u"Circle(X0(501))");
@@ -328,22 +275,22 @@ TEST_F(PictureFilesTest, ShapesTheHostKeepsOutliveThePictureAndItsLoads)
 
 TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsTheLinks)
 {
-    fs::create_directory(folder_ / "inner");
+    fs::create_directory(folder.path() / "inner");
     // A relative link to a relative link, and an absolute one.
-    fs::create_symlink("inner/middle.vlp", folder_ / "first.vlp");
-    fs::create_symlink("target.vlp", folder_ / "inner/middle.vlp");
-    fs::create_symlink(folder_ / "absolute-target.vlp", folder_ / "absolute.vlp");
+    fs::create_symlink("inner/middle.vlp", folder.path() / "first.vlp");
+    fs::create_symlink("target.vlp", folder.path() / "inner/middle.vlp");
+    fs::create_symlink(folder.path() / "absolute-target.vlp", folder.path() / "absolute.vlp");
     for (const auto& [link, target] : {std::pair{"first.vlp", "inner/target.vlp"},
              std::pair{"absolute.vlp", "absolute-target.vlp"}}) {
         SCOPED_TRACE(link);
         vl_Picture picture;
         picture.NewCircle(1, 2, 3);
-        picture.DataSave(path(link), u"");
-        EXPECT_TRUE(fs::is_symlink(folder_ / link));
-        EXPECT_EQ(read_file(target), "Circle(X0(1)Y0(2)Radius(3))\r\n");
-        EXPECT_EQ(read_file(link), read_file(target));
+        picture.DataSave(folder.file_name(link), u"");
+        EXPECT_TRUE(fs::is_symlink(folder.path() / link));
+        EXPECT_EQ(folder.read(target), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+        EXPECT_EQ(folder.read(link), folder.read(target));
     }
-    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"absolute-target.vlp", "absolute.vlp", "first.vlp", "inner"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"absolute-target.vlp", "absolute.vlp", "first.vlp", "inner"}));
 }
 
 // The descriptions are the C library's: musl, that of the WebAssembly build,
@@ -351,17 +298,17 @@ TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsThe
 #if !defined(__EMSCRIPTEN__)
 TEST_F(PictureFilesTest, ALoopOfLinksFailsToOpenAndIsKept)
 {
-    fs::create_symlink("two.vlp", folder_ / "one.vlp");
-    fs::create_symlink("one.vlp", folder_ / "two.vlp");
+    fs::create_symlink("two.vlp", folder.path() / "one.vlp");
+    fs::create_symlink("one.vlp", folder.path() / "two.vlp");
     vl_Picture picture;
     picture.NewCircle(1, 2, 3);
-    const std::u16string ending = u"Error opening file '" + path("one.vlp") + u"'\r\nToo many levels of symbolic links";
-    const Error save_error = raised_by([&] { picture.DataSave(path("one.vlp"), u""); });
+    const std::u16string ending = u"Error opening file '" + folder.file_name("one.vlp") + u"'\r\nToo many levels of symbolic links";
+    const Error save_error = raised_by([&] { picture.DataSave(folder.file_name("one.vlp"), u""); });
     EXPECT_EQ(save_error.description(), ending);
-    const Error load_error = raised_by([&] { picture.DataLoad(path("one.vlp"), u""); });
+    const Error load_error = raised_by([&] { picture.DataLoad(folder.file_name("one.vlp"), u""); });
     EXPECT_EQ(load_error.description(), ending);
-    EXPECT_EQ(fs::read_symlink(folder_ / "one.vlp"), "two.vlp");
-    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"one.vlp", "two.vlp"}));
+    EXPECT_EQ(fs::read_symlink(folder.path() / "one.vlp"), "two.vlp");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"one.vlp", "two.vlp"}));
     EXPECT_TRUE(picture.IsDirty());
 }
 
@@ -369,7 +316,7 @@ TEST_F(PictureFilesTest, NamesThatCannotBeFilesFailToOpenBeforeAnythingIsWritten
 {
     // Relative names are taken in the current folder, which is the test's for now.
     const fs::path previous = fs::current_path();
-    fs::current_path(folder_);
+    fs::current_path(folder.path());
     const struct Case {
         const char* name;
         std::u16string file_name;
@@ -377,7 +324,7 @@ TEST_F(PictureFilesTest, NamesThatCannotBeFilesFailToOpenBeforeAnythingIsWritten
     } cases[] = {
         {"empty", u"", u"No such file or directory"},
         {"a name too long", std::u16string(300, u'n') + u".vlp", u"File name too long"},
-        {"a path too long", path("") + std::u16string(5000, u'p'), u"File name too long"},
+        {"a path too long", folder.file_name("") + std::u16string(5000, u'p'), u"File name too long"},
         {"only a folder's name", u"missing/", u"No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -388,7 +335,7 @@ TEST_F(PictureFilesTest, NamesThatCannotBeFilesFailToOpenBeforeAnythingIsWritten
         EXPECT_EQ(error.description(), u"Error opening file '" + c.file_name + u"'\r\n" + c.description);
         EXPECT_TRUE(picture.IsDirty());
         EXPECT_EQ(picture.FileName(), u"");
-        EXPECT_TRUE(folder_entries().empty());
+        EXPECT_TRUE(folder.entries().empty());
     }
     fs::current_path(previous);
 }
@@ -396,8 +343,8 @@ TEST_F(PictureFilesTest, NamesThatCannotBeFilesFailToOpenBeforeAnythingIsWritten
 
 TEST_F(PictureFilesTest, NamesHoldingANulAreRefusedAtOpening)
 {
-    write_file("shown-name.vlp", "Line()\r\n");
-    const std::u16string named = path("shown-name.vlp") + u'\0' + u".txt";
+    folder.write("shown-name.vlp", "Line()\r\n");
+    const std::u16string named = folder.file_name("shown-name.vlp") + u'\0' + u".txt";
     const std::u16string ending = u"Error opening file '" + named + u"'\r\nBad file name: it holds a NUL character";
     vl_Picture picture;
     picture.NewCircle(1, 2, 3);
@@ -408,8 +355,8 @@ TEST_F(PictureFilesTest, NamesHoldingANulAreRefusedAtOpening)
     EXPECT_EQ(load_error.source(), u"vl_Picture.DataLoad");
     EXPECT_EQ(load_error.description(), ending);
     EXPECT_EQ(records_of(picture), std::vector<std::u16string>{u"Circle(X0(1)Y0(2)Radius(3))"});
-    EXPECT_EQ(read_file("shown-name.vlp"), "Line()\r\n");
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"shown-name.vlp"});
+    EXPECT_EQ(folder.read("shown-name.vlp"), "Line()\r\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"shown-name.vlp"});
 }
 
 TEST_F(PictureFilesTest, SinglesBeyondSevenDigitsLoadAsTheSameRecords)
@@ -418,14 +365,14 @@ TEST_F(PictureFilesTest, SinglesBeyondSevenDigitsLoadAsTheSameRecords)
     // to read back as a single of the same text.
     const std::string records = "Ellipse(Y1(1E-38))\r\nCircle(X0(1E-45)Y0(-1.1754942E-38)Radius(5.877472E-39))\r\n"
                                 "Rectangle(X1(100)X2(1.0000001E+28))\r\n";
-    write_file("small.vlp", records);
+    folder.write("small.vlp", records);
     vl_Picture picture;
-    picture.DataLoad(path("small.vlp"), u"");
+    picture.DataLoad(folder.file_name("small.vlp"), u"");
     EXPECT_EQ(records_of(picture),
         (std::vector<std::u16string>{u"Ellipse(Y1(1E-38))", u"Circle(X0(1E-45)Y0(-1.1754942E-38)Radius(5.877472E-39))",
             u"Rectangle(X1(100)X2(1.0000001E+28))"}));
-    picture.DataSave(path("again.vlp"), u"");
-    EXPECT_EQ(read_file("again.vlp"), records);
+    picture.DataSave(folder.file_name("again.vlp"), u"");
+    EXPECT_EQ(folder.read("again.vlp"), records);
 }
 
 TEST_F(PictureFilesTest, EightBitCharactersComeBackUnchanged)
@@ -437,9 +384,9 @@ TEST_F(PictureFilesTest, EightBitCharactersComeBackUnchanged)
             kind += static_cast<char>(byte);
         }
     }
-    write_file("bytes.vlp", kind + "()");
+    folder.write("bytes.vlp", kind + "()");
     vl_Picture picture;
-    picture.DataLoad(path("bytes.vlp"), u"");
+    picture.DataLoad(folder.file_name("bytes.vlp"), u"");
     EXPECT_EQ(ErrorLog(), u"Unknown object type '" + text_from_latin1(kind) + u"'");
 }
 
@@ -464,16 +411,16 @@ TEST_F(PictureFilesTest, RandomPicturesRoundTripByteForByte)
             shape->FillStyle = pick(random);
             shape->DrawStyle = pick(random) - 1;
         }
-        picture.DataSave(path("first.vlp"), u"");
+        picture.DataSave(folder.file_name("first.vlp"), u"");
         vl_Picture loaded;
-        loaded.DataLoad(path("first.vlp"), u"");
-        loaded.DataSave(path("second.vlp"), u"");
+        loaded.DataLoad(folder.file_name("first.vlp"), u"");
+        loaded.DataSave(folder.file_name("second.vlp"), u"");
         EXPECT_EQ(loaded.shapes().size(), static_cast<size_t>(shape_count));
-        EXPECT_EQ(read_file("second.vlp"), read_file("first.vlp"));
+        EXPECT_EQ(folder.read("second.vlp"), folder.read("first.vlp"));
         EXPECT_EQ(records_of(loaded), records_of(picture));
         EXPECT_EQ(ErrorLog(), u"");
     }
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

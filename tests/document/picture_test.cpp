@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "document/picture.h"
+#include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
 #include "tokens/error.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-using testing::RecordingCanvas;
 
 // The picture's shapes, bottom first, by the names the test gave them.
 std::string order_of(const vl_Picture& picture, const std::vector<std::shared_ptr<vl_Shape>>& named)
@@ -25,16 +25,6 @@ std::string order_of(const vl_Picture& picture, const std::vector<std::shared_pt
         }
     }
     return order;
-}
-
-void expect_out_of_range(const std::function<void()>& member)
-{
-    try {
-        member();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.number(), 9);
-    }
 }
 
 // A selection of the host's own, outside any picture.
@@ -130,7 +120,7 @@ TEST(PictureTest, SelectionMayBeTheHostsOwnObject)
     auto own = std::make_shared<HostSelection>();
     picture.SelectedObject(own);
     EXPECT_EQ(picture.SelectedObject(), own);
-    expect_out_of_range([&] { picture.RemoveSelectedObject(); });
+    EXPECT_EQ(raised_by([&] { picture.RemoveSelectedObject(); }).number(), 9);
     picture.SelectedObject(nullptr);
     EXPECT_EQ(own->writes, (std::vector<bool>{true, false}));
 }
@@ -160,16 +150,16 @@ TEST(PictureTest, RestackingWithoutASelectionInTheListChangesNothing)
     };
     for (const auto& member : members) {
         vl_Picture empty;
-        expect_out_of_range([&] { member(empty); });
+        EXPECT_EQ(raised_by([&] { member(empty); }).number(), 9);
         EXPECT_TRUE(empty.shapes().empty());
 
         vl_Picture picture;
         auto a = picture.NewCircle(0, 0, 1);
         auto b = picture.NewCircle(0, 0, 1);
-        expect_out_of_range([&] { member(picture); });
+        EXPECT_EQ(raised_by([&] { member(picture); }).number(), 9);
         auto stranger = std::make_shared<vl_Circle>();
         picture.SelectedObject(stranger);
-        expect_out_of_range([&] { member(picture); });
+        EXPECT_EQ(raised_by([&] { member(picture); }).number(), 9);
         EXPECT_EQ(order_of(picture, {a, b}), "AB");
         EXPECT_EQ(picture.SelectedObject(), stranger);
         EXPECT_EQ(stranger->Selected, -1);
@@ -233,12 +223,7 @@ TEST(PictureTest, RedrawClearsThenDrawsBottomFirst)
 TEST(PictureTest, RedrawFailsWithoutCanvasAndStopsAtAFailingShape)
 {
     vl_Picture bare;
-    try {
-        bare.Redraw();
-        ADD_FAILURE() << "Redraw without canvas returned";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.number(), 91);
-    }
+    EXPECT_EQ(raised_by([&] { bare.Redraw(); }).number(), 91);
 
     vl_Picture picture;
     auto canvas = std::make_shared<RecordingCanvas>();
@@ -286,4 +271,4 @@ TEST(PictureTest, WorksPastSixteenBitPositions)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

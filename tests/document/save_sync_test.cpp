@@ -14,6 +14,7 @@
 
 #include "conversions/text.h"
 #include "document/picture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -45,18 +46,16 @@ extern "C" int fsync(int descriptor)
     return real(descriptor);
 }
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 TEST(SaveSyncTest, TheFolderIsSyncedOnceTheNewFileIsInPlace)
 {
-    const fs::path folder = fs::temp_directory_path() / ("vellum-sync-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder folder("sync");
     struct stat status {};
-    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    ASSERT_EQ(::stat(folder.path().c_str(), &status), 0);
     watched_folder = status.st_ino;
-    watched_file = folder / "picture.vlp";
+    watched_file = folder.path_of("picture.vlp");
 
     vl_Picture picture;
     picture.NewCircle(1, 2, 3);
@@ -66,8 +65,7 @@ TEST(SaveSyncTest, TheFolderIsSyncedOnceTheNewFileIsInPlace)
     picture.DataSave(utf16_from_utf8(watched_file.string()), u"");
     EXPECT_EQ(texts_at_folder_syncs, (std::vector<std::string>{"Circle(X0(1)Y0(2)Radius(3))\r\n",
                                          "Circle(X0(1)Y0(2)Radius(3))\r\nLine(X2(5)Y2(5))\r\n"}));
-    fs::remove_all(folder);
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

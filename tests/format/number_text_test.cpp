@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,9 +16,10 @@
 #include "conversions/bit_cast.h"
 #include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
@@ -41,17 +41,6 @@ struct Converted {
     }
 };
 
-// The number of the error that convert throws for text, or nothing.
-template <typename Convert>
-std::optional<int32_t> error_number(Convert convert, std::u16string_view text)
-{
-    try {
-        convert(text);
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
 
 // The reading tests run over UTF-16 and over bytes alike.
 template <typename Unit>
@@ -336,12 +325,12 @@ TYPED_TEST(NumberFromTextTest, RefusesTextsThatAreNotNumbers)
 {
     for (const std::u16string_view text : not_numbers) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::single, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::type_mismatch);
-        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::single(text); }).number(), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::type_mismatch);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::type_mismatch);
     }
-    EXPECT_EQ(error_number(TestFixture::Convert::int16, u"NaN"), errors::type_mismatch);
-    EXPECT_EQ(error_number(TestFixture::Convert::int32, u"NaN"), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(u"NaN"); }).number(), errors::type_mismatch);
+    EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(u"NaN"); }).number(), errors::type_mismatch);
 }
 
 TYPED_TEST(NumberFromTextTest, SingleOverflowsBeyondTheLargestValue)
@@ -356,7 +345,7 @@ TYPED_TEST(NumberFromTextTest, SingleOverflowsBeyondTheLargestValue)
              u"1E+99999999999999999999",
          }) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::single, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::single(text); }).number(), errors::overflow);
     }
 }
 
@@ -417,20 +406,20 @@ TYPED_TEST(NumberFromTextTest, IntegerOverflowsOutsideTheTargetRangeAfterRoundin
 {
     for (const std::u16string_view text : {u"32767.5", u"32768", u"40000", u"-32769", u"-32768.6", u"1E+5"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::overflow);
     }
     for (const std::u16string_view text : {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649",
                                            u"-2147483648.6", u"99999999999", u"1E+10"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::overflow);
     }
     for (const std::u16string_view text : {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity",
                                            u"-Infinity"}) {
         SCOPED_TRACE(shown(text));
-        EXPECT_EQ(error_number(TestFixture::Convert::int16, text), errors::overflow);
-        EXPECT_EQ(error_number(TestFixture::Convert::int32, text), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::overflow);
+        EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::overflow);
     }
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

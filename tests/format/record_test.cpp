@@ -12,9 +12,9 @@
 #include "conversions/text.h"
 #include "format/number_text.h"
 #include "tests/support/code_unit_texts.h"
-#include "tests/support/taken_error_log.h"
+#include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
@@ -302,4 +302,4 @@ TYPED_TEST(RecordRoundTripTest, StyleCodesBeyondSixteenBitsFailAndStayAtDefault)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

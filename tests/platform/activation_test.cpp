@@ -18,6 +18,7 @@
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tests/support/temporary_registry.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::BStr;
@@ -255,3 +256,4 @@ TEST(ApartmentTest, EntriesAreCountedPerThreadAndModelsDoNotMix)
 }
 
 } // namespace
+} // namespace vellum::testing

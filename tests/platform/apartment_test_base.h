@@ -7,6 +7,8 @@
 #include "com/live_objects.h"
 #include "platform/com.h"
 
+namespace vellum::testing {
+
 // A test run in an apartment of the test's thread, which checks at the end
 // that every object the test made is gone.
 class ApartmentTestBase : public ::testing::Test {
@@ -25,3 +27,5 @@ protected:
 private:
     int64_t live_before_ = 0;
 };
+
+} // namespace vellum::testing

@@ -4,6 +4,8 @@
 
 #include <future>
 
+namespace vellum::testing {
+
 ApartmentThread::ApartmentThread(Factory make_object, int streams)
     : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), streams_(static_cast<size_t>(streams), nullptr)
 {
@@ -63,3 +65,5 @@ void ApartmentThread::stop()
         thread_.join();
     }
 }
+
+} // namespace vellum::testing

@@ -7,6 +7,8 @@
 #include "com/com_ptr.h"
 #include "platform/com.h"
 
+namespace vellum::testing {
+
 // A thread with an apartment of its own that makes one object, hands it
 // out in streams and then serves calls until stopped; stopping ends its
 // apartment and the thread. The object itself is not kept: it lives as
@@ -37,3 +39,5 @@ private:
     std::thread thread_;
     std::thread::id id_;
 };
+
+} // namespace vellum::testing

@@ -6,6 +6,7 @@
 #include "com/variant.h"
 #include "tests/platform/counting_object.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::BStr;
@@ -62,3 +63,4 @@ TEST(VariantTest, HoldsTypedValuesAndReleasesWhatItOwns)
 }
 
 } // namespace
+} // namespace vellum::testing

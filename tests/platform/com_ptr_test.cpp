@@ -5,6 +5,7 @@
 #include "com/com_ptr.h"
 #include "tests/platform/counting_object.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::ComPtr;
@@ -83,3 +84,4 @@ TEST(ComPtrTest, QueryGivesAnotherInterfaceOrNothing)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -2,6 +2,8 @@
 
 #include "platform/com.h"
 
+namespace vellum::testing {
+
 // A test double that counts its own references exactly and is never
 // deleted by Release, so a test can read the count at any time. It answers
 // IUnknown and IDispatch; its IDispatch members are not implemented.
@@ -32,3 +34,5 @@ public:
 private:
     ULONG references_ = 1;
 };
+
+} // namespace vellum::testing

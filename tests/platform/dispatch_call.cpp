@@ -1,5 +1,7 @@
 #include "tests/platform/dispatch_call.h"
 
+namespace vellum::testing {
+
 HRESULT call_by_name(IDispatch& object, const OLECHAR* name, WORD flags, std::span<vellum::com::Variant> arguments,
                      VARIANT* result, EXCEPINFO* exception)
 {
@@ -15,3 +17,5 @@ HRESULT call_by_name(IDispatch& object, const OLECHAR* name, WORD flags, std::sp
                           static_cast<UINT>(arguments.size()), is_put ? 1u : 0u};
     return object.Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result, exception, nullptr);
 }
+
+} // namespace vellum::testing

@@ -8,6 +8,7 @@
 #include "com/live_objects.h"
 #include "platform/com.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::BStr;
@@ -88,3 +89,4 @@ TEST(ErrorInfoTest, SettingNullOrLeavingTheApartmentReleasesTheError)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -4,6 +4,7 @@
 
 #include "platform/com.h"
 
+namespace vellum::testing {
 namespace {
 
 constexpr GUID sample{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
@@ -40,3 +41,4 @@ TEST(GuidTest, MalformedTextIsAClassStringError)
 }
 
 } // namespace
+} // namespace vellum::testing

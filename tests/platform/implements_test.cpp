@@ -3,6 +3,7 @@
 #include "com/implements.h"
 #include "com/live_objects.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::ComPtr;
@@ -69,3 +70,4 @@ TEST(ImplementsTest, LastReleaseDestroysTheObjectAndItCountsAsLiveUntilThen)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -16,6 +16,7 @@
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tests/support/temporary_registry.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::BStr;
@@ -59,3 +60,4 @@ TEST_F(MarshalServerTest, RegisteredObjectCreatedOnOneThreadServesAnother)
 }
 
 } // namespace
+} // namespace vellum::testing

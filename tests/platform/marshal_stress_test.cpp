@@ -17,6 +17,7 @@
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::ComPtr;
@@ -87,3 +88,4 @@ TEST_F(MarshalStressTest, ManyThreadsCallingOneObjectAllGetTheirAnswers)
 }
 
 } // namespace
+} // namespace vellum::testing

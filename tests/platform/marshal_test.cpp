@@ -19,9 +19,9 @@
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error_log.h"
 
+namespace vellum::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -475,3 +475,4 @@ TEST_F(MarshalTest, UnmarshallingElsewhereGivesOnlyWhatAProxyHas)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -9,6 +9,7 @@
 #include "platform/com.h"
 #include "tests/platform/probe.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::ComPtr;
@@ -73,3 +74,4 @@ TEST_F(MemoryStreamTest, RefusesPositionsBeforeTheStartAndUnknownOrigins)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -9,6 +9,8 @@
 #include "tests/platform/test_server/member_names.h"
 #include "tokens/error_log.h"
 
+namespace vellum::testing {
+
 using vellum::com::Variant;
 
 namespace {
@@ -228,3 +230,5 @@ HRESULT Probe::same(const DISPPARAMS& parameters, VARIANT* result)
     const HRESULT given = object_argument(parameters, object);
     return FAILED(given) ? given : give(Variant(object == kept_), result);
 }
+
+} // namespace vellum::testing

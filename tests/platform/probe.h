@@ -21,6 +21,8 @@
 #include "com/implements.h"
 #include "platform/com.h"
 
+namespace vellum::testing {
+
 inline constexpr const OLECHAR* probe_error_source = OLESTR("Probe.Fail");
 inline constexpr const OLECHAR* probe_error_description = OLESTR("The probe failed on purpose");
 inline constexpr SCODE probe_error_number = hresult_of(0x800403E9);
@@ -65,3 +67,5 @@ private:
     int count_ = 0;
     vellum::com::ComPtr<IDispatch> kept_;
 };
+
+} // namespace vellum::testing

@@ -21,6 +21,7 @@
 #include "platform/com.h"
 #include "tests/support/temporary_registry.h"
 
+namespace vellum::testing {
 namespace {
 
 LSTATUS set(HKEY key, LPCWSTR name, const std::u16string& text)
@@ -470,3 +471,4 @@ TEST_F(RegistryTest, RegistryOrLockThatIsNotAPlainFileIsRefusedNotWaitedOn)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+namespace vellum::testing {
+
 HRESULT call_server_entry_point(const char* path, const char* entry_point)
 {
     void* library = ::dlopen(path, RTLD_NOW);
@@ -17,3 +19,5 @@ HRESULT call_server_entry_point(const char* path, const char* entry_point)
     ::dlclose(library);
     return result;
 }
+
+} // namespace vellum::testing

@@ -7,6 +7,7 @@
 
 #include "platform/com.h"
 
+namespace vellum::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -101,3 +102,4 @@ TEST_F(WaitTest, WrongUseIsRefused)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -5,6 +5,7 @@
 
 #include "platform/com.h"
 
+namespace vellum::testing {
 namespace {
 
 TEST(SysStringTest, LengthsCountCharactersAndBytesWithoutTheTerminator)
@@ -65,3 +66,4 @@ TEST(SysStringTest, EmptyStringIsNotNull)
 }
 
 } // namespace
+} // namespace vellum::testing

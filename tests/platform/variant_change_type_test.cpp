@@ -11,6 +11,7 @@
 #include "platform/com.h"
 #include "tests/platform/counting_object.h"
 
+namespace vellum::testing {
 namespace {
 
 using vellum::com::Variant;
@@ -384,3 +385,4 @@ TEST(VariantChangeTypeTest, ObjectsConvertBetweenEachOtherThroughQueryInterface)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -6,6 +6,7 @@
 #include "platform/com.h"
 #include "tests/platform/counting_object.h"
 
+namespace vellum::testing {
 namespace {
 
 TEST(VariantFunctionsTest, LayoutIsThePlatformsSixtyFourBitOne)
@@ -94,3 +95,4 @@ TEST(VariantFunctionsTest, UnsupportedTypesAreRefusedAndLeftAlone)
 }
 
 } // namespace
+} // namespace vellum::testing

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -21,30 +22,16 @@
 
 #include "conversions/text.h"
 #include "document/picture.h"
-#include "tests/reliability/scratch_folder.h"
-#include "tests/support/taken_error_log.h"
+#include "tests/support/picture_records.h"
+#include "tests/support/raised_by.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::raised_by;
-using testing::ScratchFolder;
-
-bool ends_with(const std::u16string& text, const std::u16string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::vector<std::u16string> records_of(const vl_Picture& picture)
-{
-    std::vector<std::u16string> records;
-    for (const auto& shape : picture.shapes()) {
-        records.push_back(shape->Serialization());
-    }
-    return records;
-}
 
 // A picture with one shape, clean, with the names of an earlier save.
 struct SavedPicture {
@@ -64,7 +51,7 @@ void expect_failed(const vl_Picture& picture, const Error& error, const std::u16
 {
     EXPECT_EQ(error.number(), errors::raised_log);
     EXPECT_EQ(error.source(), source);
-    EXPECT_TRUE(ends_with(error.description(), ending)) << utf8_from_utf16(error.description());
+    EXPECT_TRUE(error.description().ends_with(ending)) << utf8_from_utf16(error.description());
     EXPECT_EQ(records_of(picture), records);
     EXPECT_EQ(picture.FileName(), u"");
     EXPECT_EQ(ErrorLog(), u"");
@@ -165,12 +152,36 @@ TEST_F(FileFaultsTest, LoadingAFileThatCannotBeReadFailsAtGettingItsText)
     EXPECT_EQ(saved.picture.FileTitle(), u"");
 }
 
+constexpr int cannot_drop_privileges = 77;
+
+// Runs body in a child process and gives its exit status, or -1 when it
+// did not exit normally. Where the test runs as root, the child first
+// becomes the unprivileged user "nobody", so that permission bits bind;
+// it exits with 77 when it cannot.
+int status_as_unprivileged_child(const std::function<int()>& body)
+{
+    constexpr uid_t nobody = 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Root's supplementary groups go too, or group permissions would still let root in.
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(cannot_drop_privileges);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 // Saves or loads file_name as an unprivileged user: 0 when that raised the
 // permission error from the opening step and left the picture alone, 1
 // when nothing was raised, 2 for another error or a changed picture.
 int status_of_unprivileged(bool save, const std::u16string& file_name)
 {
-    return testing::status_as_unprivileged_child([&] {
+    return status_as_unprivileged_child([&] {
         SavedPicture saved;
         try {
             save ? saved.picture.DataSave(file_name, u"") : saved.picture.DataLoad(file_name, u"");
@@ -204,7 +215,7 @@ TEST_F(FileFaultsTest, PermissionFaultsFailToOpenAndChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int status = status_of_unprivileged(c.save, folder.file_name(c.path));
-        if (status == testing::cannot_drop_privileges) {
+        if (status == cannot_drop_privileges) {
             GTEST_SKIP() << "running as root and cannot become nobody";
         }
         EXPECT_EQ(status, 0) << "1: nothing raised, 2: another error or a changed picture";
@@ -223,7 +234,7 @@ TEST_F(FileFaultsTest, SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
     // Writable for the unprivileged user too, so that only the file's own bits can refuse.
     fs::permissions(folder.path(), fs::perms::all);
     const int status = status_of_unprivileged(true, folder.file_name("read-only.vlp"));
-    if (status == testing::cannot_drop_privileges) {
+    if (status == cannot_drop_privileges) {
         GTEST_SKIP() << "running as root and cannot become nobody";
     }
     EXPECT_EQ(status, 0) << "1: nothing raised, 2: another error or a changed picture";
@@ -299,7 +310,7 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
             }
             return saved.picture.IsDirty() ? 2 : 0;
         };
-        EXPECT_EQ(c.unprivileged ? testing::status_as_unprivileged_child(save) : save(), 0);
+        EXPECT_EQ(c.unprivileged ? status_as_unprivileged_child(save) : save(), 0);
 
         const FileIdentity after = identity_of(target);
         EXPECT_EQ(folder.read("inner/picture.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
@@ -414,8 +425,8 @@ TEST_F(FileFaultsTest, LoadOfAFileCutAndRegrownMeanwhileLoadsItsRecordsOrFailsCl
             saved.picture.DataLoad(folder.file_name("moving.vlp"), u"");
         } catch (const Error& error) {
             // Cut below the size it had when it was opened, or cut through a record's parentheses.
-            const bool cut_short
-                = ends_with(error.description(), u"Error getting file text\r\nThe file became shorter while it was read");
+            const bool cut_short =
+                error.description().ends_with(u"Error getting file text\r\nThe file became shorter while it was read");
             expect_failed(saved.picture, error, u"vl_Picture.DataLoad",
                 cut_short ? u"Error getting file text\r\nThe file became shorter while it was read"
                           : u"Error processing text\r\nInvalid procedure call or argument",
@@ -452,7 +463,7 @@ TEST_F(FileFaultsTest, LoadOfAHundredMegabytesOfRandomBytesEndsCleanly)
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), errors::raised_log);
         EXPECT_EQ(error.source(), u"vl_Picture.DataLoad");
-        EXPECT_TRUE(ends_with(error.description(), u"Error processing text\r\nInvalid procedure call or argument"))
+        EXPECT_TRUE(error.description().ends_with(u"Error processing text\r\nInvalid procedure call or argument"))
             << utf8_from_utf16(error.description().substr(error.description().size() - 200));
         EXPECT_EQ(records_of(saved.picture), std::vector<std::u16string>{u"Circle(X0(1)Y0(2)Radius(3))"});
     }
@@ -460,4 +471,4 @@ TEST_F(FileFaultsTest, LoadOfAHundredMegabytesOfRandomBytesEndsCleanly)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

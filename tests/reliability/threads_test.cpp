@@ -10,11 +10,11 @@
 
 #include "conversions/text.h"
 #include "document/picture.h"
-#include "tests/reliability/scratch_folder.h"
-#include "tests/support/taken_error_log.h"
+#include "tests/support/picture_records.h"
+#include "tests/support/scratch_folder.h"
 #include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 constexpr int thread_count = 16;
@@ -22,18 +22,9 @@ constexpr int round_count = 25;
 
 std::u16string text(const std::string& ascii) { return utf16_from_utf8(ascii); }
 
-std::vector<std::u16string> records_of(const vl_Picture& picture)
-{
-    std::vector<std::u16string> records;
-    for (const auto& shape : picture.shapes()) {
-        records.push_back(shape->Serialization());
-    }
-    return records;
-}
-
 // One thread's work; what went wrong is returned, not asserted, so that
 // only the main thread talks to the test framework.
-std::vector<std::string> run_rounds(const testing::ScratchFolder& folder, int thread)
+std::vector<std::string> run_rounds(const ScratchFolder& folder, int thread)
 {
     std::vector<std::string> faults;
     const auto expect = [&](bool holds, int round, const std::string& what) {
@@ -79,7 +70,7 @@ std::vector<std::string> run_rounds(const testing::ScratchFolder& folder, int th
 TEST(ThreadsTest, EachThreadLogsAndRaisesOnlyItsOwnMessages)
 {
     taken_error_log();
-    const testing::ScratchFolder folder("threads");
+    const ScratchFolder folder("threads");
     std::vector<std::vector<std::string>> faults(thread_count);
     std::vector<std::thread> threads;
     for (int thread = 0; thread < thread_count; ++thread) {
@@ -97,4 +88,4 @@ TEST(ThreadsTest, EachThreadLogsAndRaisesOnlyItsOwnMessages)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -17,13 +17,14 @@
 
 #include "com/com_ptr.h"
 #include "com/implements.h"
+#include "com/live_objects.h"
 #include "com/system.h"
 #include "conversions/text.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
-#include "tests/support/taken_error_log.h"
+#include "tokens/error_log.h"
 
 namespace vellum::testing {
 
@@ -283,6 +284,8 @@ TEST_F(PictureApartmentTest, ProxiesReleasedInAnyOrderLeaveNothingAlive)
             object.reset();
         }
         server.stop();
+        // Checked after each order, so that a leak names the order that made it.
+        EXPECT_EQ(com::live_object_count(), live_before_) << "every object of this order is gone";
     }
 }
 

@@ -12,7 +12,7 @@
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 constexpr DISPID fore_colour_id = 7;
@@ -171,4 +171,4 @@ TEST(NamedDispatchTest, FailuresWithoutErrorInformationAreDescribedByTheirResult
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -9,10 +9,9 @@
 #include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-using testing::RecordingCanvas;
 
 struct Box {
     float x1, y1, x2, y2;
@@ -114,4 +113,4 @@ TEST(BoxShapeTest, NewBoxIsTheSquareToHundredTwenty)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

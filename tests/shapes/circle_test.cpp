@@ -5,7 +5,7 @@
 #include "shapes/circle.h"
 #include "tokens/error.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 struct HitCase {
@@ -84,4 +84,4 @@ TEST(CircleTest, LargestRadiusWhoseSquareIsASingleStillAnswers)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

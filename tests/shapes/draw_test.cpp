@@ -15,11 +15,9 @@
 #include "tests/support/recording_canvas.h"
 #include "tokens/error.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-using testing::host_text;
-using testing::RecordingCanvas;
 using Calls = std::vector<std::string>;
 
 struct Kind {
@@ -158,4 +156,4 @@ TEST(DrawTest, StopsAtTheCallWhereTheCanvasFails)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

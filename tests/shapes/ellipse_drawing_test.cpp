@@ -6,14 +6,14 @@
 #include "tests/support/recording_canvas.h"
 #include "tokens/error.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 constexpr float largest = std::numeric_limits<float>::max();
 
 TEST(DrawEllipseTest, WidthBeyondTheSingleRangeOverflowsBeforeDrawing)
 {
-    testing::RecordingCanvas canvas;
+    RecordingCanvas canvas;
     try {
         DrawEllipse(canvas, -largest, 0, largest, 10);
         ADD_FAILURE() << "no overflow";
@@ -25,8 +25,8 @@ TEST(DrawEllipseTest, WidthBeyondTheSingleRangeOverflowsBeforeDrawing)
 
 TEST(DrawEllipseTest, ReversedBoxDrawsLikeTheOrderedOne)
 {
-    testing::RecordingCanvas reversed;
-    testing::RecordingCanvas ordered;
+    RecordingCanvas reversed;
+    RecordingCanvas ordered;
     DrawEllipse(reversed, 100, 50, 10, 5);
     DrawEllipse(ordered, 10, 5, 100, 50);
     EXPECT_EQ(reversed.calls, ordered.calls);
@@ -34,4 +34,4 @@ TEST(DrawEllipseTest, ReversedBoxDrawsLikeTheOrderedOne)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

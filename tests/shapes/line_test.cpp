@@ -5,7 +5,7 @@
 #include "shapes/line.h"
 #include "tests/support/recording_canvas.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 struct HitCase {
@@ -45,7 +45,7 @@ TEST(LineTest, HitsPointsNearerThanThirty)
 
 TEST(LineTest, KeepsItsEndsInTheOrderSet)
 {
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     vl_Line line;
     line.Canvas = canvas;
     line.X1 = 120;
@@ -66,4 +66,4 @@ TEST(LineTest, NewLineRunsFromOriginTo120)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

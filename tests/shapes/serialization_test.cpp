@@ -14,11 +14,10 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error.h"
 #include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 class SerializationTest : public ::testing::Test {
@@ -69,7 +68,7 @@ TEST_F(SerializationTest, RecordsNameOnlyWhatDiffersFromTheDefaults)
 
 TEST_F(SerializationTest, WritingResetsEverythingButTheCanvas)
 {
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     vl_Circle circle;
     circle.Canvas = canvas;
     circle.Radius = 50;
@@ -105,7 +104,7 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     EXPECT_FALSE(rectangle.IsAt(50, 50));
     EXPECT_FALSE(rectangle.IsAt(100, 0));
 
-    auto canvas = std::make_shared<testing::RecordingCanvas>();
+    auto canvas = std::make_shared<RecordingCanvas>();
     rectangle.Canvas = canvas;
     rectangle.Draw();
     EXPECT_EQ(canvas->calls.back(), "Line(i16 22, f32 100, f32 0, f32 10, f32 120, i32 0)");
@@ -114,8 +113,8 @@ TEST_F(SerializationTest, BoxCornersAreStoredAsTheTextGivesThem)
     reversed.Serialization(u"X1(100)X2(10)");
     vl_Ellipse ordered;
     ordered.SetCoordinates(10, 0, 100, 120);
-    auto reversed_canvas = std::make_shared<testing::RecordingCanvas>();
-    auto ordered_canvas = std::make_shared<testing::RecordingCanvas>();
+    auto reversed_canvas = std::make_shared<RecordingCanvas>();
+    auto ordered_canvas = std::make_shared<RecordingCanvas>();
     reversed.Canvas = reversed_canvas;
     ordered.Canvas = ordered_canvas;
     reversed.Draw();
@@ -306,4 +305,4 @@ TEST_F(SerializationTest, RandomShapesOfEveryKindRoundTrip)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -11,7 +11,7 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 // Counts the destructions of its kind, so that each one's lifetime shows.
@@ -105,4 +105,4 @@ TEST(ShapeBlocksTest, MixedShapesAcrossManyBlocksKeepTheirFieldsAndGoInAnyOrder)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -11,7 +11,7 @@
 #include "tokens/code_units.h"
 #include "conversions/text.h"
 
-namespace vellum {
+namespace vellum::testing {
 
 using CodeUnitTypes = ::testing::Types<char16_t, char>;
 
@@ -45,4 +45,4 @@ std::u16string as_text(std::basic_string_view<Unit> units)
     return text;
 }
 
-} // namespace vellum
+} // namespace vellum::testing

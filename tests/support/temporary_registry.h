@@ -2,9 +2,13 @@
 
 #include <string>
 
-// A registry file of the test's own in a new temporary folder, chosen
-// through VELLUM_REGISTRY_FILE for as long as this lives; the folder goes
-// with it, and the variable gets its old value back.
+#include "tests/support/scratch_folder.h"
+
+namespace vellum::testing {
+
+// A registry file of the test's own in a scratch folder, chosen through
+// VELLUM_REGISTRY_FILE for as long as this lives; the folder goes with
+// it, and the variable gets its old value back.
 class TemporaryRegistry {
 public:
     TemporaryRegistry();
@@ -16,8 +20,11 @@ public:
     const std::string& file() const { return file_; }
 
 private:
-    std::string folder_;
-    std::string file_;
+    ScratchFolder scratch_{"registry"};
+    std::string folder_ = scratch_.path().string();
+    std::string file_ = scratch_.path_of("registry.txt").string();
     bool had_old_value_ = false;
     std::string old_value_;
 };
+
+} // namespace vellum::testing

@@ -7,31 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/taken_error_log.h"
+#include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
-// Runs RaiseErrors and hands back what it threw; fails the test when it
-// returns normally.
-Error raised(std::u16string_view source)
-{
-    try {
-        RaiseErrors(source);
-    } catch (const Error& error) {
-        return error;
-    }
-    ADD_FAILURE() << "RaiseErrors returned normally";
-    return Error(0, u"");
-}
 
 TEST(ErrorLogTest, RaisesMessagesSeparatedByCrLfAndEmptiesTheLog)
 {
     taken_error_log();
     AddError(u"A");
     AddError(u"B");
-    const Error error = raised(u"vl_Picture.DataLoad");
+    const Error error = raised_by([] { RaiseErrors(u"vl_Picture.DataLoad"); });
     EXPECT_EQ(error.number(), errors::raised_log);
     EXPECT_EQ(error.number(), -2147220503);
     EXPECT_EQ(error.source(), u"vl_Picture.DataLoad");
@@ -45,7 +33,7 @@ TEST(ErrorLogTest, SingleMessageHasNoSeparator)
     taken_error_log();
     AddError(u"only one");
     EXPECT_EQ(ErrorLog(), u"only one");
-    EXPECT_EQ(raised(u"S").description(), u"only one");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"only one");
 }
 
 TEST(ErrorLogTest, EmptyMessageOnEmptyLogLeavesNothingToRaise)
@@ -61,7 +49,20 @@ TEST(ErrorLogTest, EmptyMessageAfterOthersLeavesTrailingSeparator)
     taken_error_log();
     AddError(u"A");
     AddError(u"");
-    EXPECT_EQ(raised(u"S").description(), u"A\r\n");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"A\r\n");
+}
+
+TEST(ErrorLogTest, TakingGivesTheMessagesAndEmptiesTheLog)
+{
+    taken_error_log();
+    EXPECT_EQ(taken_error_log(), u"");
+    AddError(u"A");
+    AddError(u"B");
+    EXPECT_EQ(taken_error_log(), u"A\r\nB");
+    EXPECT_TRUE(ErrorLog().empty());
+    EXPECT_NO_THROW(RaiseErrors(u"S")) << "what was taken is not raised again";
+    AddError(u"C");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"C") << "no separator is left from the taken messages";
 }
 
 // A WebAssembly build without threads cannot start the threads these need.
@@ -121,9 +122,9 @@ TEST(ErrorLogTest, RaiseOnOneThreadLeavesAnotherThreadsLog)
         } catch (const Error&) {
         }
     }).join();
-    EXPECT_EQ(raised(u"S").description(), u"kept");
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"kept");
 }
 #endif
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -6,7 +6,7 @@
 #include "tokens/error.h"
 #include "tokens/geometry.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 constexpr float largest = std::numeric_limits<float>::max();
@@ -54,4 +54,4 @@ TEST(SegmentDistanceTest, RoundingBeyondTheSingleRangeOverflows)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing

@@ -7,10 +7,10 @@
 
 #include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
-#include "tests/support/taken_error_log.h"
 #include "tokens/error_codes.h"
+#include "tokens/error_log.h"
 
-namespace vellum {
+namespace vellum::testing {
 namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
@@ -202,4 +202,4 @@ TYPED_TEST(TokenizerTest, TakesValuesLongerAndDeeperThanSixteenBits)
 }
 
 } // namespace
-} // namespace vellum
+} // namespace vellum::testing
