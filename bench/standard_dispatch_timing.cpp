@@ -32,7 +32,7 @@ IDispatch* new_circle(const char* dll)
             : nullptr;
     IClassFactory* factory = nullptr;
     if (get_class_object == nullptr || FAILED(get_class_object(vellum::server::CLSID_vl_Picture, IID_IClassFactory,
-                                                               reinterpret_cast<void**>(&factory)))) {
+                                           reinterpret_cast<void**>(&factory)))) {
         return nullptr;
     }
     IDispatch* picture = nullptr;
@@ -83,7 +83,7 @@ double batch_ns(IDispatch& dispatch, bool& right)
         VARIANT value;
         VariantInit(&value);
         const HRESULT result = dispatch.Invoke(radius_dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
-                                               &none, &value, nullptr, nullptr);
+            &none, &value, nullptr, nullptr);
         right = right && SUCCEEDED(result) && value.vt == VT_R4 && value.fltVal == 50;
     }
     return (now_ns() - start) / calls_per_batch;
@@ -140,9 +140,9 @@ int main(int argc, char** argv)
     const Figures theirs = figures_of(standard_times);
     std::printf("Radius get by dispatch id, %d repetitions of %d calls\n", repetitions, calls_per_batch);
     std::printf("%-40s median %7.1f ns/call, min %7.1f, max %7.1f\n", "VellumServer.dll's Invoke", mine.median,
-                mine.minimum, mine.maximum);
+        mine.minimum, mine.maximum);
     std::printf("%-40s median %7.1f ns/call, min %7.1f, max %7.1f\n", "standard dispatch (CreateStdDispatch)",
-                theirs.median, theirs.minimum, theirs.maximum);
+        theirs.median, theirs.minimum, theirs.maximum);
     std::printf("ratio (ours / standard, medians): %.3f (target at most 0.5)\n", mine.median / theirs.median);
     return 0;
 }

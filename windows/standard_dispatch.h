@@ -5,8 +5,8 @@
 // interface, calling the object through that vtable. For comparing our own
 // IDispatch with the system's, in the agreement cases and the benchmark.
 
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 namespace vellum::windows {
 

@@ -59,15 +59,16 @@ std::string result_text(HRESULT result)
 
 std::string type_name(VARTYPE type)
 {
-    static const char* const names[] = {"EMPTY", "NULL",     "I2",    "I4",   "R4",      "R8",      "CY",      "DATE",
-                                        "BSTR",  "DISPATCH", "ERROR", "BOOL", "VARIANT", "UNKNOWN", "DECIMAL", "vt15",
-                                        "I1",    "UI1",      "UI2",   "UI4",  "I8",      "UI8",     "INT",     "UINT"};
+    static const char* const names[] = {"EMPTY", "NULL", "I2", "I4", "R4", "R8", "CY", "DATE", "BSTR", "DISPATCH",
+        "ERROR", "BOOL", "VARIANT", "UNKNOWN", "DECIMAL", "vt15", "I1", "UI1", "UI2", "UI4", "I8", "UI8", "INT",
+        "UINT"};
     std::string prefix = (type & VT_BYREF) != 0 ? "BYREF " : "";
     const VARTYPE base = type & ~VT_BYREF;
     return prefix + (base < std::size(names) ? names[base] : "vt" + std::to_string(base));
 }
 
-template <class Number> std::string number_text(Number value)
+template <class Number>
+std::string number_text(Number value)
 {
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, value);
@@ -222,7 +223,11 @@ Value natural(VARTYPE type, uint64_t value) { return {type, 0, value}; }
 Value real(VARTYPE type, double value) { return {type, 0, 0, value}; }
 Value of_type(VARTYPE type) { return {type}; }
 Value object(VARTYPE type, IDispatch* value) { return {type, 0, 0, 0, nullptr, 0, value}; }
-template <size_t N> Value text(const OLECHAR (&value)[N]) { return {VT_BSTR, 0, 0, 0, value, N - 1}; }
+template <size_t N>
+Value text(const OLECHAR (&value)[N])
+{
+    return {VT_BSTR, 0, 0, 0, value, N - 1};
+}
 
 // The VARIANT of value; the caller clears it.
 VARIANT made(const Value& value)
@@ -291,9 +296,8 @@ VARIANT made(const Value& value)
 
 // ---- VariantChangeType -----------------------------------------------------
 
-const VARTYPE supported_types[] = {VT_EMPTY, VT_NULL, VT_I1,       VT_UI1,     VT_I2,   VT_UI2, VT_I4,
-                                   VT_UI4,   VT_I8,   VT_UI8,      VT_INT,     VT_UINT, VT_R4,  VT_R8,
-                                   VT_BOOL,  VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR};
+const VARTYPE supported_types[] = {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8,
+    VT_INT, VT_UINT, VT_R4, VT_R8, VT_BOOL, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR};
 
 constexpr double two_to(int power)
 {
@@ -308,36 +312,9 @@ constexpr double two_to(int power)
 std::vector<Value> integer_values()
 {
     std::vector<Value> values;
-    const int64_t signed_edges[] = {INT64_MIN,
-                                    INT64_MIN + 1,
-                                    -4294967296LL,
-                                    -2147483649LL,
-                                    INT32_MIN,
-                                    -65536,
-                                    -32769,
-                                    -32768,
-                                    -256,
-                                    -129,
-                                    -128,
-                                    -2,
-                                    -1,
-                                    0,
-                                    1,
-                                    2,
-                                    127,
-                                    128,
-                                    255,
-                                    256,
-                                    32767,
-                                    32768,
-                                    65535,
-                                    65536,
-                                    INT32_MAX,
-                                    2147483648LL,
-                                    4294967295LL,
-                                    4294967296LL,
-                                    INT64_MAX - 1,
-                                    INT64_MAX};
+    const int64_t signed_edges[] = {INT64_MIN, INT64_MIN + 1, -4294967296LL, -2147483649LL, INT32_MIN, -65536, -32769,
+        -32768, -256, -129, -128, -2, -1, 0, 1, 2, 127, 128, 255, 256, 32767, 32768, 65535, 65536, INT32_MAX,
+        2147483648LL, 4294967295LL, 4294967296LL, INT64_MAX - 1, INT64_MAX};
     for (const int64_t edge : signed_edges) {
         values.push_back(whole(VT_I8, edge));
         if (edge >= INT32_MIN && edge <= INT32_MAX) {
@@ -353,23 +330,8 @@ std::vector<Value> integer_values()
     for (const int64_t edge : {int64_t{INT32_MIN}, int64_t{-1}, int64_t{0}, int64_t{32768}, int64_t{INT32_MAX}}) {
         values.push_back(whole(VT_INT, edge));
     }
-    const uint64_t unsigned_edges[] = {0,
-                                       1,
-                                       127,
-                                       128,
-                                       255,
-                                       256,
-                                       32767,
-                                       32768,
-                                       65535,
-                                       65536,
-                                       2147483647,
-                                       2147483648u,
-                                       4294967295u,
-                                       4294967296ULL,
-                                       9223372036854775807ULL,
-                                       9223372036854775808ULL,
-                                       UINT64_MAX};
+    const uint64_t unsigned_edges[] = {0, 1, 127, 128, 255, 256, 32767, 32768, 65535, 65536, 2147483647, 2147483648u,
+        4294967295u, 4294967296ULL, 9223372036854775807ULL, 9223372036854775808ULL, UINT64_MAX};
     for (const uint64_t edge : unsigned_edges) {
         values.push_back(natural(VT_UI8, edge));
         if (edge <= UINT32_MAX) {
@@ -394,38 +356,14 @@ std::vector<Value> real_values()
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double both[] = {0.0,        -0.0,       0.5,      -0.5,     1.5,       -1.5,    2.5,          -2.5,
-                           3.5,        1e-3,       0.1,      1.0 / 3,  -126.5,    -127.5,  -128.5,       -129.0,
-                           126.5,      127.5,      128.5,    254.5,    255.5,     256.0,   -0.75,        32766.5,
-                           32767.5,    32768.5,    -32768.5, -32769.0, 65535.5,   65536.0, 2147483520.0, -2147483648.0,
-                           16777216.0, 123456.789, 1e10,     1e15,     1e16,      1e20,    1.5e-7,       FLT_MAX,
-                           -FLT_MAX,   FLT_MIN,    1e-40,    infinity, -infinity, nan};
-    const double only_double[] = {0.49999999999999994,
-                                  16777217.0,
-                                  2147483646.5,
-                                  2147483647.5,
-                                  2147483648.0,
-                                  -2147483648.5,
-                                  -2147483649.0,
-                                  4294967294.5,
-                                  4294967295.5,
-                                  4294967296.0,
-                                  two_to(63),
-                                  -two_to(63),
-                                  two_to(63) - 1024,
-                                  two_to(64),
-                                  two_to(64) - 2048,
-                                  1e300,
-                                  -1e300,
-                                  DBL_MAX,
-                                  DBL_MIN,
-                                  5e-324,
-                                  3.4028235677973366e38,
-                                  3.4028236e38,
-                                  123456789012345.6,
-                                  0.1 + 0.2,
-                                  1e21,
-                                  99999.5};
+    const double both[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 3.5, 1e-3, 0.1, 1.0 / 3, -126.5, -127.5, -128.5,
+        -129.0, 126.5, 127.5, 128.5, 254.5, 255.5, 256.0, -0.75, 32766.5, 32767.5, 32768.5, -32768.5, -32769.0, 65535.5,
+        65536.0, 2147483520.0, -2147483648.0, 16777216.0, 123456.789, 1e10, 1e15, 1e16, 1e20, 1.5e-7, FLT_MAX, -FLT_MAX,
+        FLT_MIN, 1e-40, infinity, -infinity, nan};
+    const double only_double[] = {0.49999999999999994, 16777217.0, 2147483646.5, 2147483647.5, 2147483648.0,
+        -2147483648.5, -2147483649.0, 4294967294.5, 4294967295.5, 4294967296.0, two_to(63), -two_to(63),
+        two_to(63) - 1024, two_to(64), two_to(64) - 2048, 1e300, -1e300, DBL_MAX, DBL_MIN, 5e-324,
+        3.4028235677973366e38, 3.4028236e38, 123456789012345.6, 0.1 + 0.2, 1e21, 99999.5};
     std::vector<Value> values;
     for (const double value : both) {
         values.push_back(real(VT_R8, value));
@@ -443,105 +381,36 @@ std::vector<Value> text_values()
 {
     static const OLECHAR embedded_nul[] = OLESTR("12\0"
                                                  "3");
-    std::vector<Value> values = {text(OLESTR("0")),
-                                 text(OLESTR("1")),
-                                 text(OLESTR("-1")),
-                                 text(OLESTR("+5")),
-                                 text(OLESTR(" 12 ")),
-                                 text(OLESTR("\t7")),
-                                 text(OLESTR("8\t")),
-                                 text(OLESTR("-0")),
-                                 text(OLESTR("1.5")),
-                                 text(OLESTR("2.5")),
-                                 text(OLESTR("-2.5")),
-                                 text(OLESTR("0.5")),
-                                 text(OLESTR(".5")),
-                                 text(OLESTR("5.")),
-                                 text(OLESTR("1e3")),
-                                 text(OLESTR("1E+3")),
-                                 text(OLESTR("1e-3")),
-                                 text(OLESTR("1.5e1")),
-                                 text(OLESTR("-1.25E-2")),
-                                 text(OLESTR("127")),
-                                 text(OLESTR("128")),
-                                 text(OLESTR("-128")),
-                                 text(OLESTR("-129")),
-                                 text(OLESTR("255")),
-                                 text(OLESTR("256")),
-                                 text(OLESTR("32767")),
-                                 text(OLESTR("32768")),
-                                 text(OLESTR("-32769")),
-                                 text(OLESTR("65535")),
-                                 text(OLESTR("65536")),
-                                 text(OLESTR("2147483647")),
-                                 text(OLESTR("2147483648")),
-                                 text(OLESTR("-2147483648")),
-                                 text(OLESTR("-2147483649")),
-                                 text(OLESTR("4294967295")),
-                                 text(OLESTR("4294967296")),
-                                 text(OLESTR("9223372036854775807")),
-                                 text(OLESTR("9223372036854775808")),
-                                 text(OLESTR("-9223372036854775808")),
-                                 text(OLESTR("-9223372036854775809")),
-                                 text(OLESTR("18446744073709551615")),
-                                 text(OLESTR("18446744073709551616")),
-                                 text(OLESTR("127.5")),
-                                 text(OLESTR("255.5")),
-                                 text(OLESTR("0.1")),
-                                 text(OLESTR("3.4028235e38")),
-                                 text(OLESTR("3.5e38")),
-                                 text(OLESTR("1e39")),
-                                 text(OLESTR("-1e39")),
-                                 text(OLESTR("1e308")),
-                                 text(OLESTR("1e309")),
-                                 text(OLESTR("1e-50")),
-                                 text(OLESTR("1e-400")),
-                                 text(OLESTR("123456789012345678901234567890")),
-                                 text(OLESTR("0.000000000000000000001")),
-                                 text(OLESTR("")),
-                                 text(OLESTR(" ")),
-                                 text(OLESTR("abc")),
-                                 text(OLESTR("12abc")),
-                                 text(OLESTR("1.2.3")),
-                                 text(OLESTR("--1")),
-                                 text(OLESTR("+-1")),
-                                 text(OLESTR("1e")),
-                                 text(OLESTR("e1")),
-                                 text(OLESTR(".")),
-                                 text(OLESTR("-")),
-                                 text(OLESTR("1 2")),
-                                 text(OLESTR("1,000")),
-                                 text(OLESTR("1,5")),
-                                 text(OLESTR("&H10")),
-                                 text(OLESTR("&O17")),
-                                 text(OLESTR("0x10")),
-                                 text(OLESTR("(5)")),
-                                 text(OLESTR("5-")),
-                                 text(OLESTR("$5")),
-                                 text(OLESTR("NaN")),
-                                 text(OLESTR("Inf")),
-                                 text(OLESTR("Infinity")),
-                                 text(OLESTR("True")),
-                                 text(OLESTR("false")),
-                                 text(OLESTR("TRUE")),
-                                 text(OLESTR(" True ")),
-                                 text(OLESTR("#TRUE#")),
-                                 text(OLESTR("Yes")),
-                                 text(OLESTR("On")),
-                                 text(OLESTR("\x00A0"
-                                             "1")),
-                                 text(OLESTR("\n3")),
-                                 text(OLESTR("4\r\n")),
-                                 text(OLESTR("\x3000"
-                                             "5")),
-                                 text(OLESTR("\x2003"
-                                             "6")),
-                                 text(OLESTR("\v7")),
-                                 text(OLESTR("&HFFFF")),
-                                 text(OLESTR("#FALSE#")),
-                                 text(OLESTR("\xFF11")),
-                                 text(OLESTR("\x0663")),
-                                 text(embedded_nul)};
+    std::vector<Value> values = {text(OLESTR("0")), text(OLESTR("1")), text(OLESTR("-1")), text(OLESTR("+5")),
+        text(OLESTR(" 12 ")), text(OLESTR("\t7")), text(OLESTR("8\t")), text(OLESTR("-0")), text(OLESTR("1.5")),
+        text(OLESTR("2.5")), text(OLESTR("-2.5")), text(OLESTR("0.5")), text(OLESTR(".5")), text(OLESTR("5.")),
+        text(OLESTR("1e3")), text(OLESTR("1E+3")), text(OLESTR("1e-3")), text(OLESTR("1.5e1")),
+        text(OLESTR("-1.25E-2")), text(OLESTR("127")), text(OLESTR("128")), text(OLESTR("-128")), text(OLESTR("-129")),
+        text(OLESTR("255")), text(OLESTR("256")), text(OLESTR("32767")), text(OLESTR("32768")), text(OLESTR("-32769")),
+        text(OLESTR("65535")), text(OLESTR("65536")), text(OLESTR("2147483647")), text(OLESTR("2147483648")),
+        text(OLESTR("-2147483648")), text(OLESTR("-2147483649")), text(OLESTR("4294967295")),
+        text(OLESTR("4294967296")), text(OLESTR("9223372036854775807")), text(OLESTR("9223372036854775808")),
+        text(OLESTR("-9223372036854775808")), text(OLESTR("-9223372036854775809")),
+        text(OLESTR("18446744073709551615")), text(OLESTR("18446744073709551616")), text(OLESTR("127.5")),
+        text(OLESTR("255.5")), text(OLESTR("0.1")), text(OLESTR("3.4028235e38")), text(OLESTR("3.5e38")),
+        text(OLESTR("1e39")), text(OLESTR("-1e39")), text(OLESTR("1e308")), text(OLESTR("1e309")),
+        text(OLESTR("1e-50")), text(OLESTR("1e-400")), text(OLESTR("123456789012345678901234567890")),
+        text(OLESTR("0.000000000000000000001")), text(OLESTR("")), text(OLESTR(" ")), text(OLESTR("abc")),
+        text(OLESTR("12abc")), text(OLESTR("1.2.3")), text(OLESTR("--1")), text(OLESTR("+-1")), text(OLESTR("1e")),
+        text(OLESTR("e1")), text(OLESTR(".")), text(OLESTR("-")), text(OLESTR("1 2")), text(OLESTR("1,000")),
+        text(OLESTR("1,5")), text(OLESTR("&H10")), text(OLESTR("&O17")), text(OLESTR("0x10")), text(OLESTR("(5)")),
+        text(OLESTR("5-")), text(OLESTR("$5")), text(OLESTR("NaN")), text(OLESTR("Inf")), text(OLESTR("Infinity")),
+        text(OLESTR("True")), text(OLESTR("false")), text(OLESTR("TRUE")), text(OLESTR(" True ")),
+        text(OLESTR("#TRUE#")), text(OLESTR("Yes")), text(OLESTR("On")),
+        text(OLESTR("\x00A0"
+                    "1")),
+        text(OLESTR("\n3")), text(OLESTR("4\r\n")),
+        text(OLESTR("\x3000"
+                    "5")),
+        text(OLESTR("\x2003"
+                    "6")),
+        text(OLESTR("\v7")), text(OLESTR("&HFFFF")), text(OLESTR("#FALSE#")), text(OLESTR("\xFF11")),
+        text(OLESTR("\x0663")), text(embedded_nul)};
     return values;
 }
 
@@ -570,15 +439,9 @@ void change_type(std::FILE* out, const Value& source, VARTYPE type, USHORT flags
 
 void change_type_cases(std::FILE* out)
 {
-    std::vector<Value> values = {of_type(VT_EMPTY),
-                                 of_type(VT_NULL),
-                                 whole(VT_ERROR, DISP_E_PARAMNOTFOUND),
-                                 whole(VT_BOOL, VARIANT_TRUE),
-                                 whole(VT_BOOL, VARIANT_FALSE),
-                                 whole(VT_BOOL, 1),
-                                 whole(VT_BOOL, 5),
-                                 object(VT_DISPATCH, nullptr),
-                                 object(VT_UNKNOWN, nullptr)};
+    std::vector<Value> values = {of_type(VT_EMPTY), of_type(VT_NULL), whole(VT_ERROR, DISP_E_PARAMNOTFOUND),
+        whole(VT_BOOL, VARIANT_TRUE), whole(VT_BOOL, VARIANT_FALSE), whole(VT_BOOL, 1), whole(VT_BOOL, 5),
+        object(VT_DISPATCH, nullptr), object(VT_UNKNOWN, nullptr)};
     for (auto&& more : {integer_values(), real_values(), text_values()}) {
         values.insert(values.end(), more.begin(), more.end());
     }
@@ -610,11 +473,9 @@ void change_type_cases(std::FILE* out)
 // VT_BYREF | VT_VARIANT, and of null references.
 void by_reference_change_type_cases(std::FILE* out)
 {
-    const Value values[] = {whole(VT_I4, 5),         whole(VT_I2, -7),
-                            natural(VT_UI1, 200),    real(VT_R8, 2.5),
-                            real(VT_R4, -1.5),       whole(VT_BOOL, -1),
-                            text(OLESTR("12")),      text(OLESTR("x")),
-                            whole(VT_I8, INT64_MAX), whole(VT_ERROR, DISP_E_PARAMNOTFOUND)};
+    const Value values[] = {whole(VT_I4, 5), whole(VT_I2, -7), natural(VT_UI1, 200), real(VT_R8, 2.5),
+        real(VT_R4, -1.5), whole(VT_BOOL, -1), text(OLESTR("12")), text(OLESTR("x")), whole(VT_I8, INT64_MAX),
+        whole(VT_ERROR, DISP_E_PARAMNOTFOUND)};
     for (const Value& value : values) {
         VARIANT held = made(value);
         VARIANT direct;
@@ -631,15 +492,15 @@ void by_reference_change_type_cases(std::FILE* out)
                 VariantInit(&to);
                 const HRESULT result = VariantChangeTypeEx(&to, source, LOCALE_INVARIANT, 0, type);
                 std::fprintf(out, "ChangeType %s to %s flags 0 => %s %s\n", value_text(*source).c_str(),
-                             type_name(type).c_str(), result_text(result).c_str(),
-                             SUCCEEDED(result) ? value_text(to).c_str() : "");
+                    type_name(type).c_str(), result_text(result).c_str(),
+                    SUCCEEDED(result) ? value_text(to).c_str() : "");
                 VariantClear(&to);
             }
         }
         VariantClear(&held);
     }
     for (const VARTYPE kind :
-         {VARTYPE(VT_BYREF | VT_I4), VARTYPE(VT_BYREF | VT_BSTR), VARTYPE(VT_BYREF | VT_VARIANT)}) {
+        {VARTYPE(VT_BYREF | VT_I4), VARTYPE(VT_BYREF | VT_BSTR), VARTYPE(VT_BYREF | VT_VARIANT)}) {
         VARIANT source;
         VariantInit(&source);
         source.vt = kind;
@@ -649,7 +510,7 @@ void by_reference_change_type_cases(std::FILE* out)
             VariantInit(&to);
             const HRESULT result = VariantChangeTypeEx(&to, &source, LOCALE_INVARIANT, 0, type);
             std::fprintf(out, "ChangeType %s to %s flags 0 => %s\n", value_text(source).c_str(),
-                         type_name(type).c_str(), result_text(result).c_str());
+                type_name(type).c_str(), result_text(result).c_str());
             VariantClear(&to);
         }
     }
@@ -657,7 +518,7 @@ void by_reference_change_type_cases(std::FILE* out)
     VARIANT in_place = made(text(OLESTR("42")));
     const HRESULT result = VariantChangeTypeEx(&in_place, &in_place, LOCALE_INVARIANT, 0, VT_I2);
     std::fprintf(out, "ChangeType in place BSTR \"42\" to I2 => %s %s\n", result_text(result).c_str(),
-                 value_text(in_place).c_str());
+        value_text(in_place).c_str());
     VariantClear(&in_place);
 }
 
@@ -739,7 +600,7 @@ void copy_and_clear_cases(std::FILE* out)
         }
         const HRESULT result = VariantClear(&cleared);
         std::fprintf(out, "Clear %s => %s %s; held %s%s\n", type_name(kind).c_str(), result_text(result).c_str(),
-                     value_text(cleared).c_str(), bstr_text(held_text).c_str(), references_text(counted).c_str());
+            value_text(cleared).c_str(), bstr_text(held_text).c_str(), references_text(counted).c_str());
     }
 
     // A copy over a destination that owns something releases it first.
@@ -747,7 +608,7 @@ void copy_and_clear_cases(std::FILE* out)
     VARIANT small = made(whole(VT_I4, 3));
     const HRESULT over = VariantCopy(&destination, &small);
     std::fprintf(out, "Copy I4 over DISPATCH => %s %s%s\n", result_text(over).c_str(), value_text(destination).c_str(),
-                 references_text(counted).c_str());
+        references_text(counted).c_str());
     const HRESULT onto_itself = VariantCopy(&destination, &destination);
     std::fprintf(out, "Copy onto itself => %s %s\n", result_text(onto_itself).c_str(), value_text(destination).c_str());
 
@@ -761,7 +622,7 @@ void copy_and_clear_cases(std::FILE* out)
         const HRESULT copied = VariantCopy(&copy, &odd);
         const HRESULT cleared = VariantClear(&odd);
         std::fprintf(out, "Copy and Clear %s => %s %s\n", type_name(bad).c_str(), result_text(copied).c_str(),
-                     result_text(cleared).c_str());
+            result_text(cleared).c_str());
         VariantInit(&copy);
     }
 
@@ -804,8 +665,8 @@ void bstr_cases(std::FILE* out)
     static const OLECHAR with_nul[] = OLESTR("a\0b");
     const auto print = [&](const char* what, BSTR made, bool text_known = true) {
         std::fprintf(out, "%s => %s\n", what,
-                     text_known ? string_text(made).c_str()
-                                : (made == nullptr ? "null" : "len " + std::to_string(SysStringLen(made))).c_str());
+            text_known ? string_text(made).c_str()
+                       : (made == nullptr ? "null" : "len " + std::to_string(SysStringLen(made))).c_str());
         SysFreeString(made);
     };
     print("SysAllocString \"abc\"", SysAllocString(OLESTR("abc")));
@@ -824,10 +685,10 @@ void bstr_cases(std::FILE* out)
     }
     BSTR zeros = SysAllocStringByteLen(nullptr, 5);
     std::fprintf(out, "SysAllocStringByteLen null 5 => bytes %u len %u\n", SysStringByteLen(zeros),
-                 SysStringLen(zeros));
+        SysStringLen(zeros));
     SysFreeString(zeros);
     std::fprintf(out, "SysStringLen null => %u; SysStringByteLen null => %u\n", SysStringLen(nullptr),
-                 SysStringByteLen(nullptr));
+        SysStringByteLen(nullptr));
     SysFreeString(nullptr);
 
     BSTR text = SysAllocString(OLESTR("abcdef"));
@@ -899,7 +760,7 @@ IDispatch* new_circle(IDispatch& picture)
     VARIANT result;
     VariantInit(&result);
     if (FAILED(picture.Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, &result, nullptr,
-                              nullptr)) ||
+            nullptr)) ||
         result.vt != VT_DISPATCH) {
         VariantClear(&result);
         return nullptr;
@@ -914,7 +775,7 @@ std::string state_of(IDispatch& circle)
     VARIANT value;
     VariantInit(&value);
     const HRESULT result = circle.Invoke(serialization_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
-                                         &value, nullptr, nullptr);
+        &value, nullptr, nullptr);
     std::string state = SUCCEEDED(result) ? value_text(value) : result_text(result);
     VariantClear(&value);
     return state;
@@ -953,7 +814,7 @@ void invoke_case(std::FILE* out, IDispatch& picture, const Sides& sides, const C
     }
     std::vector<DISPID> named = call.named;
     DISPPARAMS parameters{arguments.empty() ? nullptr : arguments.data(), named.empty() ? nullptr : named.data(),
-                          static_cast<UINT>(arguments.size()), static_cast<UINT>(named.size())};
+        static_cast<UINT>(arguments.size()), static_cast<UINT>(named.size())};
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO exception;
@@ -961,7 +822,7 @@ void invoke_case(std::FILE* out, IDispatch& picture, const Sides& sides, const C
     UINT argument_error = 0xDEAD;
     const HRESULT outcome =
         dispatch->Invoke(call.member, call.foreign_interface ? some_interface : IID_NULL, LOCALE_USER_DEFAULT,
-                         call.flags, &parameters, call.wants_result ? &result : nullptr, &exception, &argument_error);
+            call.flags, &parameters, call.wants_result ? &result : nullptr, &exception, &argument_error);
     std::string line = call_text(call) + " => " + result_text(outcome);
     if (call.wants_result) {
         line += " result " + value_text(result);
@@ -999,7 +860,7 @@ void names_case(std::FILE* out, IDispatch& dispatch, std::vector<std::u16string>
     }
     std::vector<DISPID> ids(names.size(), 0x1234);
     const HRESULT result = dispatch.GetIDsOfNames(IID_NULL, pointers.data(), static_cast<UINT>(names.size()),
-                                                  LOCALE_USER_DEFAULT, ids.data());
+        LOCALE_USER_DEFAULT, ids.data());
     line += " => " + result_text(result);
     for (const DISPID id : ids) {
         line.append(" ").append(hex(static_cast<uint32_t>(id), 8));
@@ -1102,27 +963,27 @@ void dispatch_cases(std::FILE* out, IDispatch& picture, const Sides& sides)
             VariantInit(&result);
             UINT argument_error = 0xDEAD;
             const HRESULT outcome = dispatch->Invoke(is_at_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                                     &parameters, &result, nullptr, &argument_error);
+                &parameters, &result, nullptr, &argument_error);
             std::fprintf(out, "Invoke IsAt BYREF R4 and BYREF VARIANT => %s result %s; held %s %s\n",
-                         result_text(outcome).c_str(), value_text(result).c_str(), number_text(held_y).c_str(),
-                         value_text(held_x).c_str());
+                result_text(outcome).c_str(), value_text(result).c_str(), number_text(held_y).c_str(),
+                value_text(held_x).c_str());
             VariantClear(&result);
             VariantClear(&held_x);
 
             DISPPARAMS no_arguments{nullptr, nullptr, 1, 0};
             std::fprintf(out, "Invoke Radius get one argument but no array => %s\n",
-                         result_text(dispatch->Invoke(radius_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
-                                                      &no_arguments, &result, nullptr, nullptr))
-                             .c_str());
+                result_text(dispatch->Invoke(radius_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                                &no_arguments, &result, nullptr, nullptr))
+                    .c_str());
             VariantClear(&result);
             VARIANT one = made(whole(VT_I4, 1));
             DISPPARAMS more_named{&one, nullptr, 1, 2};
             DISPID ids[2] = {0, 1};
             more_named.rgdispidNamedArgs = ids;
             std::fprintf(out, "Invoke IsAt more named than arguments => %s\n",
-                         result_text(dispatch->Invoke(is_at_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                                      &more_named, &result, nullptr, nullptr))
-                             .c_str());
+                result_text(dispatch->Invoke(is_at_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &more_named,
+                                &result, nullptr, nullptr))
+                    .c_str());
             VariantClear(&result);
             UINT count = 99;
             const HRESULT counted = dispatch->GetTypeInfoCount(&count);

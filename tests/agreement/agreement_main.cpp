@@ -26,7 +26,7 @@ IDispatch* new_picture()
 {
     IClassFactory* factory = nullptr;
     if (FAILED(get_class_object(vellum::server::CLSID_vl_Picture, IID_IClassFactory,
-                                reinterpret_cast<void**>(&factory)))) {
+            reinterpret_cast<void**>(&factory)))) {
         return nullptr;
     }
     IDispatch* picture = nullptr;
@@ -41,10 +41,9 @@ IDispatch* dispatch_of(IDispatch* circle) { return vellum::windows::standard_dis
 bool load(const char* path)
 {
     HMODULE module = LoadLibraryA(path);
-    get_class_object =
-        module != nullptr
-            ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")))
-            : nullptr;
+    get_class_object = module != nullptr ? reinterpret_cast<GetClassObject>(
+                                               reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")))
+                                         : nullptr;
     return get_class_object != nullptr;
 }
 #else
