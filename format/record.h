@@ -16,7 +16,7 @@
 #include "format/number_text.h"
 #include "tokens/code_units.h"
 #include "tokens/error.h"
-#include "tokens/tokenizer.h"
+#include "tokens/next_token.h"
 
 namespace vellum {
 
@@ -135,35 +135,54 @@ void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const
     out += Unit{')'};
 }
 
+// The property of properties whose key is exactly key, searched from start
+// on and then from the beginning; properties.size() when there is none.
+// Lists mostly hold their keys in table order, so a search from after the
+// key found last mostly stops at its first step; keys are unique, so where
+// it starts cannot change which key matches.
+template <CodeUnit Unit, typename Object>
+std::size_t property_index(Properties<Object> properties, std::basic_string_view<Unit> key, std::size_t start)
+{
+    // Length and first unit first: most keys differ in one of them.
+    const auto matches = [&](std::size_t index) {
+        const std::u16string_view candidate = properties[index].key;
+        return candidate.size() == key.size() && candidate[0] == unit_value(key[0]) && same_units(key, candidate);
+    };
+    if (key.empty()) {
+        return properties.size();
+    }
+    for (std::size_t index = start; index < properties.size(); ++index) {
+        if (matches(index)) {
+            return index;
+        }
+    }
+    for (std::size_t index = 0; index < start && index < properties.size(); ++index) {
+        if (matches(index)) {
+            return index;
+        }
+    }
+    return properties.size();
+}
+
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
                         std::basic_string_view<Unit> list)
 {
-    // Lists mostly hold their keys in table order, so each search starts
-    // after the key found last; keys are unique, so where the search
-    // starts cannot change which key matches.
     std::size_t start = 0;
     std::basic_string_view<Unit> rest = list;
     while (!rest.empty()) {
         std::basic_string_view<Unit> key;
         std::basic_string_view<Unit> value;
         try {
-            NextToken(rest, key, value);
+            next_token(rest, key, value);
         } catch (const Error& error) {
             // The rest cannot be shortened, so taking tokens again would
             // never end; what was set so far stays.
             log_unreadable_list(kind, error);
             return;
         }
-        std::size_t found = properties.size();
-        for (std::size_t step = 0; step < properties.size(); ++step) {
-            const std::size_t candidate = (start + step) % properties.size();
-            if (same_units(key, properties[candidate].key)) {
-                found = candidate;
-                break;
-            }
-        }
-        if (found == properties.size()) {
+        const std::size_t found = property_index<Unit, Object>(properties, key, start);
+        if (found == properties.size()) [[unlikely]] {
             log_unknown_key(kind, key);
             continue;
         }

@@ -10,11 +10,6 @@ void BoxShape::SetCoordinates(float X1, float Y1, float X2, float Y2)
     std::tie(Y1_, Y2_) = Y1 < Y2 ? std::pair(Y1, Y2) : std::pair(Y2, Y1);
 }
 
-bool BoxShape::IsAt(float X, float Y) const
-{
-    return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_;
-}
-
 std::span<const Property<vl_Shape>> BoxShape::box_properties()
 {
     static constexpr auto properties =

@@ -1,7 +1,5 @@
 #include "shapes/line.h"
 
-#include "tokens/geometry.h"
-
 namespace vellum {
 
 void vl_Line::Draw()
@@ -9,11 +7,6 @@ void vl_Line::Draw()
     const auto canvas = write_drawing_style();
     const CanvasValue colour = canvas->ForeColor();
     canvas->Line(canvas_flags::segment_line, X1, Y1, X2, Y2, colour);
-}
-
-bool vl_Line::IsAt(float X, float Y) const
-{
-    return SegmentDistance(X, Y, X1, Y1, X2, Y2) < hit_distance;
 }
 
 const vl_Shape::Format& vl_Line::format() const
