@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
 
+#include "conversions/bit_cast.h"
 #include "tokens/error.h"
 #include "tokens/geometry.h"
 #include "tokens/single.h"
@@ -93,7 +93,7 @@ std::optional<uint32_t> outcome(Calculation calculation)
 {
     try {
         const float result = calculation();
-        return std::isnan(result) ? 0x7FC00000u : std::bit_cast<uint32_t>(result);
+        return std::isnan(result) ? 0x7FC00000u : bit_cast<uint32_t>(result);
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), 6);
         return std::nullopt;
@@ -109,7 +109,7 @@ public:
     {
         switch (choice_(engine_)) {
         case 0:
-            return std::bit_cast<float>(static_cast<uint32_t>(engine_()));
+            return bit_cast<float>(static_cast<uint32_t>(engine_()));
         case 1:
             return std::uniform_real_distribution<float>(-20000, 20000)(engine_);
         case 2:
