@@ -32,7 +32,8 @@ if("${VELLUM_SANITIZE}" STREQUAL "address")
 elseif("${VELLUM_SANITIZE}" STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-elseif(NOT "${VELLUM_SANITIZE}" STREQUAL "")
+elseif(VELLUM_SANITIZE)
+  # OFF, the old switch's value in existing build folders, still means none.
   message(FATAL_ERROR "VELLUM_SANITIZE is address, thread or empty, not '${VELLUM_SANITIZE}'")
 endif()
 

@@ -5,7 +5,9 @@
 // the same names, layouts and vtable orders.
 
 #ifdef _WIN32
+// windows.h first: the other system headers need its types.
 #include <windows.h>
+
 #include <dispex.h>
 #include <oleauto.h>
 #include <olectl.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shapes/hit_test.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
@@ -51,7 +52,7 @@ std::shared_ptr<vl_Line> vl_Picture::NewLine(float X1, float Y1, float X2, float
 std::shared_ptr<vl_Shape> vl_Picture::ObjectAt(float X, float Y) const
 {
     const auto top_hit = std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& shape) {
-        return shape->IsAt(X, Y);
+        return hits(*shape, X, Y);
     });
     return top_hit == shapes_.rend() ? nullptr : *top_hit;
 }

@@ -13,7 +13,7 @@
 #include "tokens/error_codes.h"
 #include "tokens/code_units.h"
 #include "tokens/error_log.h"
-#include "tokens/tokenizer.h"
+#include "tokens/next_token.h"
 
 namespace vellum {
 
@@ -139,14 +139,14 @@ void vl_Picture::DataLoad(std::u16string_view file_name, std::u16string_view fil
         while (!rest.empty()) {
             std::string_view kind;
             std::string_view properties;
-            NextToken(rest, kind, properties);
+            next_token(rest, kind, properties);
             std::shared_ptr<vl_Shape> shape = new_shape_of_kind(blocks, kind);
             if (!shape) {
                 log_unknown_kind(kind);
                 continue;
             }
             // Read while the record's bytes are still in the cache.
-            shape->Serialization(properties);
+            shape->read_into_new_shape(properties);
             shape->Canvas = canvas_;
             loaded.push_back(std::move(shape));
         }

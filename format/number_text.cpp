@@ -11,6 +11,7 @@
 
 #include "format/decimal_number.h"
 #include "format/float_chars.h"
+#include "format/plain_number.h"
 #include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 
@@ -71,31 +72,6 @@ std::optional<float> plain_single(std::basic_string_view<Unit> text)
         return std::nullopt;
     }
     return value;
-}
-
-// An optional "-" and up to nine digits that fit the type; anything else,
-// out-of-range values included, goes the general way.
-template <typename Integer, CodeUnit Unit>
-std::optional<Integer> plain_integer(std::basic_string_view<Unit> text)
-{
-    constexpr std::size_t most_digits = 9;
-    const bool negative = !text.empty() && text[0] == Unit{'-'};
-    const std::basic_string_view<Unit> digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > most_digits) {
-        return std::nullopt;
-    }
-    int64_t magnitude = 0;
-    for (const Unit c : digits) {
-        if (c < Unit{'0'} || c > Unit{'9'}) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + (c - Unit{'0'});
-    }
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<Integer>(value);
 }
 
 // Builds the digits and exponent back into a text that from_chars reads
@@ -235,6 +211,9 @@ Integer rounded_integer(std::basic_string_view<Unit> text)
 template <CodeUnit Unit>
 float rounded_single_from_text(std::basic_string_view<Unit> text)
 {
+    if (const std::optional<float> short_decimal = short_decimal_single(text)) {
+        return *short_decimal;
+    }
     if (const std::optional<float> plain = plain_single(text)) {
         return *plain;
     }

@@ -5,18 +5,24 @@
 // they are written and compared; the table names each field by a pointer
 // to member, so one table serves every object of the kind.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "format/number_text.h"
+#include "format/plain_number.h"
 #include "tokens/code_units.h"
 #include "tokens/error.h"
-#include "tokens/tokenizer.h"
+#include "tokens/next_token.h"
 
 namespace vellum {
 
@@ -42,17 +48,36 @@ struct Int32Field {
 
 template <typename Object>
 struct Property {
+    using Field = std::variant<SingleField<Object>, Int16Field<Object>, Int32Field<Object>>;
+    // Keys are ASCII words no longer than this.
+    static constexpr std::size_t longest_key = 16;
+
     std::u16string_view key;
-    std::variant<SingleField<Object>, Int16Field<Object>, Int32Field<Object>> field;
+    Field field;
+    // The key as bytes, zeros after it, so that a picture file's bytes are
+    // compared with it a word at a time.
+    std::array<char, longest_key> key_bytes{};
+
+    constexpr Property(std::u16string_view key, Field field) : key(key), field(field)
+    {
+        if (key.size() > longest_key) {
+            throw std::length_error("property key too long");
+        }
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            key_bytes[i] = static_cast<char>(key[i]);
+        }
+    }
 };
 
 // The table of an Object, deduced from the object alone.
 template <typename Object>
 using Properties = std::type_identity_t<std::span<const Property<Object>>>;
 
-// Every field of the table back to its default.
-template <typename Object>
-void reset_fields(Object& object, Properties<Object> properties);
+// Every field of a table made at compile time back to its default: the
+// table unrolled into one store a field, which is what resetting a shape
+// costs on every put and every new shape.
+template <const auto& properties, typename Object>
+void reset_fields(Object& object);
 
 // kind "(" each property that differs from its default ")".
 template <typename Object>
@@ -67,6 +92,28 @@ void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const
 // file, by the same rules; every problem goes to the error log, which
 // quotes bytes as the code units of their values. The caller resets the
 // fields to their defaults first.
+// A value's number: the usual texts converted here, the rest by the full
+// conversions, which take them the same way.
+template <CodeUnit Unit>
+[[gnu::always_inline]] inline float read_single(std::basic_string_view<Unit> value)
+{
+    const std::optional<float> short_decimal = short_decimal_single(value);
+    return short_decimal ? *short_decimal : single_from_text(value);
+}
+
+template <typename Integer, CodeUnit Unit>
+[[gnu::always_inline]] inline Integer read_integer(std::basic_string_view<Unit> value)
+{
+    if (const std::optional<Integer> plain = plain_integer<Integer>(value)) {
+        return *plain;
+    }
+    if constexpr (std::is_same_v<Integer, int16_t>) {
+        return int16_from_text(value);
+    } else {
+        return int32_from_text(value);
+    }
+}
+
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
                         std::basic_string_view<Unit> list);
@@ -79,12 +126,16 @@ void log_failed_conversion(std::u16string_view kind, std::string_view key, const
 // NextToken refused the rest of the list.
 void log_unreadable_list(std::u16string_view kind, const Error& error);
 
-template <typename Object>
-void reset_fields(Object& object, Properties<Object> properties)
+template <const auto& properties, typename Object>
+void reset_fields(Object& object)
 {
-    for (const Property<Object>& property : properties) {
-        std::visit([&](const auto& field) { object.*field.field = field.default_value; }, property.field);
-    }
+    [&]<std::size_t... index>(std::index_sequence<index...>) {
+        const auto reset = [&]<std::size_t at>() {
+            constexpr auto field = std::get<properties[at].field.index()>(properties[at].field);
+            object.*field.field = field.default_value;
+        };
+        (reset.template operator()<index>(), ...);
+    }(std::make_index_sequence<properties.size()>());
 }
 
 template <typename Object>
@@ -135,35 +186,85 @@ void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const
     out += Unit{')'};
 }
 
+// Whether bytes are the first bytes.size() of key, 1 to 16 of them: two
+// words that overlap where they do not fill the length, read from each
+// side within its bounds.
+template <std::size_t size>
+[[gnu::always_inline]] inline bool same_key_bytes(std::string_view bytes, const std::array<char, size>& key)
+{
+    static_assert(size <= 16);
+    const auto same_words = [&]<typename Word>(Word, std::size_t at) {
+        Word left = 0;
+        Word right = 0;
+        std::memcpy(&left, bytes.data() + at, sizeof left);
+        std::memcpy(&right, key.data() + at, sizeof right);
+        return left == right;
+    };
+    const std::size_t n = bytes.size();
+    if (n >= 8) {
+        return same_words(uint64_t{}, 0) && same_words(uint64_t{}, n - 8);
+    }
+    if (n >= 4) {
+        return same_words(uint32_t{}, 0) && same_words(uint32_t{}, n - 4);
+    }
+    return bytes[0] == key[0] && bytes[n / 2] == key[n / 2] && bytes[n - 1] == key[n - 1];
+}
+
+// The property of properties whose key is exactly key, searched from start
+// on and then from the beginning; properties.size() when there is none.
+// Lists mostly hold their keys in table order, so a search from after the
+// key found last mostly stops at its first step; keys are unique, so where
+// it starts cannot change which key matches.
+template <CodeUnit Unit, typename Object>
+std::size_t property_index(Properties<Object> properties, std::basic_string_view<Unit> key, std::size_t start)
+{
+    // Length first: most keys differ in it.
+    const auto matches = [&](std::size_t index) {
+        const Property<Object>& candidate = properties[index];
+        if (candidate.key.size() != key.size()) {
+            return false;
+        }
+        if constexpr (std::is_same_v<Unit, char>) {
+            return same_key_bytes(key, candidate.key_bytes);
+        } else {
+            return candidate.key[0] == key[0] && same_units(key, candidate.key);
+        }
+    };
+    if (key.empty()) {
+        return properties.size();
+    }
+    for (std::size_t index = start; index < properties.size(); ++index) {
+        if (matches(index)) {
+            return index;
+        }
+    }
+    for (std::size_t index = 0; index < start && index < properties.size(); ++index) {
+        if (matches(index)) {
+            return index;
+        }
+    }
+    return properties.size();
+}
+
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
                         std::basic_string_view<Unit> list)
 {
-    // Lists mostly hold their keys in table order, so each search starts
-    // after the key found last; keys are unique, so where the search
-    // starts cannot change which key matches.
     std::size_t start = 0;
     std::basic_string_view<Unit> rest = list;
     while (!rest.empty()) {
         std::basic_string_view<Unit> key;
         std::basic_string_view<Unit> value;
         try {
-            NextToken(rest, key, value);
+            next_token(rest, key, value);
         } catch (const Error& error) {
             // The rest cannot be shortened, so taking tokens again would
             // never end; what was set so far stays.
             log_unreadable_list(kind, error);
             return;
         }
-        std::size_t found = properties.size();
-        for (std::size_t step = 0; step < properties.size(); ++step) {
-            const std::size_t candidate = (start + step) % properties.size();
-            if (same_units(key, properties[candidate].key)) {
-                found = candidate;
-                break;
-            }
-        }
-        if (found == properties.size()) {
+        const std::size_t found = property_index<Unit, Object>(properties, key, start);
+        if (found == properties.size()) [[unlikely]] {
             log_unknown_key(kind, key);
             continue;
         }
@@ -173,11 +274,12 @@ void read_property_list(std::u16string_view kind, Object& object, Properties<Obj
                 [&](const auto& field) {
                     using Field = std::remove_cvref_t<decltype(field)>;
                     if constexpr (std::is_same_v<Field, SingleField<Object>>) {
-                        object.*field.field = single_from_text(value);
+                        object.*field.field = read_single(value);
                     } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
-                        object.*field.field = int16_from_text(value);
+                        object.*field.field = read_integer<int16_t>(value);
                     } else {
-                        object.*field.field = field.reads_as_int16 ? int16_from_text(value) : int32_from_text(value);
+                        object.*field.field =
+                            field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
                     }
                 },
                 properties[found].field);

@@ -57,10 +57,10 @@ constexpr DISPID canvas_dispid = 0x40030000;
 constexpr DISPID data_load_dispid = 0x60030003;
 constexpr DISPID data_save_dispid = 0x60030004;
 
-constexpr std::array<HRESULT, 13> invoke_results = {
+constexpr std::array<HRESULT, 14> invoke_results = {
     S_OK, E_INVALIDARG, E_OUTOFMEMORY, DISP_E_UNKNOWNINTERFACE, DISP_E_MEMBERNOTFOUND, DISP_E_PARAMNOTFOUND,
     DISP_E_TYPEMISMATCH, DISP_E_NONAMEDARGS, DISP_E_BADVARTYPE, DISP_E_EXCEPTION, DISP_E_OVERFLOW,
-    DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL};
+    DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL, DISP_E_NOTACOLLECTION};
 constexpr std::array<HRESULT, 5> lookup_results = {S_OK, DISP_E_UNKNOWNNAME, E_INVALIDARG, DISP_E_UNKNOWNINTERFACE,
                                                    E_OUTOFMEMORY};
 

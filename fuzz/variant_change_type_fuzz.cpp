@@ -3,8 +3,9 @@
 // not, with any flags; texts are the input's bytes, one a character.
 // Laws, besides never crashing: an unsupported type is DISP_E_BADVARTYPE;
 // a failure leaves the destination alone, a success gives the type asked
-// for; a whole number reaches an integer type exactly when it is in range,
-// and then as itself; booleans are only VARIANT_TRUE or VARIANT_FALSE, and a
+// for; a whole number reaches an integer type of another width exactly
+// when it is in range, and then as itself, and one of the same width bit
+// for bit; booleans are only VARIANT_TRUE or VARIANT_FALSE, and a
 // number is true exactly when it is not zero; every number written as text
 // reads back (integers exactly, singles to 7 digits, doubles to 15); a text
 // that reads as an integer type reads as the same number as a double,
@@ -84,6 +85,17 @@ bool fits(const Whole& w, VARTYPE type)
     case VT_UI4: case VT_UINT: return in(uint32_t{});
     case VT_I8: return in(int64_t{});
     default: return in(uint64_t{});
+    }
+}
+
+// The bytes of an integer type.
+size_t width_of(VARTYPE type)
+{
+    switch (type) {
+    case VT_I1: case VT_UI1: return 1;
+    case VT_I2: case VT_UI2: return 2;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: return 4;
+    default: return 8;
     }
 }
 
@@ -201,7 +213,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(result.vt == target, "a success gives the type asked for");
     }
 
-    if (is_integer_type(source_type) && is_integer_type(target)) {
+    if (is_integer_type(source_type) && is_integer_type(target) && width_of(source_type) == width_of(target)) {
+        check(SUCCEEDED(hr) && std::memcmp(&value.llVal, &result.llVal, width_of(target)) == 0,
+              "an integer of the same width converts bit for bit");
+    } else if (is_integer_type(source_type) && is_integer_type(target)) {
         check(SUCCEEDED(hr) == fits(whole_of(value), target), "an integer converts exactly when it fits");
         if (SUCCEEDED(hr)) {
             check(same_whole(whole_of(value), whole_of(result)), "an integer converts as itself");

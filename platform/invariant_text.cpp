@@ -8,7 +8,13 @@ namespace vellum::platform {
 
 namespace {
 
-bool is_space(char16_t c) { return c == u' ' || c == u'\t'; }
+// The white space that the system's number reading skips: Unicode's.
+bool is_space(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00A0' || c == u'\u1680' ||
+           (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
+           c == u'\u205F' || c == u'\u3000';
+}
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::u16string_view without_spaces(std::u16string_view text)
@@ -142,9 +148,10 @@ std::u16string real_text_of(Real value, int digits)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     std::u16string text(buffer, result.ptr);
+    // "1E+20", and "INF" and "NAN" as the system writes them.
     for (char16_t& c : text) {
-        if (c == u'e') {
-            c = u'E';
+        if (c >= u'a' && c <= u'z') {
+            c = static_cast<char16_t>(c - u'a' + u'A');
         }
     }
     return text;
@@ -179,11 +186,12 @@ TextBoolean boolean_word(std::u16string_view text)
         }
         return true;
     };
-    const std::u16string_view word = without_spaces(text);
-    if (equals_ignoring_case(word, u"true")) {
+    // The whole text, untrimmed, as the system compares it; "#TRUE#" is
+    // Basic's written form.
+    if (equals_ignoring_case(text, u"true") || equals_ignoring_case(text, u"#true#")) {
         return TextBoolean::is_true;
     }
-    if (equals_ignoring_case(word, u"false")) {
+    if (equals_ignoring_case(text, u"false") || equals_ignoring_case(text, u"#false#")) {
         return TextBoolean::is_false;
     }
     return TextBoolean::no;

@@ -12,8 +12,9 @@ namespace vellum::platform {
 
 enum class TextNumber { ok, not_a_number, overflow };
 
-// Reads optional spaces, a sign, digits with an optional "." fraction and an
-// optional exponent, then spaces. Rounded once to the nearest Real; a value
+// Reads optional white space (Unicode's), a sign,
+// digits with an optional "." fraction and an optional exponent, then
+// white space. Rounded once to the nearest Real; a value
 // too small for Real reads as zero.
 template <class Real>
 TextNumber number_from_text(std::u16string_view text, Real& value);
@@ -51,13 +52,14 @@ std::optional<TextNumber> integer_from_text(std::u16string_view text, Integer& v
 }
 
 // The shortest text of at most digits significant digits, in exponent form
-// ("1.5E-07", "1E+20") when the decimal exponent is below -4 or reaches digits.
+// ("1.5E-07", "1E+20") when the decimal exponent is below -4 or reaches
+// digits; "INF", "-INF" and "NAN" for the values that are no numbers.
 std::u16string real_text(double value, int digits);
 std::u16string real_text(float value, int digits);
 std::u16string integer_text(int64_t value);
 std::u16string integer_text(uint64_t value);
 
-// "True" or "False" in any case, after trimming spaces.
+// "True", "False", "#TRUE#" or "#FALSE#" in any case, the whole text.
 enum class TextBoolean { no, is_true, is_false };
 TextBoolean boolean_word(std::u16string_view text);
 

@@ -39,6 +39,7 @@ inline constexpr HRESULT DISP_E_BADINDEX = hresult_of(0x8002000B);
 inline constexpr HRESULT DISP_E_UNKNOWNLCID = hresult_of(0x8002000C);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = hresult_of(0x8002000E);
 inline constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = hresult_of(0x8002000F);
+inline constexpr HRESULT DISP_E_NOTACOLLECTION = hresult_of(0x80020011);
 
 inline constexpr HRESULT TYPE_E_REGISTRYACCESS = hresult_of(0x8002801C);
 inline constexpr HRESULT TYPE_E_LIBNOTREGISTERED = hresult_of(0x8002801D);

@@ -1,5 +1,6 @@
 #include "platform/sys_string.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -60,6 +61,41 @@ STDAPI_(BSTR) SysAllocStringLen(const OLECHAR* text, UINT length)
 STDAPI_(BSTR) SysAllocStringByteLen(LPCSTR bytes, UINT length)
 {
     return allocated(bytes, length);
+}
+
+STDAPI_(INT) SysReAllocString(BSTR* text, const OLECHAR* source)
+{
+    if (text == nullptr) {
+        return FALSE;
+    }
+    // Made before the old text is freed, since the source may be that text.
+    BSTR made = nullptr;
+    if (source != nullptr) {
+        made = SysAllocString(source);
+        if (made == nullptr) {
+            return FALSE;
+        }
+    }
+    SysFreeString(*text);
+    *text = made;
+    return TRUE;
+}
+
+STDAPI_(INT) SysReAllocStringLen(BSTR* text, const OLECHAR* source, UINT length)
+{
+    if (text == nullptr) {
+        return FALSE;
+    }
+    BSTR made = SysAllocStringLen(source, length);
+    if (made == nullptr) {
+        return FALSE;
+    }
+    if (source == nullptr && *text != nullptr) {
+        std::memcpy(made, *text, std::min(length, SysStringLen(*text)) * sizeof(OLECHAR));
+    }
+    SysFreeString(*text);
+    *text = made;
+    return TRUE;
 }
 
 STDAPI_(void) SysFreeString(BSTR text)

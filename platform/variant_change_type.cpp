@@ -24,7 +24,7 @@ HRESULT dereferenced(const VARIANT& source, VARIANT& value)
     const VARIANT* holder = &source;
     if (holder->vt == (VT_BYREF | VT_VARIANT)) {
         if (holder->pvarVal == nullptr) {
-            return E_INVALIDARG;
+            return DISP_E_TYPEMISMATCH;
         }
         holder = holder->pvarVal;
         if (holder->vt == (VT_BYREF | VT_VARIANT)) {
@@ -37,7 +37,7 @@ HRESULT dereferenced(const VARIANT& source, VARIANT& value)
     value = *holder;
     if ((holder->vt & VT_BYREF) != 0) {
         if (holder->byref == nullptr) {
-            return E_INVALIDARG;
+            return DISP_E_TYPEMISMATCH;
         }
         value.vt = holder->vt & ~VT_BYREF;
         value.llVal = 0;
@@ -49,6 +49,14 @@ HRESULT dereferenced(const VARIANT& source, VARIANT& value)
 std::u16string_view text_of(const VARIANT& value)
 {
     return std::u16string_view(value.bstrVal == nullptr ? u"" : value.bstrVal, SysStringLen(value.bstrVal));
+}
+
+// The text as the system reads a number or a boolean from it: up to its
+// first NUL, as a C string.
+std::u16string_view read_text_of(const VARIANT& value)
+{
+    const std::u16string_view text = text_of(value);
+    return text.substr(0, text.find(u'\0'));
 }
 
 HRESULT result_of(TextNumber outcome)
@@ -68,6 +76,8 @@ struct Number {
     int64_t signed_value = 0;
     uint64_t unsigned_value = 0;
     double real_value = 0;
+    // The bytes of an integer source.
+    size_t width = 0;
 };
 
 // The numeric value of an empty, integer, real or boolean variant.
@@ -78,27 +88,27 @@ std::optional<Number> number_of(const VARIANT& value)
     case VT_EMPTY:
         return Number{Kind::signed_integer};
     case VT_BOOL:
-        return Number{Kind::signed_integer, value.boolVal != VARIANT_FALSE ? -1 : 0};
+        return Number{Kind::signed_integer, value.boolVal, 0, 0, 2};
     case VT_I1:
-        return Number{Kind::signed_integer, static_cast<int8_t>(value.cVal)};
+        return Number{Kind::signed_integer, static_cast<int8_t>(value.cVal), 0, 0, 1};
     case VT_I2:
-        return Number{Kind::signed_integer, value.iVal};
+        return Number{Kind::signed_integer, value.iVal, 0, 0, 2};
     case VT_I4:
-        return Number{Kind::signed_integer, value.lVal};
+        return Number{Kind::signed_integer, value.lVal, 0, 0, 4};
     case VT_INT:
-        return Number{Kind::signed_integer, value.intVal};
+        return Number{Kind::signed_integer, value.intVal, 0, 0, 4};
     case VT_I8:
-        return Number{Kind::signed_integer, value.llVal};
+        return Number{Kind::signed_integer, value.llVal, 0, 0, 8};
     case VT_UI1:
-        return Number{Kind::unsigned_integer, 0, value.bVal};
+        return Number{Kind::unsigned_integer, 0, value.bVal, 0, 1};
     case VT_UI2:
-        return Number{Kind::unsigned_integer, 0, value.uiVal};
+        return Number{Kind::unsigned_integer, 0, value.uiVal, 0, 2};
     case VT_UI4:
-        return Number{Kind::unsigned_integer, 0, value.ulVal};
+        return Number{Kind::unsigned_integer, 0, value.ulVal, 0, 4};
     case VT_UINT:
-        return Number{Kind::unsigned_integer, 0, value.uintVal};
+        return Number{Kind::unsigned_integer, 0, value.uintVal, 0, 4};
     case VT_UI8:
-        return Number{Kind::unsigned_integer, 0, value.ullVal};
+        return Number{Kind::unsigned_integer, 0, value.ullVal, 0, 8};
     case VT_R4:
         return Number{Kind::single, 0, 0, value.fltVal};
     case VT_R8:
@@ -138,21 +148,28 @@ HRESULT to_integer(const VARIANT& value, Integer& result)
 {
     if (value.vt == VT_BSTR) {
         // A whole number is read exactly; only a fraction or an exponent goes through a double.
-        if (const auto exact = integer_from_text(text_of(value), result)) {
+        if (const auto exact = integer_from_text(read_text_of(value), result)) {
             return result_of(*exact);
         }
         double real = 0;
-        const TextNumber outcome = number_from_text(text_of(value), real);
+        const TextNumber outcome = number_from_text(read_text_of(value), real);
         return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
-    }
-    if (value.vt == VT_BOOL) {
-        // True is all bits set in every width, unsigned ones included.
-        result = static_cast<Integer>(value.boolVal != VARIANT_FALSE ? -1 : 0);
-        return S_OK;
     }
     const auto number = number_of(value);
     if (!number) {
         return DISP_E_TYPEMISMATCH;
+    }
+    // A boolean keeps its bits in every width, and an integer of the same
+    // width but the other signedness is taken bit for bit, as the system
+    // does: true is -1 and 0xFFFF..., and -1 as VT_I4 is 0xFFFFFFFF as VT_UI4.
+    const bool reinterpreted = value.vt == VT_BOOL || number->width == sizeof(Integer);
+    if (reinterpreted && number->kind == Number::Kind::signed_integer) {
+        result = static_cast<Integer>(number->signed_value);
+        return S_OK;
+    }
+    if (reinterpreted && number->kind == Number::Kind::unsigned_integer) {
+        result = static_cast<Integer>(number->unsigned_value);
+        return S_OK;
     }
     switch (number->kind) {
     case Number::Kind::signed_integer:
@@ -176,7 +193,7 @@ template <class Real>
 HRESULT to_real(const VARIANT& value, Real& result)
 {
     if (value.vt == VT_BSTR) {
-        return result_of(number_from_text(text_of(value), result));
+        return result_of(number_from_text(read_text_of(value), result));
     }
     const auto number = number_of(value);
     if (!number) {
@@ -217,13 +234,13 @@ HRESULT to_boolean(const VARIANT& value, VARIANT_BOOL& result)
         return S_OK;
     }
     if (value.vt == VT_BSTR) {
-        const TextBoolean word = boolean_word(text_of(value));
+        const TextBoolean word = boolean_word(read_text_of(value));
         if (word != TextBoolean::no) {
             result = word == TextBoolean::is_true ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         }
         double real = 0;
-        const TextNumber outcome = number_from_text(text_of(value), real);
+        const TextNumber outcome = number_from_text(read_text_of(value), real);
         result = real != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         return result_of(outcome);
     }
@@ -294,10 +311,18 @@ HRESULT same_kind(const VARIANT& value, VARTYPE type)
 HRESULT converted(const VARIANT& value, USHORT flags, VARTYPE type, VARIANT& result)
 {
     result.vt = type;
+    // A null object has no value to take, which the system reports as a bad type.
+    if (value.vt == VT_DISPATCH && value.pdispVal == nullptr && type != VT_DISPATCH && type != VT_UNKNOWN &&
+        type != VT_EMPTY && type != VT_NULL && type != VT_ERROR) {
+        return DISP_E_BADVARTYPE;
+    }
     switch (type) {
     case VT_EMPTY:
+        // Any value can be dropped but a null or an error, which say
+        // something of their own.
+        return value.vt == VT_NULL || value.vt == VT_ERROR ? DISP_E_TYPEMISMATCH : S_OK;
     case VT_NULL:
-        return same_kind(value, type);
+        return value.vt == VT_ERROR ? DISP_E_TYPEMISMATCH : S_OK;
     case VT_ERROR:
         result.scode = value.scode;
         return same_kind(value, type);

@@ -111,7 +111,8 @@ STDAPI VariantCopy(VARIANTARG* destination, const VARIANTARG* source)
         return DISP_E_BADVARTYPE;
     }
     VARIANT copy = *source;
-    if (source->vt == VT_BSTR && source->bstrVal != nullptr) {
+    // A null BSTR too becomes a new, empty one.
+    if (source->vt == VT_BSTR) {
         copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source->bstrVal), SysStringByteLen(source->bstrVal));
         if (copy.bstrVal == nullptr) {
             return E_OUTOFMEMORY;

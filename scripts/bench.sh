@@ -4,8 +4,14 @@
 # Not part of scripts/test.sh: timings are read, not passed or failed.
 # Extra arguments go to every benchmark program, e.g.
 #   scripts/bench.sh --benchmark_filter=DataLoad
+# With --wine alone it runs instead windows/bench.sh: our DLL's Invoke
+# against the system's standard dispatch, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --wine ]; then
+  exec windows/bench.sh
+fi
 
 scripts/install-deps.sh bench
 

@@ -76,15 +76,23 @@ HRESULT find_arguments(const Member& member, const DISPPARAMS& parameters, Argum
                        UINT* argument_error)
 {
     const size_t count = member.parameters.size();
-    if (parameters.cArgs != count || parameters.cNamedArgs > parameters.cArgs) {
-        return DISP_E_BADPARAMCOUNT;
-    }
     if (member.kind == MemberKind::put || member.kind == MemberKind::putref) {
+        // Without a value named as a put's there is nothing to put.
         if (parameters.cNamedArgs != 1 || parameters.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
             return DISP_E_PARAMNOTFOUND;
         }
+        if (parameters.cArgs != count) {
+            return DISP_E_BADPARAMCOUNT;
+        }
         sources[0] = &parameters.rgvarg[0];
         return S_OK;
+    }
+    // Arguments beyond a get's would index its result, which is no collection.
+    if (member.kind == MemberKind::get && parameters.cArgs > count) {
+        return DISP_E_NOTACOLLECTION;
+    }
+    if (parameters.cArgs != count) {
+        return DISP_E_BADPARAMCOUNT;
     }
     const UINT positional = parameters.cArgs - parameters.cNamedArgs;
     for (UINT i = 0; i < positional; ++i) {
@@ -213,7 +221,8 @@ HRESULT invoke(const MemberTable& table, IDispatch& object, DISPID dispid, WORD 
                VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
 {
     if (parameters == nullptr || (parameters->cArgs != 0 && parameters->rgvarg == nullptr) ||
-        (parameters->cNamedArgs != 0 && parameters->rgdispidNamedArgs == nullptr)) {
+        (parameters->cNamedArgs != 0 && parameters->rgdispidNamedArgs == nullptr) ||
+        parameters->cNamedArgs > parameters->cArgs) {
         return E_INVALIDARG;
     }
     const Member* member = chosen_member(table, dispid, flags);

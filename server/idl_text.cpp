@@ -139,7 +139,13 @@ std::string idl_text()
         text += "    interface " + utf8_from_utf16(entry.default_interface->name) + ";\n";
     }
     for (const LibraryClass& entry : library_classes) {
-        text += "\n" + interface_text(*entry.default_interface) + "\n" + class_text(entry);
+        // Appended piece by piece: a literal prepended to a temporary
+        // string makes g++ 12 at -O3 warn of an overlapping copy that
+        // cannot happen.
+        text += '\n';
+        text += interface_text(*entry.default_interface);
+        text += '\n';
+        text += class_text(entry);
     }
     return text + "};\n";
 }

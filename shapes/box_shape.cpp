@@ -10,16 +10,11 @@ void BoxShape::SetCoordinates(float X1, float Y1, float X2, float Y2)
     std::tie(Y1_, Y2_) = Y1 < Y2 ? std::pair(Y1, Y2) : std::pair(Y2, Y1);
 }
 
-bool BoxShape::IsAt(float X, float Y) const
-{
-    return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_;
-}
-
-std::span<const Property<vl_Shape>> BoxShape::box_properties()
+vl_Shape::Format BoxShape::box_format(std::u16string_view kind)
 {
     static constexpr auto properties =
         two_point_properties(&BoxShape::X1_, &BoxShape::Y1_, &BoxShape::X2_, &BoxShape::Y2_);
-    return properties;
+    return format_of<properties>(kind);
 }
 
 } // namespace vellum

@@ -10,19 +10,20 @@ class BoxShape : public vl_Shape {
 public:
     // Stores two opposite corners given in any order, smaller values first.
     void SetCoordinates(float X1, float Y1, float X2, float Y2);
-    // Inside or on the edge of the box, as the corners are stored.
-    bool IsAt(float X, float Y) const override;
+    // Inside or on the edge of the box, as the corners are stored. Inline,
+    // as hits (shapes/hit_test.h) calls it for every box.
+    bool IsAt(float X, float Y) const override { return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_; }
 
 protected:
-    BoxShape() = default;
+    BoxShape() : vl_Shape(HitTest::box) {}
 
     float X1() const { return X1_; }
     float Y1() const { return Y1_; }
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
 
-    // The corners' properties and the shared ones, for both box kinds.
-    static std::span<const Property<vl_Shape>> box_properties();
+    // The format of a box kind: the corners' properties and the shared ones.
+    static Format box_format(std::u16string_view kind);
 
 private:
 

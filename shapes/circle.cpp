@@ -1,7 +1,5 @@
 #include "shapes/circle.h"
 
-#include "tokens/single.h"
-
 namespace vellum {
 
 void vl_Circle::Draw()
@@ -11,21 +9,12 @@ void vl_Circle::Draw()
     canvas->Circle(canvas_flags::coloured_circle, X0, Y0, Radius, colour, not_given(), not_given(), not_given());
 }
 
-bool vl_Circle::IsAt(float X, float Y) const
-{
-    const double dx = rounded_to_single(static_cast<double>(X0) - X);
-    const double dy = rounded_to_single(static_cast<double>(Y0) - Y);
-    const float distance_squared = rounded_to_single(dy * dy + dx * dx);
-    const float radius_squared = rounded_to_single(static_cast<double>(Radius) * Radius);
-    return radius_squared > distance_squared;
-}
-
 const vl_Shape::Format& vl_Circle::format() const
 {
     static constexpr auto properties = with_shared_properties(single_property(u"X0", &vl_Circle::X0, 0),
                                                               single_property(u"Y0", &vl_Circle::Y0, 0),
                                                               single_property(u"Radius", &vl_Circle::Radius, 120));
-    static constexpr Format circle{u"Circle", properties};
+    static constexpr Format circle = format_of<properties>(u"Circle");
     return circle;
 }
 

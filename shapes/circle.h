@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shapes/shape.h"
+#include "tokens/single.h"
 
 namespace vellum {
 
@@ -11,11 +12,21 @@ public:
     float Y0;
     float Radius;
 
-    vl_Circle() { SetDefaults(); }
+    vl_Circle() : vl_Shape(HitTest::circle) { SetDefaults(); }
 
     void Draw() override;
     // Strictly inside: a point on the rim, or any point for radius 0, misses.
-    bool IsAt(float X, float Y) const override;
+    // Inline, as hits (shapes/hit_test.h) calls it for every circle.
+    bool IsAt(float X, float Y) const override
+    {
+        SingleSteps steps;
+        const double dx = steps.rounded(static_cast<double>(X0) - X);
+        const double dy = steps.rounded(static_cast<double>(Y0) - Y);
+        const float distance_squared = steps.rounded(dy * dy + dx * dx);
+        const float radius_squared = steps.rounded(static_cast<double>(Radius) * Radius);
+        steps.check();
+        return radius_squared > distance_squared;
+    }
 
 private:
     const Format& format() const override;

@@ -28,7 +28,7 @@ void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2)
 
 const vl_Shape::Format& vl_Ellipse::format() const
 {
-    static const Format ellipse{u"Ellipse", box_properties()};
+    static const Format ellipse = box_format(u"Ellipse");
     return ellipse;
 }
 

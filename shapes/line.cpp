@@ -1,7 +1,5 @@
 #include "shapes/line.h"
 
-#include "tokens/geometry.h"
-
 namespace vellum {
 
 void vl_Line::Draw()
@@ -11,15 +9,10 @@ void vl_Line::Draw()
     canvas->Line(canvas_flags::segment_line, X1, Y1, X2, Y2, colour);
 }
 
-bool vl_Line::IsAt(float X, float Y) const
-{
-    return SegmentDistance(X, Y, X1, Y1, X2, Y2) < hit_distance;
-}
-
 const vl_Shape::Format& vl_Line::format() const
 {
     static constexpr auto properties = two_point_properties(&vl_Line::X1, &vl_Line::Y1, &vl_Line::X2, &vl_Line::Y2);
-    static constexpr Format line{u"Line", properties};
+    static constexpr Format line = format_of<properties>(u"Line");
     return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shapes/shape.h"
+#include "tokens/geometry.h"
 
 namespace vellum {
 
@@ -15,10 +16,11 @@ public:
     // Points nearer than this, in canvas units, hit the line.
     static constexpr float hit_distance = 30;
 
-    vl_Line() { SetDefaults(); }
+    vl_Line() : vl_Shape(HitTest::line) { SetDefaults(); }
 
     void Draw() override;
-    bool IsAt(float X, float Y) const override;
+    // Inline, as hits (shapes/hit_test.h) calls it for every line.
+    bool IsAt(float X, float Y) const override { return SegmentDistance(X, Y, X1, Y1, X2, Y2) < hit_distance; }
 
 private:
     const Format& format() const override;

@@ -11,7 +11,7 @@ void vl_Rectangle::Draw()
 
 const vl_Shape::Format& vl_Rectangle::format() const
 {
-    static const Format rectangle{u"Rectangle", box_properties()};
+    static const Format rectangle = box_format(u"Rectangle");
     return rectangle;
 }
 

@@ -19,9 +19,8 @@ void vl_Shape::append_record_to(std::basic_string<Unit>& out) const
 }
 
 template <CodeUnit Unit>
-void vl_Shape::read_serialization(std::basic_string_view<Unit> list)
+void vl_Shape::read_properties(std::basic_string_view<Unit> list)
 {
-    SetDefaults();
     const Format& own = format();
     read_property_list(own.kind, *this, own.properties, list);
 }
@@ -30,13 +29,23 @@ void vl_Shape::append_serialization(std::u16string& out) const { append_record_t
 
 void vl_Shape::append_serialization(std::string& out) const { append_record_to(out); }
 
-void vl_Shape::Serialization(std::u16string_view new_serialization) { read_serialization(new_serialization); }
+void vl_Shape::Serialization(std::u16string_view new_serialization)
+{
+    SetDefaults();
+    read_properties(new_serialization);
+}
 
-void vl_Shape::Serialization(std::string_view new_serialization) { read_serialization(new_serialization); }
+void vl_Shape::Serialization(std::string_view new_serialization)
+{
+    SetDefaults();
+    read_properties(new_serialization);
+}
+
+void vl_Shape::read_into_new_shape(std::string_view new_serialization) { read_properties(new_serialization); }
 
 void vl_Shape::SetDefaults()
 {
-    reset_fields(*this, format().properties);
+    format().reset(*this);
     Selected = 0;
 }
 

@@ -49,6 +49,10 @@ public:
     // The same from a property list of bytes, one a code unit, as a
     // picture file holds it: the same fields and the same messages.
     void Serialization(std::string_view new_serialization);
+    // Serialization of bytes without its reset, for a shape just made, whose
+    // fields are at their defaults already: a load reads each record into
+    // a new shape, and resetting it again would cost as much as a field.
+    void read_into_new_shape(std::string_view new_serialization);
     // The record appended to out, as Serialization gives it; as bytes, one
     // a code unit, for a picture file.
     void append_serialization(std::u16string& out) const;
@@ -56,8 +60,13 @@ public:
 
     void set_selected(bool selected) override { Selected = selected ? -1 : 0; }
 
+    // Which IsAt a shape has, so that a scan over many shapes can make the
+    // same test without a virtual call (shapes/hit_test.h).
+    enum class HitTest : uint8_t { circle, box, line };
+    HitTest hit_test() const { return hit_test_; }
+
 protected:
-    vl_Shape() = default;
+    explicit vl_Shape(HitTest hit_test) : hit_test_(hit_test) {}
     ~vl_Shape() override = default;
 
     // Every field but Canvas back to its default; each kind's constructor
@@ -74,7 +83,16 @@ protected:
     struct Format {
         std::u16string_view kind;
         std::span<const Property<vl_Shape>> properties;
+        // Every field of properties back to its default.
+        void (*reset)(vl_Shape&);
     };
+
+    // The format of a kind whose table is properties.
+    template <const auto& properties>
+    static constexpr Format format_of(std::u16string_view kind)
+    {
+        return {kind, properties, reset_fields<properties, vl_Shape>};
+    }
 
     // A single-precision field of a kind, as the shared tables name it.
     template <typename Kind>
@@ -108,13 +126,15 @@ protected:
     }
 
 private:
+    HitTest hit_test_;
+
     virtual const Format& format() const = 0;
 
     // Both kinds of text, written and read by the same code.
     template <CodeUnit Unit>
     void append_record_to(std::basic_string<Unit>& out) const;
     template <CodeUnit Unit>
-    void read_serialization(std::basic_string_view<Unit> list);
+    void read_properties(std::basic_string_view<Unit> list);
 };
 
 } // namespace vellum

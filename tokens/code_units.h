@@ -52,7 +52,7 @@ void append_units(std::u16string& out, std::basic_string_view<Unit> units)
 // The text without the spaces (code 32, nothing else) at both ends.
 // Here, to be inlined: the tokenizer trims three parts of every token.
 template <CodeUnit Unit>
-std::basic_string_view<Unit> trimmed(std::basic_string_view<Unit> text)
+[[gnu::always_inline]] inline std::basic_string_view<Unit> trimmed(std::basic_string_view<Unit> text)
 {
     // Most parts have no spaces at all: two tests and done.
     if (text.empty() || (text.front() != Unit{' '} && text.back() != Unit{' '})) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "conversions/single.h"
 #include "tokens/error_codes.h"
 
@@ -15,5 +18,34 @@ inline float rounded_to_single(double value)
     }
     return *single;
 }
+
+// The same rounding for a calculation of many steps, checked once at its
+// end: a hit test rounds at every step, and a test per step would cost
+// more than the step. A rounding that leaves the single range gives an
+// infinity, and only such a rounding does (an infinite input leaves the
+// range too), so remembering whether any result was infinite tells
+// whether rounded_to_single would have thrown at some step; until then
+// every step gives the same single as rounded_to_single does.
+class SingleSteps {
+public:
+    float rounded(double value)
+    {
+        const auto single = static_cast<float>(value);
+        // Not-a-number compares false and passes, as above.
+        overflowed_ |= std::fabs(single) > std::numeric_limits<float>::max();
+        return single;
+    }
+
+    // Throws the overflow error when any step left the single range.
+    void check() const
+    {
+        if (overflowed_) [[unlikely]] {
+            throw errors::overflow_error();
+        }
+    }
+
+private:
+    bool overflowed_ = false;
+};
 
 } // namespace vellum

@@ -1,17 +1,11 @@
 #include "tokens/tokenizer.h"
 
-#include <bit>
 #include <cstddef>
-#include <string_view>
 #include <string>
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VELLUM_TOKENIZER_SSE2 1
-#endif
+#include <string_view>
 
-#include "tokens/code_units.h"
-#include "tokens/error_codes.h"
 #include "tokens/error_log.h"
+#include "tokens/next_token.h"
 
 namespace vellum {
 
@@ -33,143 +27,11 @@ std::u16string unmatched_message(std::basic_string_view<Unit> text, std::size_t 
     return message;
 }
 
-#if VELLUM_TOKENIZER_SSE2
-// The code units of a 16-byte block, for both kinds of text: which are a
-// given unit, and the running depth change over the block, +1 for each
-// "(" and -1 for each ")" up to and including each unit.
-template <CodeUnit Unit>
-struct Block;
-
-template <>
-struct Block<char> {
-    static constexpr std::size_t size = 16;
-
-    static __m128i loaded(const char* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
-    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(static_cast<char>(unit))); }
-    // One bit per unit whose lane is all ones.
-    static unsigned bits(__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); }
-    // +1 for each "(", -1 for each ")", 0 for the rest: a lane of all
-    // ones counts -1.
-    static __m128i changes(__m128i units) { return _mm_sub_epi8(equal(units, ')'), equal(units, '(')); }
-    static __m128i running_sum(__m128i changes)
-    {
-        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 1));
-        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 2));
-        changes = _mm_add_epi8(changes, _mm_slli_si128(changes, 4));
-        return _mm_add_epi8(changes, _mm_slli_si128(changes, 8));
-    }
-    static int last(__m128i sums) { return static_cast<signed char>(_mm_extract_epi16(sums, 7) >> 8); }
-    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
-};
-
-template <>
-struct Block<char16_t> {
-    static constexpr std::size_t size = 8;
-
-    static __m128i loaded(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
-    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(unit))); }
-    static unsigned bits(__m128i lanes)
-    {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
-    }
-    static __m128i changes(__m128i units) { return _mm_sub_epi16(equal(units, ')'), equal(units, '(')); }
-    static __m128i running_sum(__m128i changes)
-    {
-        changes = _mm_add_epi16(changes, _mm_slli_si128(changes, 2));
-        changes = _mm_add_epi16(changes, _mm_slli_si128(changes, 4));
-        return _mm_add_epi16(changes, _mm_slli_si128(changes, 8));
-    }
-    static int last(__m128i sums) { return static_cast<short>(_mm_extract_epi16(sums, 7)); }
-    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
-};
-#endif
-
-// The position of the first "(", npos when there is none.
-template <CodeUnit Unit>
-std::size_t first_opening(std::basic_string_view<Unit> text)
-{
-    std::size_t i = 0;
-#if VELLUM_TOKENIZER_SSE2
-    // Names are short: most are found in the first block, with no call.
-    using Units = Block<Unit>;
-    for (; text.size() - i >= Units::size; i += Units::size) {
-        const unsigned opens = Units::bits(Units::equal(Units::loaded(text.data() + i), '('));
-        if (opens != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(opens));
-        }
-    }
-#endif
-    for (; i < text.size(); ++i) {
-        if (text[i] == Unit{'('}) {
-            return i;
-        }
-    }
-    return text.npos;
-}
-
-// The position of the ")" that brings depth to 0, scanning from i; size
-// with depth still positive when there is none.
-template <CodeUnit Unit>
-std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, std::ptrdiff_t& depth)
-{
-    const Unit* const units = text.data();
-#if VELLUM_TOKENIZER_SSE2
-    // A block at a time, without a branch per parenthesis: the depth after
-    // each unit is the depth before the block plus the running sum of the
-    // changes, and it moves by one at most, so the first unit where it is
-    // 0 is the closing ")". A block can only get there from a depth no
-    // greater than its size.
-    using Units = Block<Unit>;
-    for (; text.size() - i >= Units::size; i += Units::size) {
-        const __m128i block = Units::loaded(units + i);
-        const __m128i sums = Units::running_sum(Units::changes(block));
-        if (depth <= static_cast<std::ptrdiff_t>(Units::size)) {
-            const unsigned closed = Units::reaching(sums, static_cast<int>(-depth));
-            if (closed != 0) {
-                depth = 0;
-                return i + static_cast<std::size_t>(std::countr_zero(closed));
-            }
-        }
-        depth += Units::last(sums);
-    }
-#endif
-    for (; depth != 0 && i < text.size(); ++i) {
-        // The depth moves by comparison results rather than by branches:
-        // inside a record a parenthesis comes every few characters.
-        const Unit c = units[i];
-        depth += static_cast<std::ptrdiff_t>(c == Unit{'('}) - static_cast<std::ptrdiff_t>(c == Unit{')'});
-        if (depth == 0) {
-            return i;
-        }
-    }
-    return i;
-}
-
-template <CodeUnit Unit>
-void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>& name,
-                std::basic_string_view<Unit>& value)
-{
-    const std::size_t open = first_opening(text);
-    // Without a "(" the scan runs from the start, so a lone ")" closes
-    // nothing and is refused below.
-    std::ptrdiff_t depth = 1;
-    const std::size_t i = closing_position(text, open == text.npos ? 0 : open + 1, depth);
-    if (depth != 0) {
-        AddError(unmatched_message(text, open));
-        name = value = text = {};
-        return;
-    }
-    if (open == text.npos) {
-        throw errors::invalid_argument_error();
-    }
-    // open < i < size here, so the parts need no bounds checks.
-    const Unit* const units = text.data();
-    name = trimmed(std::basic_string_view<Unit>(units, open));
-    value = trimmed(std::basic_string_view<Unit>(units + open + 1, i - open - 1));
-    text = trimmed(std::basic_string_view<Unit>(units + i + 1, text.size() - i - 1));
-}
-
 } // namespace
+
+void log_unmatched(std::u16string_view text, std::size_t open) { AddError(unmatched_message(text, open)); }
+
+void log_unmatched(std::string_view text, std::size_t open) { AddError(unmatched_message(text, open)); }
 
 void NextToken(std::u16string_view& text, std::u16string_view& name, std::u16string_view& value)
 {

@@ -4,11 +4,21 @@
 # regsvr32, driven from VBScript and JScript (cscript) and from a C++
 # client, then unregistered, which must leave no registry key behind.
 # Every suite must end with its "N passed, N failed" line and exit 0.
+# The agreement cases (tests/agreement/) run here twice, on our platform in
+# the Linux build ($VELLUM_LINUX_BUILD, else build/) and on Wine's
+# oleaut32, and their results must agree but for the known differences.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 windows/build.sh
+
+linux_build=${VELLUM_LINUX_BUILD:-$root/build}
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  scripts/install-deps.sh test
+  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
+fi
+cmake --build "$linux_build" --target vellum_agreement vellum_server_module
 
 started=$SECONDS
 
@@ -121,6 +131,9 @@ registry_is_clean() {
   [ "$status" -eq 1 ]
 }
 
+check "agreement cases on our platform" "$linux_build/tests/agreement/vellum_agreement" \
+  "$linux_build/server/libVellumServer.so" "$scratch/agreement-linux.txt"
+
 for target in win32 win64; do
   if [ "$target" = win32 ]; then loader=$wine32; else loader=$wine64; fi
   build=$root/build-$target
@@ -132,9 +145,14 @@ for target in win32 win64; do
   run_suite "$target VBScript" "$loader" cscript //nologo "$(windows_path "$root/windows/tests/picture_test.vbs")" "$(windows_path "$scratch")" "$dll"
   run_suite "$target JScript" "$loader" cscript //nologo "$(windows_path "$root/windows/tests/smoke_test.js")" "$(windows_path "$scratch")"
   run_suite "$target C++ client" "$loader" "$build/windows/vellum_client_test.exe" "$dll" "$(windows_path "$scratch")"
+  check "$target agreement cases on Wine's oleaut32" run_wine "$loader" "$build/windows/vellum_agreement.exe" \
+    "$dll" "$(windows_path "$scratch/agreement-$target.txt")"
   check "$target regsvr32 /s /u unregisters" run_wine "$loader" regsvr32 /s /u "$dll"
   check "$target unregistering leaves no key behind" registry_is_clean
 done
+
+check "our platform agrees with Wine's oleaut32" tests/agreement/compare_results.sh "$scratch/agreement-linux.txt" \
+  "$scratch/agreement-win32.txt" "$scratch/agreement-win64.txt"
 
 echo "Wine part took $((SECONDS - started)) s"
 if [ ${#failures[@]} -ne 0 ]; then

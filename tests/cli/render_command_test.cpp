@@ -155,7 +155,7 @@ TEST(RenderCommandTest, FailedRenderLeavesTheOutputAsItWas)
     // Given a size, the output is opened before the file is loaded.
     for (const Case& c : cases) {
         for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--size", "20x20"}}) {
-            SCOPED_TRACE(c.name + (" " + ::testing::PrintToString(options)));
+            SCOPED_TRACE(::testing::Message() << c.name << " " << ::testing::PrintToString(options));
             fs::remove(link);
             c.make();
             const bool existed = fs::exists(png);

@@ -147,7 +147,8 @@ TEST(FloatCharsTest, ReadsDigitRunsNearEveryLimitAsTheStandardLibraryDoes)
             }
             text += static_cast<char>('0' + digit(random));
         }
-        text += "e" + std::to_string(exponent(random));
+        text += 'e';
+        text += std::to_string(exponent(random));
         for (const std::chars_format format : formats) {
             ASSERT_TRUE(read_alike(text, format));
         }

@@ -15,6 +15,7 @@
 
 #include "conversions/bit_cast.h"
 #include "conversions/text.h"
+#include "format/float_chars.h"
 #include "tests/support/code_unit_texts.h"
 #include "tests/support/raised_by.h"
 #include "tokens/error_codes.h"
@@ -195,6 +196,41 @@ TYPED_TEST(NumberFromTextTest, SingleReadsVeryLongDigitRuns)
 {
     EXPECT_EQ(TestFixture::Convert::single(u"0." + std::u16string(50000, u'0') + u"15E+50001"), 1.5f);
     EXPECT_EQ(TestFixture::Convert::single(std::u16string(5000, u'0') + u"7"), 7.0f);
+}
+
+// Short plain decimals, which have a path of their own, around its limits
+// (nine digits, ten after the point, 2^24 without the point) and past
+// them: the single the standard conversion gives, bit for bit.
+TYPED_TEST(NumberFromTextTest, SingleReadsShortDecimalsAsTheStandardConversionDoes)
+{
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 11);
+    std::vector<std::string> texts = {"16777216", "16777217", "1677721.7", "1677721.6", "1677721.5", "0.0000000001",
+                                      "0.00000000001", "9.999999", "123456789", ".1234567891", "-0.0", "0.", "-.5"};
+    for (int i = 0; i < 1000000; ++i) {
+        const int count = length(random);
+        std::string digits;
+        // Numbers near 2^24 as often as any others.
+        if (i % 4 == 0) {
+            digits = std::to_string(16777216 - 64 + static_cast<int>(random() % 128));
+        } else {
+            for (int k = 0; k < count; ++k) {
+                digits += static_cast<char>('0' + digit(random));
+            }
+        }
+        const auto point = random() % (digits.size() + 2);
+        std::string text = random() % 2 == 0 ? "-" : "";
+        text += point > digits.size() ? digits : digits.substr(0, point) + "." + digits.substr(point);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expected = 0;
+        ASSERT_EQ(float_from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed).ptr,
+                  text.data() + text.size());
+        const float read = TestFixture::Convert::single(utf16_from_utf8(text));
+        ASSERT_EQ(bit_cast<uint32_t>(read), bit_cast<uint32_t>(expected)) << text;
+    }
 }
 
 TEST(SingleTextTest, ReadsBackAsTheSameSevenDigits)

@@ -70,8 +70,9 @@ public:
         std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
         // A display number that no other server holds.
         for (int number = 100 + getpid() % 400;; ++number) {
-            if (!std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-                display_ = ":" + std::to_string(number);
+            const std::string digits = std::to_string(number);
+            if (!std::filesystem::exists("/tmp/.X" + digits + "-lock")) {
+                display_ = ":" + digits;
                 break;
             }
         }

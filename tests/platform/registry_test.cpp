@@ -78,7 +78,10 @@ std::u16string deep_path(size_t levels, size_t name_length = 1)
 {
     std::u16string path;
     for (size_t i = 0; i < levels; ++i) {
-        path += (i == 0 ? u"" : u"\\") + std::u16string(name_length, u'k');
+        if (i != 0) {
+            path += u'\\';
+        }
+        path.append(name_length, u'k');
     }
     return path;
 }

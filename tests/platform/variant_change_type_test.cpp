@@ -81,6 +81,8 @@ double number_in(const VARIANT& value)
         return value.lVal;
     case VT_UI1:
         return value.bVal;
+    case VT_UI4:
+        return value.ulVal;
     case VT_R4:
         return value.fltVal;
     case VT_R8:
@@ -123,7 +125,10 @@ TEST(VariantChangeTypeTest, ConvertsToNumbersWithRoundingAndRangeChecks)
         {i2(255), VT_UI1, S_OK, 255},
         {i4(256), VT_UI1, DISP_E_OVERFLOW},
         {i4(-1), VT_UI1, DISP_E_OVERFLOW},
-        {ui4(4294967295.0), VT_I4, DISP_E_OVERFLOW},
+        // The same width with the other signedness is taken bit for bit.
+        {ui4(4294967295.0), VT_I4, S_OK, -1},
+        {i4(-1), VT_UI4, S_OK, 4294967295.0},
+        {ui4(4294967295.0), VT_I2, DISP_E_OVERFLOW},
         {boolean(true), VT_I2, S_OK, -1},
         {boolean(false), VT_I4, S_OK, 0},
         {boolean(true), VT_R8, S_OK, -1},
@@ -225,7 +230,11 @@ TEST(VariantChangeTypeTest, ReadsBooleansFromWordsAndNumbers)
     const NumberCase cases[] = {
         {text(u"True"), VT_BOOL, S_OK, VARIANT_TRUE},
         {text(u"true"), VT_BOOL, S_OK, VARIANT_TRUE},
-        {text(u" FALSE "), VT_BOOL, S_OK, VARIANT_FALSE},
+        {text(u"FALSE"), VT_BOOL, S_OK, VARIANT_FALSE},
+        {text(u"#TRUE#"), VT_BOOL, S_OK, VARIANT_TRUE},
+        // The words are the whole text; only numbers may have spaces about them.
+        {text(u" FALSE "), VT_BOOL, DISP_E_TYPEMISMATCH},
+        {text(u" 0 "), VT_BOOL, S_OK, VARIANT_FALSE},
         {text(u"0"), VT_BOOL, S_OK, VARIANT_FALSE},
         {text(u"-1"), VT_BOOL, S_OK, VARIANT_TRUE},
         {text(u"2.5"), VT_BOOL, S_OK, VARIANT_TRUE},
@@ -281,7 +290,8 @@ TEST(VariantChangeTypeTest, TextOfANumberReadsBackAsTheSameNumber)
     // Beyond 2^53, where a double holds only every other integer or fewer.
     for (const uint64_t number : {uint64_t{27074374327991346}, uint64_t{18446744073709551615u}, uint64_t{9007199254740993}}) {
         SCOPED_TRACE(number);
-        Variant value(vellum::utf16_from_utf8(" " + std::to_string(number) + " "));
+        const std::string digits = std::to_string(number);
+        Variant value(vellum::utf16_from_utf8(" " + digits + " "));
         ASSERT_EQ(value.change_type(VT_UI8), S_OK);
         EXPECT_EQ(value.value().ullVal, number);
     }

@@ -159,8 +159,8 @@ TEST_F(DispatchTest, ArgumentFaultsFailWithTheStandardResultsAndChangeNothing)
          DISP_E_BADPARAMCOUNT, 999},
         {"a plain put of a member put only by reference", u"Canvas", DISPATCH_PROPERTYPUT,
          [] { return one(com::Variant(static_cast<IDispatch*>(nullptr))); }, DISP_E_MEMBERNOTFOUND, 999},
-        {"a value for a get", u"Radius", DISPATCH_PROPERTYGET, [] { return singles({1}); }, DISP_E_BADPARAMCOUNT,
-         999},
+        {"a value for a get, which would index its result", u"Radius", DISPATCH_PROPERTYGET,
+         [] { return singles({1}); }, DISP_E_NOTACOLLECTION, 999},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
