@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <string>
@@ -43,7 +44,13 @@ using vellum::fuzz::ByteReader;
 using vellum::fuzz::check;
 using vellum::fuzz::is_standard_result;
 
-void check_result(HRESULT result, const char* law) { check(is_standard_result(result), law); }
+void check_result(HRESULT result, const char* law)
+{
+    if (!is_standard_result(result)) {
+        std::fprintf(stderr, "answered %08X\n", static_cast<unsigned>(result));
+    }
+    check(is_standard_result(result), law);
+}
 
 // The picture's thread: makes the picture and a circle, marshals them into
 // streams and serves calls until told to stop.
