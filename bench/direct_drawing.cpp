@@ -11,7 +11,6 @@ namespace {
 
 constexpr double quarter_curve = 0.5522847498307936;
 
-
 void set_colour(cairo_t* context, int32_t colour)
 {
     const auto channel = [colour](int shift) { return ((static_cast<uint32_t>(colour) >> shift) & 0xFF) / 255.0; };

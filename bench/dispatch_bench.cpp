@@ -82,7 +82,7 @@ float invoked_radius(IDispatch& circle, DISPID dispid)
     VARIANT value;
     VariantInit(&value);
     const HRESULT result = circle.Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &no_arguments,
-                                         &value, nullptr, nullptr);
+        &value, nullptr, nullptr);
     return SUCCEEDED(result) && value.vt == VT_R4 ? value.fltVal : -1;
 }
 

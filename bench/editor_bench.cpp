@@ -96,7 +96,9 @@ void BM_EditorFrameVsCairo(benchmark::State& state)
             editor->paint(canvas);
         });
     };
-    const auto direct_frame = [&] { surface.frame([&](cairo_t* context) { draw_all_directly(context, shapes, view); }); };
+    const auto direct_frame = [&] {
+        surface.frame([&](cairo_t* context) { draw_all_directly(context, shapes, view); });
+    };
     // Both sides must draw the same pixels for the ratio to mean anything.
     editor_frame();
     const std::vector<unsigned char> drawn = surface.pixels();
@@ -135,9 +137,8 @@ void BM_EditorMoveDragMotion(benchmark::State& state)
     editor->release(x + 20, y + 20);
     state.counters["moved"] = editor->can_undo() ? 1 : 0;
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(shapes.back().kind == Kind::circle || shapes.back().kind == Kind::line
-            ? "coordinate attributes"
-            : "SetCoordinates");
+    state.SetLabel(shapes.back().kind == Kind::circle || shapes.back().kind == Kind::line ? "coordinate attributes"
+                                                                                          : "SetCoordinates");
 }
 
 BENCHMARK(BM_EditorMoveDragMotion)->Arg(10000)->Unit(benchmark::kMicrosecond);

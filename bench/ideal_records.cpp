@@ -33,10 +33,14 @@ std::string whole_file(const std::string& path)
 Kind kind_of(std::string_view word)
 {
     switch (word.size()) {
-    case 6: return Kind::circle;
-    case 4: return Kind::line;
-    case 9: return Kind::rectangle;
-    default: return Kind::ellipse;
+    case 6:
+        return Kind::circle;
+    case 4:
+        return Kind::line;
+    case 9:
+        return Kind::rectangle;
+    default:
+        return Kind::ellipse;
     }
 }
 
@@ -66,12 +70,24 @@ Number parsed(const char* first, const char* last)
 void store(PlainShape& shape, int field, const char* first, const char* last)
 {
     switch (field) {
-    case 4: shape.draw_width = parsed<int16_t>(first, last); break;
-    case 5: shape.fore_colour = parsed<int32_t>(first, last); break;
-    case 6: shape.fill_colour = parsed<int32_t>(first, last); break;
-    case 7: shape.fill_style = parsed<int32_t>(first, last); break;
-    case 8: shape.draw_style = parsed<int32_t>(first, last); break;
-    default: shape.geometry[static_cast<size_t>(field)] = parsed<float>(first, last); break;
+    case 4:
+        shape.draw_width = parsed<int16_t>(first, last);
+        break;
+    case 5:
+        shape.fore_colour = parsed<int32_t>(first, last);
+        break;
+    case 6:
+        shape.fill_colour = parsed<int32_t>(first, last);
+        break;
+    case 7:
+        shape.fill_style = parsed<int32_t>(first, last);
+        break;
+    case 8:
+        shape.draw_style = parsed<int32_t>(first, last);
+        break;
+    default:
+        shape.geometry[static_cast<size_t>(field)] = parsed<float>(first, last);
+        break;
     }
 }
 
@@ -178,8 +194,9 @@ void ideal_save(const std::string& path, const std::vector<PlainShape>& shapes)
         out += "\r\n";
     }
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    const bool written = descriptor >= 0 && ::write(descriptor, out.data(), out.size()) == static_cast<ssize_t>(out.size()) &&
-        ::fsync(descriptor) == 0;
+    const bool written = descriptor >= 0 &&
+                         ::write(descriptor, out.data(), out.size()) == static_cast<ssize_t>(out.size()) &&
+                         ::fsync(descriptor) == 0;
     if (descriptor >= 0) {
         ::close(descriptor);
     }

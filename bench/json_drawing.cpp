@@ -26,7 +26,10 @@ void append_properties(std::string& out, std::string_view record)
 
 Kind kind_of(std::string_view word)
 {
-    return word == "Circle" ? Kind::circle : word == "Line" ? Kind::line : word == "Rectangle" ? Kind::rectangle : Kind::ellipse;
+    return word == "Circle"      ? Kind::circle
+           : word == "Line"      ? Kind::line
+           : word == "Rectangle" ? Kind::rectangle
+                                 : Kind::ellipse;
 }
 
 void store(PlainShape& shape, std::string_view key, simdjson::ondemand::value value)

@@ -27,8 +27,7 @@ void* counted(void* block)
     }
     const int64_t live = live_bytes += static_cast<int64_t>(malloc_usable_size(block));
     int64_t peak = peak_bytes.load();
-    while (live > peak && !peak_bytes.compare_exchange_weak(peak, live)) {
-    }
+    while (live > peak && !peak_bytes.compare_exchange_weak(peak, live)) {}
     return block;
 }
 

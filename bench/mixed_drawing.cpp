@@ -41,10 +41,18 @@ void add_shapes(vl_Picture& picture, std::span<const PlainShape> shapes)
         const auto& g = plain.geometry;
         std::shared_ptr<vl_Shape> shape;
         switch (plain.kind) {
-        case Kind::circle: shape = picture.NewCircle(g[0], g[1], g[2]); break;
-        case Kind::line: shape = picture.NewLine(g[0], g[1], g[2], g[3]); break;
-        case Kind::rectangle: shape = picture.NewRectangle(g[0], g[1], g[2], g[3]); break;
-        case Kind::ellipse: shape = picture.NewEllipse(g[0], g[1], g[2], g[3]); break;
+        case Kind::circle:
+            shape = picture.NewCircle(g[0], g[1], g[2]);
+            break;
+        case Kind::line:
+            shape = picture.NewLine(g[0], g[1], g[2], g[3]);
+            break;
+        case Kind::rectangle:
+            shape = picture.NewRectangle(g[0], g[1], g[2], g[3]);
+            break;
+        case Kind::ellipse:
+            shape = picture.NewEllipse(g[0], g[1], g[2], g[3]);
+            break;
         }
         shape->DrawWidth = plain.draw_width;
         shape->ForeColor = plain.fore_colour;

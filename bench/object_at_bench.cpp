@@ -25,7 +25,9 @@ float segment_distance(float X, float Y, const std::array<float, 4>& g)
 {
     const float dx = single(static_cast<double>(g[2]) - g[0]);
     const float dy = single(static_cast<double>(g[3]) - g[1]);
-    const auto from_start = [&] { return length(single(static_cast<double>(X) - g[0]), single(static_cast<double>(Y) - g[1])); };
+    const auto from_start = [&] {
+        return length(single(static_cast<double>(X) - g[0]), single(static_cast<double>(Y) - g[1]));
+    };
     if (dx == 0 && dy == 0) {
         return from_start();
     }

@@ -23,8 +23,7 @@ namespace {
 
 // A saved picture of count shapes, in a folder removed with the fixture.
 struct SavedPicture {
-    explicit SavedPicture(int count)
-        : shapes(mixed_shapes(count))
+    explicit SavedPicture(int count) : shapes(mixed_shapes(count))
     {
         vl_Picture picture;
         add_shapes(picture, shapes);
@@ -60,7 +59,8 @@ void load_vs(benchmark::State& state, const SavedPicture& saved, const std::func
 void BM_DataLoadVsIdeal(benchmark::State& state)
 {
     const SavedPicture saved(static_cast<int>(state.range(0)));
-    load_vs(state, saved, [&] { return ideal_load(saved.path).size(); }, "ideal");
+    load_vs(
+        state, saved, [&] { return ideal_load(saved.path).size(); }, "ideal");
     state.counters["bytes_per_shape"] =
         static_cast<double>(std::filesystem::file_size(saved.path)) / static_cast<double>(state.range(0));
 }
@@ -70,7 +70,8 @@ void BM_DataLoadVsSimdjson(benchmark::State& state)
     const SavedPicture saved(static_cast<int>(state.range(0)));
     const std::string json_path = saved.folder.path_of("load.json").string();
     std::ofstream(json_path, std::ios::binary) << json_text(saved.shapes);
-    load_vs(state, saved, [&] { return json_load(json_path).size(); }, "simdjson");
+    load_vs(
+        state, saved, [&] { return json_load(json_path).size(); }, "simdjson");
 }
 
 void BM_DataSaveVsIdeal(benchmark::State& state)
@@ -84,8 +85,7 @@ void BM_DataSaveVsIdeal(benchmark::State& state)
     const std::string ideal_path = folder.path_of("ideal.vlp").string();
     const std::u16string picture_path = utf16_from_utf8(path);
     side_by_side(
-        state, count, [&] { picture.DataSave(picture_path, u""); }, [&] { ideal_save(ideal_path, shapes); },
-        "ideal");
+        state, count, [&] { picture.DataSave(picture_path, u""); }, [&] { ideal_save(ideal_path, shapes); }, "ideal");
     if (folder.read("save.vlp") != folder.read("ideal.vlp")) {
         state.SkipWithError("the ideal writer's bytes differ from DataSave's");
     }

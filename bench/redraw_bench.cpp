@@ -68,7 +68,7 @@ void BM_RedrawVsCairo(benchmark::State& state)
         [&] { draw_file_directly(kind, direct_path, shapes); }, "cairo");
     state.SetLabel(extension.substr(1));
     state.counters["file_ratio"] = static_cast<double>(std::filesystem::file_size(path)) /
-        static_cast<double>(std::filesystem::file_size(direct_path));
+                                   static_cast<double>(std::filesystem::file_size(direct_path));
 }
 
 BENCHMARK(BM_RedrawVsCairo)

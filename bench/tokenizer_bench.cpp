@@ -52,8 +52,8 @@ void run_over_records(benchmark::State& state, auto on_record)
         state.SkipWithError("the picture text logged errors");
     }
     const auto records = static_cast<double>(state.range(0));
-    state.counters["records"] = benchmark::Counter(records * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["records"] =
+        benchmark::Counter(records * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["chars_per_record"] = static_cast<double>(picture.size()) / records;
 }
 

@@ -40,8 +40,8 @@ SurfaceHandle surface_for(OutputKind kind, int width, int height, std::string& b
         return surface;
     }
     case OutputKind::pdf:
-        return SurfaceHandle(cairo_pdf_surface_create_for_stream(
-            &append_bytes, &bytes, width * points_per_pixel, height * points_per_pixel));
+        return SurfaceHandle(cairo_pdf_surface_create_for_stream(&append_bytes, &bytes, width * points_per_pixel,
+            height * points_per_pixel));
     }
     throw errors::invalid_argument_error();
 }
@@ -71,14 +71,14 @@ struct CairoFileCanvas::Target {
     ContextHandle context;
 };
 
-CairoFileCanvas::CairoFileCanvas(
-    int width, int height, OutputKind kind, const std::filesystem::path& path, CanvasView view)
+CairoFileCanvas::CairoFileCanvas(int width, int height, OutputKind kind, const std::filesystem::path& path,
+    CanvasView view)
     : CairoFileCanvas(width, height, kind, view, std::optional<std::filesystem::path>(path))
 {
 }
 
-CairoFileCanvas::CairoFileCanvas(
-    int width, int height, OutputKind kind, const std::filesystem::path& path, double units_per_pixel)
+CairoFileCanvas::CairoFileCanvas(int width, int height, OutputKind kind, const std::filesystem::path& path,
+    double units_per_pixel)
     : CairoFileCanvas(width, height, kind, path, CanvasView{0, 0, units_per_pixel})
 {
 }
@@ -93,14 +93,14 @@ CairoFileCanvas::CairoFileCanvas(int width, int height, OutputKind kind, double 
 {
 }
 
-CairoFileCanvas::CairoFileCanvas(
-    int width, int height, OutputKind kind, CanvasView view, const std::optional<std::filesystem::path>& path)
+CairoFileCanvas::CairoFileCanvas(int width, int height, OutputKind kind, CanvasView view,
+    const std::optional<std::filesystem::path>& path)
 {
     if (width <= 0 || height <= 0)
         throw errors::invalid_argument_error();
     set_view(view);
-    target_ = std::make_unique<Target>(
-        kind, width, height, path ? std::optional<OutputFile>(std::in_place, *path) : std::nullopt);
+    target_ = std::make_unique<Target>(kind, width, height,
+        path ? std::optional<OutputFile>(std::in_place, *path) : std::nullopt);
     set_context(target_->context.get());
     Cls();
 }

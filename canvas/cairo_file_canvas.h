@@ -44,8 +44,8 @@ public:
 private:
     struct Target;
 
-    CairoFileCanvas(
-        int width, int height, OutputKind kind, CanvasView view, const std::optional<std::filesystem::path>& path);
+    CairoFileCanvas(int width, int height, OutputKind kind, CanvasView view,
+        const std::optional<std::filesystem::path>& path);
 
     std::unique_ptr<Target> target_;
 };

@@ -10,7 +10,10 @@ namespace vellum {
 template <auto Destroy>
 struct CairoRelease {
     template <typename T>
-    void operator()(T* object) const noexcept { Destroy(object); }
+    void operator()(T* object) const noexcept
+    {
+        Destroy(object);
+    }
 };
 
 // Move-only owners of one Cairo reference each: moving hands the reference

@@ -7,17 +7,13 @@
 
 namespace vellum {
 
-OutputFile::OutputFile(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "wb"))
+OutputFile::OutputFile(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "wb"))
 {
     if (file_ == nullptr)
         throw errors::file_error(errno);
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr))
-{
-}
+OutputFile::OutputFile(OutputFile&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
 {

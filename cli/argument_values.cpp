@@ -34,8 +34,7 @@ std::optional<Number> number_in(std::string_view text)
 
 [[noreturn]] void reject(std::string_view what, std::string_view text, std::string_view expected)
 {
-    throw UsageError(
-        std::string(what) + " must be " + std::string(expected) + ", not '" + std::string(text) + "'");
+    throw UsageError(std::string(what) + " must be " + std::string(expected) + ", not '" + std::string(text) + "'");
 }
 
 // The two parts of text around its first separator, or nothing without one.
@@ -73,8 +72,7 @@ CanvasPoint point_from(std::string_view text, std::string_view what)
 
 PixelSize size_from(std::string_view text, std::string_view what)
 {
-    static const std::string expected
-        = "WxH in whole pixels from 1 to " + std::to_string(PixelSize::max_side);
+    static const std::string expected = "WxH in whole pixels from 1 to " + std::to_string(PixelSize::max_side);
     const auto parts = split_at(text, 'x');
     const auto width = parts ? number_in<int>(parts->first) : std::nullopt;
     const auto height = parts ? number_in<int>(parts->second) : std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "tokens/error_log.h"
 #include "com/system.h"
 #include "conversions/text.h"
 #include "server/canvas_automation_object.h"
@@ -32,10 +31,7 @@ com::ComPtr<IDispatch> new_picture()
 
 } // namespace
 
-AutomationPictureDriver::AutomationPictureDriver()
-    : picture_(std::make_unique<server::NamedDispatch>(new_picture()))
-{
-}
+AutomationPictureDriver::AutomationPictureDriver() : picture_(std::make_unique<server::NamedDispatch>(new_picture())) {}
 
 AutomationPictureDriver::~AutomationPictureDriver() = default;
 
@@ -44,8 +40,8 @@ std::u16string AutomationPictureDriver::load(const std::filesystem::path& file, 
     const auto canvas_object = com::make<server::CanvasAutomationObject>(std::move(canvas));
     std::array initialize{com::Variant(canvas_object.get())};
     picture_->call(u"Initialize", initialize);
-    std::array data_load{
-        com::Variant(utf16_from_utf8(file.string())), com::Variant(utf16_from_utf8(file.filename().string()))};
+    std::array data_load{com::Variant(utf16_from_utf8(file.string())),
+        com::Variant(utf16_from_utf8(file.filename().string()))};
     picture_->call(u"DataLoad", data_load);
     // The server runs on this thread, so what the load logged is in this thread's log.
     return taken_error_log();

@@ -13,8 +13,8 @@ namespace vellum::cli {
 
 namespace {
 
-const std::array<const Command*, 5> commands = {
-    &render_command, &check_command, &hit_command, &register_command, &unregister_command};
+const std::array<const Command*, 5> commands = {&render_command, &check_command, &hit_command, &register_command,
+    &unregister_command};
 
 void print_help(std::ostream& out)
 {
@@ -42,18 +42,15 @@ void print_help(std::ostream& out, const Command& command)
 
 const Command& command_named(std::string_view name)
 {
-    const auto found = std::find_if(
-        commands.begin(), commands.end(), [&](const Command* command) { return command->name == name; });
+    const auto found =
+        std::find_if(commands.begin(), commands.end(), [&](const Command* command) { return command->name == name; });
     if (found == commands.end()) {
         throw UsageError("unknown command '" + std::string(name) + "'; try 'vellum --help'");
     }
     return **found;
 }
 
-bool asks_for_help(std::span<const std::string> words)
-{
-    return std::ranges::find(words, "--help") != words.end();
-}
+bool asks_for_help(std::span<const std::string> words) { return std::ranges::find(words, "--help") != words.end(); }
 
 // Whether count operands suit the command's, whose names in brackets may be left out.
 bool takes_operands(const Command& command, std::size_t count)
@@ -71,8 +68,8 @@ int run_command(const Command& command, std::span<const std::string> words, std:
     }
     const ParsedArguments arguments(words, command.options);
     if (!takes_operands(command, arguments.operands().size())) {
-        throw UsageError(std::string(command.name) + " takes " + std::string(command.operands) + "; try 'vellum "
-            + std::string(command.name) + " --help'");
+        throw UsageError(std::string(command.name) + " takes " + std::string(command.operands) + "; try 'vellum " +
+                         std::string(command.name) + " --help'");
     }
     return command.run(arguments, out, err);
 }

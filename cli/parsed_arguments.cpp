@@ -10,8 +10,8 @@ namespace {
 
 const OptionRule& rule_of(std::string_view name, std::span<const OptionRule> options)
 {
-    const auto found = std::find_if(
-        options.begin(), options.end(), [&](const OptionRule& option) { return option.name == name; });
+    const auto found =
+        std::find_if(options.begin(), options.end(), [&](const OptionRule& option) { return option.name == name; });
     if (found == options.end()) {
         throw UsageError("unknown option '--" + std::string(name) + "'");
     }

@@ -32,8 +32,8 @@ RenderFrame measured_frame(PictureDriver& driver, const RenderJob& job)
 
 RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
 {
-    const RenderFrame frame
-        = job.size ? RenderFrame{*job.size, CanvasView{0, 0, job.units_per_pixel}} : measured_frame(driver, job);
+    const RenderFrame frame =
+        job.size ? RenderFrame{*job.size, CanvasView{0, 0, job.units_per_pixel}} : measured_frame(driver, job);
     // Opened as a save opens a picture file, and written only once the
     // whole picture is drawn.
     std::optional<ReplacingFile> output;

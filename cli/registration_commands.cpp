@@ -32,8 +32,8 @@ std::filesystem::path module_of(const ParsedArguments& arguments)
 }
 
 // Calls the module's entry point and says in one line what came of it.
-int run_entry_point(const ParsedArguments& arguments, std::ostream& out, const char* entry_point,
-    std::string_view done, std::string_view doing)
+int run_entry_point(const ParsedArguments& arguments, std::ostream& out, const char* entry_point, std::string_view done,
+    std::string_view doing)
 {
     const std::filesystem::path module = std::filesystem::absolute(module_of(arguments)).lexically_normal();
     const HRESULT result = call_entry_point(module, entry_point);

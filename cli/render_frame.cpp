@@ -30,7 +30,8 @@ Span span_of(double low_edge, double high_edge)
     const int last = whole_pixels(std::ceil(reach), limit) + frame_margin;
     // Too long for one output: the end nearest the origin is kept, and the
     // origin where the drawing reaches it.
-    const int first = last - wanted_first <= PixelSize::max_side ? wanted_first : std::min(0, last - PixelSize::max_side);
+    const int first =
+        last - wanted_first <= PixelSize::max_side ? wanted_first : std::min(0, last - PixelSize::max_side);
     return {first, std::clamp(last - first, 1, PixelSize::max_side)};
 }
 

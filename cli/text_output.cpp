@@ -49,10 +49,9 @@ void print_failure(std::ostream& out, const Error& error)
     if (error.number() == errors::raised_log) {
         // The failure's message is "Error " and its step, CR LF, and its description.
         const std::size_t description_break = failure.rfind(u"\r\n");
-        const std::size_t message_break
-            = description_break == 0 || description_break == std::u16string_view::npos
-            ? std::u16string_view::npos
-            : failure.rfind(u"\r\n", description_break - 1);
+        const std::size_t message_break = description_break == 0 || description_break == std::u16string_view::npos
+                                              ? std::u16string_view::npos
+                                              : failure.rfind(u"\r\n", description_break - 1);
         if (message_break != std::u16string_view::npos) {
             print_lines(out, failure.substr(0, message_break));
             failure.remove_prefix(message_break + 2);

@@ -38,10 +38,7 @@ public:
     UINT length() const noexcept { return SysStringLen(text_); }
 
     // Takes ownership of text; frees the old one.
-    void attach(BSTR text) noexcept
-    {
-        SysFreeString(std::exchange(text_, text));
-    }
+    void attach(BSTR text) noexcept { SysFreeString(std::exchange(text_, text)); }
     // Gives ownership to the caller, who frees it; leaves this null.
     [[nodiscard]] BSTR detach() noexcept { return std::exchange(text_, nullptr); }
     // Frees the text and gives the address of the null pointer to an

@@ -67,8 +67,8 @@ public:
     // derives from: AddRef, then *out = the pointer (which may be null).
     // E_POINTER for a null out.
     template <class U>
-        requires std::is_convertible_v<T*, U*>
-    HRESULT copy_to(U** out) const noexcept
+    requires std::is_convertible_v<T*, U*> HRESULT copy_to(U** out)
+    const noexcept
     {
         if (out == nullptr) {
             return E_POINTER;

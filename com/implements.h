@@ -66,8 +66,8 @@ private:
     template <class I>
     bool find_interface(REFIID riid, void** object) noexcept
     {
-        const bool matches = riid == iid_of<I>() || riid == IID_IUnknown ||
-                             (std::is_base_of_v<IDispatch, I> && riid == IID_IDispatch);
+        const bool matches =
+            riid == iid_of<I>() || riid == IID_IUnknown || (std::is_base_of_v<IDispatch, I> && riid == IID_IDispatch);
         if (matches) {
             *object = static_cast<I*>(static_cast<Derived*>(this));
         }

@@ -126,7 +126,8 @@ int sync_folder(const std::string&) { return 0; }
 
 int replace_file(const std::string& from, const std::string& to)
 {
-    if (::MoveFileExW(wide_path(from).c_str(), wide_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (::MoveFileExW(wide_path(from).c_str(), wide_path(to).c_str(),
+            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return 0;
     }
     errno = errno_from_system(::GetLastError());

@@ -24,9 +24,9 @@ InputFile::InputFile(const std::string& path)
         throw errors::file_error(errno);
     }
     if (file_calls::file_status(descriptor_, status) != 0 || status.folder || !status.regular) {
-        const Error error = status.folder ? errors::file_error(EISDIR)
-            : status.regular              ? errors::file_error(errno)
-                                          : errors::not_regular_file_error();
+        const Error error = status.folder    ? errors::file_error(EISDIR)
+                            : status.regular ? errors::file_error(errno)
+                                             : errors::not_regular_file_error();
         ::close(descriptor_);
         throw error;
     }

@@ -51,9 +51,8 @@ std::shared_ptr<vl_Line> vl_Picture::NewLine(float X1, float Y1, float X2, float
 
 std::shared_ptr<vl_Shape> vl_Picture::ObjectAt(float X, float Y) const
 {
-    const auto top_hit = std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& shape) {
-        return hits(*shape, X, Y);
-    });
+    const auto top_hit =
+        std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& shape) { return hits(*shape, X, Y); });
     return top_hit == shapes_.rend() ? nullptr : *top_hit;
 }
 
@@ -71,9 +70,8 @@ void vl_Picture::SelectedObject(std::shared_ptr<Selectable> obj)
 std::vector<std::shared_ptr<vl_Shape>>::iterator vl_Picture::selected_position()
 {
     // Identity, not equality: the very object held as the selection.
-    const auto position = std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& shape) {
-        return static_cast<Selectable*>(shape.get()) == selected_.get();
-    });
+    const auto position = std::find_if(shapes_.begin(), shapes_.end(),
+        [&](const auto& shape) { return static_cast<Selectable*>(shape.get()) == selected_.get(); });
     if (!selected_ || position == shapes_.end()) {
         throw errors::out_of_range_error();
     }

@@ -10,8 +10,8 @@
 #include "document/input_file.h"
 #include "document/picture.h"
 #include "document/replacing_file.h"
-#include "tokens/error_codes.h"
 #include "tokens/code_units.h"
+#include "tokens/error_codes.h"
 #include "tokens/error_log.h"
 #include "tokens/next_token.h"
 

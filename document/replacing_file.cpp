@@ -231,8 +231,8 @@ void ReplacingFile::put_new_file_in_place()
         if (!target_exists_ && errno != EEXIST) {
             throw_file_error();
         }
-        take_free_name(
-            folder_, temporary_, [&](const std::string& name) { return file_calls::link_unnamed(descriptor_, name) == 0; });
+        take_free_name(folder_, temporary_,
+            [&](const std::string& name) { return file_calls::link_unnamed(descriptor_, name) == 0; });
     }
     close_or_throw(descriptor_);
     if (file_calls::replace_file(temporary_, target_) != 0) {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "editor/hit_point_canvas.h"
 #include "com/bstr.h"
+#include "conversions/text.h"
+#include "editor/hit_point_canvas.h"
 #include "server/canvas_automation_object.h"
 #include "server/class_factory.h"
 #include "server/guids.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
-#include "conversions/text.h"
 
 namespace vellum::editor {
 
@@ -209,8 +209,8 @@ ShapeSlot Drawing::slot_of(IDispatch* shape) const
     if (shape == nullptr)
         return nullptr;
     const com::ComPtr<IUnknown> identity = com::ComPtr<IDispatch>(shape).query<IUnknown>();
-    const auto found = std::ranges::find_if(
-        shapes_, [&](const ShapeSlot& slot) { return slot != nullptr && slot->identity() == identity.get(); });
+    const auto found = std::ranges::find_if(shapes_,
+        [&](const ShapeSlot& slot) { return slot != nullptr && slot->identity() == identity.get(); });
     return found != shapes_.end() ? *found : nullptr;
 }
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "com/com_ptr.h"
 #include "editor/canvas_relay.h"
 #include "editor/shape_geometry.h"
 #include "editor/shape_object.h"
 #include "editor/shape_slot.h"
 #include "editor/shape_style.h"
-#include "com/com_ptr.h"
 #include "server/interfaces.h"
 
 namespace vellum::editor {
@@ -35,8 +35,8 @@ public:
     // nothing else is touched. Shapes that no point hits (a circle of
     // radius 0, an ellipse narrower than 1) cannot be found and end on top
     // of the others, in their order; the rest keep theirs.
-    static Drawing loaded(
-        std::shared_ptr<CanvasRelay> relay, const std::filesystem::path& file, std::u16string& messages);
+    static Drawing loaded(std::shared_ptr<CanvasRelay> relay, const std::filesystem::path& file,
+        std::u16string& messages);
 
     // Bottom first; a null slot is a shape that the editor could not find
     // in a loaded file.

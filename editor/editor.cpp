@@ -4,8 +4,8 @@
 
 #include "canvas/extent_canvas.h"
 #include "editor/drawing.h"
-#include "editor/undo_stack.h"
 #include "editor/shape_preview.h"
+#include "editor/undo_stack.h"
 #include "tokens/error_codes.h"
 
 namespace vellum::editor {

@@ -39,16 +39,16 @@ void EditorView::zoom_at(double factor, double x, double y) noexcept
 
 void EditorView::fit(const std::optional<CanvasBox>& extent) noexcept
 {
-    const bool finite = extent && std::isfinite(extent->left) && std::isfinite(extent->right)
-        && std::isfinite(extent->top) && std::isfinite(extent->bottom);
+    const bool finite = extent && std::isfinite(extent->left) && std::isfinite(extent->right) &&
+                        std::isfinite(extent->top) && std::isfinite(extent->bottom);
     if (!finite) {
         view_ = CanvasView{};
         return;
     }
     const double room_x = std::max(width_ - 2 * fit_margin, 1);
     const double room_y = std::max(height_ - 2 * fit_margin, 1);
-    view_.units_per_pixel = zoom_limited(
-        std::max((extent->right - extent->left) / room_x, (extent->bottom - extent->top) / room_y));
+    view_.units_per_pixel =
+        zoom_limited(std::max((extent->right - extent->left) / room_x, (extent->bottom - extent->top) / room_y));
     // The centre of the extent at the centre of the window.
     view_.origin_x = (extent->left + extent->right) / 2 - (width_ / 2.0 - 0.5) * view_.units_per_pixel;
     view_.origin_y = (extent->top + extent->bottom) / 2 - (height_ / 2.0 - 0.5) * view_.units_per_pixel;

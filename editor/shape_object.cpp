@@ -45,8 +45,8 @@ ShapeGeometry box_geometry(ShapeKind kind, std::u16string_view record)
     std::u16string_view list;
     NextToken(record, name, list);
     ShapeGeometry geometry{kind, 0, 0, 120, 120};
-    const std::array<std::pair<std::u16string_view, float*>, 4> corners{{
-        {u"X1", &geometry.x1}, {u"Y1", &geometry.y1}, {u"X2", &geometry.x2}, {u"Y2", &geometry.y2}}};
+    const std::array<std::pair<std::u16string_view, float*>, 4> corners{
+        {{u"X1", &geometry.x1}, {u"Y1", &geometry.y1}, {u"X2", &geometry.x2}, {u"Y2", &geometry.y2}}};
     while (!list.empty()) {
         std::u16string_view key;
         std::u16string_view value;

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "com/com_ptr.h"
 #include "editor/shape_geometry.h"
 #include "editor/shape_style.h"
-#include "com/com_ptr.h"
 #include "server/interfaces.h"
 #include "server/named_dispatch.h"
 

@@ -20,8 +20,8 @@ void draw_preview(Canvas& canvas, const ShapeGeometry& geometry, const ShapeStyl
     const float bottom = std::max(geometry.y1, geometry.y2);
     switch (geometry.kind) {
     case ShapeKind::circle:
-        canvas.Circle(canvas_flags::coloured_circle, geometry.x1, geometry.y1, geometry.radius, canvas.ForeColor(), not_given(),
-            not_given(), not_given());
+        canvas.Circle(canvas_flags::coloured_circle, geometry.x1, geometry.y1, geometry.radius, canvas.ForeColor(),
+            not_given(), not_given(), not_given());
         return;
     case ShapeKind::ellipse:
         DrawEllipse(canvas, left, top, right, bottom);

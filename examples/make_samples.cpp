@@ -67,13 +67,11 @@ void draw_sampler(vl_Picture& picture)
     constexpr int32_t pen_colours[] = {black, navy, red, green, purple, orange, teal};
     for (int32_t draw_style = 0; draw_style <= 6; ++draw_style) {
         const float y = 1650.0F + draw_style * 330.0F;
-        style(*picture.NewLine(300, y, 4200, y),
-            {.fore_colour = pen_colours[draw_style], .draw_style = draw_style});
+        style(*picture.NewLine(300, y, 4200, y), {.fore_colour = pen_colours[draw_style], .draw_style = draw_style});
     }
 
     // Overlapping, each above the one before.
-    style(*picture.NewRectangle(4800, 1650, 7000, 3300),
-        {.draw_width = 3, .fill_style = 0, .fill_colour = red});
+    style(*picture.NewRectangle(4800, 1650, 7000, 3300), {.draw_width = 3, .fill_style = 0, .fill_colour = red});
     style(*picture.NewCircle(7000, 3300, 800),
         {.fore_colour = navy, .draw_width = 2, .fill_style = 0, .fill_colour = blue});
     style(*picture.NewEllipse(5400, 2700, 8700, 4000),
@@ -87,11 +85,10 @@ void draw_sampler(vl_Picture& picture)
     } rims[] = {{purple, 1, 1}, {teal, 3, 1}, {orange, 6, 4}, {grey, 10, 7}};
     for (int index = 0; index < 4; ++index) {
         const auto& rim = rims[index];
-        style(*picture.NewCircle(900.0F + index * 1200.0F, 5000, 600),
-            {.fore_colour = rim.colour,
-                .draw_width = rim.width,
-                .fill_style = rim.fill_style,
-                .fill_colour = rim.colour});
+        style(*picture.NewCircle(900.0F + index * 1200.0F, 5000, 600), {.fore_colour = rim.colour,
+                                                                           .draw_width = rim.width,
+                                                                           .fill_style = rim.fill_style,
+                                                                           .fill_colour = rim.colour});
     }
     style(*picture.NewEllipse(5400, 4300, 6300, 5800),
         {.fore_colour = teal, .draw_style = 1, .fill_style = 5, .fill_colour = teal});

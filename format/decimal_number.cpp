@@ -14,7 +14,10 @@ namespace {
 constexpr int64_t exponent_limit = 1'000'000'000'000'000;
 
 template <CodeUnit Unit>
-bool is_digit(Unit c) { return c >= Unit{'0'} && c <= Unit{'9'}; }
+bool is_digit(Unit c)
+{
+    return c >= Unit{'0'} && c <= Unit{'9'};
+}
 
 template <CodeUnit Unit>
 class Reader {
@@ -81,7 +84,7 @@ int64_t clamped_exponent(bool negative, std::basic_string_view<Unit> digits)
 // the magnitude; the dropped trailing zeros move into the exponent.
 template <CodeUnit Unit>
 void set_significant_digits(DecimalNumber& number, std::basic_string_view<Unit> integer_part,
-                            std::basic_string_view<Unit> fraction)
+    std::basic_string_view<Unit> fraction)
 {
     std::string all;
     all.reserve(integer_part.size() + fraction.size());

@@ -295,8 +295,8 @@ std::to_chars_result portable_to_chars(char* first, char* last, float value)
             const std::string text = std::to_string(candidate) + "e" + std::to_string(exponent - count + 1);
             float read = 0;
             return portable_from_chars(text.data(), text.data() + text.size(), read, std::chars_format::general).ec ==
-                    std::errc() &&
-                read == std::fabs(value);
+                       std::errc() &&
+                   read == std::fabs(value);
         };
         long long chosen = -1;
         if (count == round_trip_digits || reads_back(digits)) {

@@ -1,8 +1,8 @@
 #include "format/number_text.h"
 
 #include <charconv>
-#include <concepts>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <optional>
 #include <string>

@@ -86,7 +86,7 @@ std::u16string written_record(std::u16string_view kind, const Object& object, Pr
 // as bytes, one a code unit, for a picture file.
 template <CodeUnit Unit, typename Object>
 void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
-                   Properties<Object> properties);
+    Properties<Object> properties);
 
 // Sets the fields named in list, UTF-16 text or the bytes of a picture
 // file, by the same rules; every problem goes to the error log, which
@@ -116,7 +116,7 @@ template <typename Integer, CodeUnit Unit>
 
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
-                        std::basic_string_view<Unit> list);
+    std::basic_string_view<Unit> list);
 
 // The reader's messages, logged.
 void log_unknown_key(std::u16string_view kind, std::u16string_view key);
@@ -129,13 +129,15 @@ void log_unreadable_list(std::u16string_view kind, const Error& error);
 template <const auto& properties, typename Object>
 void reset_fields(Object& object)
 {
-    [&]<std::size_t... index>(std::index_sequence<index...>) {
+    [&]<std::size_t... index>(std::index_sequence<index...>)
+    {
         const auto reset = [&]<std::size_t at>() {
             constexpr auto field = std::get<properties[at].field.index()>(properties[at].field);
             object.*field.field = field.default_value;
         };
         (reset.template operator()<index>(), ...);
-    }(std::make_index_sequence<properties.size()>());
+    }
+    (std::make_index_sequence<properties.size()>());
 }
 
 template <typename Object>
@@ -161,7 +163,7 @@ void append_word(std::basic_string<Unit>& out, std::u16string_view word)
 
 template <CodeUnit Unit, typename Object>
 void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
-                   Properties<Object> properties)
+    Properties<Object> properties)
 {
     append_word(out, kind);
     out += Unit{'('};
@@ -248,7 +250,7 @@ std::size_t property_index(Properties<Object> properties, std::basic_string_view
 
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
-                        std::basic_string_view<Unit> list)
+    std::basic_string_view<Unit> list)
 {
     std::size_t start = 0;
     std::basic_string_view<Unit> rest = list;

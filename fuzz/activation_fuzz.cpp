@@ -48,14 +48,15 @@ std::u16string guid_text(REFGUID guid)
 const IID& interface_of(ByteReader& input)
 {
     static const IID unknown_iid{0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-    static const IID* const iids[] = {&IID_IUnknown, &IID_IDispatch, &IID_IClassFactory, &vellum::server::IID__vl_Picture,
-                                      &vellum::server::IID__vl_Circle, &unknown_iid};
+    static const IID* const iids[] = {&IID_IUnknown, &IID_IDispatch, &IID_IClassFactory,
+        &vellum::server::IID__vl_Picture, &vellum::server::IID__vl_Circle, &unknown_iid};
     return *iids[input.pick(std::size(iids))];
 }
 
 DWORD context_of(ByteReader& input)
 {
-    static constexpr DWORD contexts[] = {CLSCTX_INPROC_SERVER, CLSCTX_ALL, CLSCTX_LOCAL_SERVER, CLSCTX_INPROC_HANDLER, 0};
+    static constexpr DWORD contexts[] = {CLSCTX_INPROC_SERVER, CLSCTX_ALL, CLSCTX_LOCAL_SERVER, CLSCTX_INPROC_HANDLER,
+        0};
     return contexts[input.pick(std::size(contexts))];
 }
 
@@ -90,21 +91,46 @@ private:
     void step()
     {
         switch (input_.pick(13)) {
-        case 0: registration("DllRegisterServer", true); break;
-        case 1: registration("DllUnregisterServer", false); break;
-        case 2: progid_lookup(); break;
-        case 3: create_from_text(); break;
-        case 4: class_object(); break;
-        case 5: factory_create(); break;
-        case 6: lock(); break;
-        case 7: release(); break;
-        case 8: check((can_unload() == S_OK) == (objects_.empty() && locks_ == 0),
-                      "the server may unload exactly when none of its objects is held and no lock is");
-                break;
-        case 9: call_picture(); break;
-        case 10: corrupt_registry(); break;
-        case 11: type_library_and_version(); break;
-        default: toggle_apartment(); break;
+        case 0:
+            registration("DllRegisterServer", true);
+            break;
+        case 1:
+            registration("DllUnregisterServer", false);
+            break;
+        case 2:
+            progid_lookup();
+            break;
+        case 3:
+            create_from_text();
+            break;
+        case 4:
+            class_object();
+            break;
+        case 5:
+            factory_create();
+            break;
+        case 6:
+            lock();
+            break;
+        case 7:
+            release();
+            break;
+        case 8:
+            check((can_unload() == S_OK) == (objects_.empty() && locks_ == 0),
+                "the server may unload exactly when none of its objects is held and no lock is");
+            break;
+        case 9:
+            call_picture();
+            break;
+        case 10:
+            corrupt_registry();
+            break;
+        case 11:
+            type_library_and_version();
+            break;
+        default:
+            toggle_apartment();
+            break;
         }
     }
 
@@ -126,7 +152,7 @@ private:
     void progid_lookup()
     {
         static const std::u16string progids[] = {u"VellumServer.vl_Picture", u"VellumServer.vl_Picture.1",
-                                                 u"vellumserver.VL_PICTURE", u"VellumServer.vl_Circle", u""};
+            u"vellumserver.VL_PICTURE", u"VellumServer.vl_Circle", u""};
         const size_t choice = input_.pick(std::size(progids) + 1);
         const std::u16string progid = choice < std::size(progids) ? progids[choice] : input_.text(48);
         CLSID clsid{};
@@ -144,8 +170,7 @@ private:
     void create_from_text()
     {
         static const std::u16string texts[] = {guid_text(vellum::server::CLSID_vl_Picture),
-                                               guid_text(vellum::server::CLSID_vl_Circle),
-                                               guid_text(vellum::server::LIBID_VellumServer)};
+            guid_text(vellum::server::CLSID_vl_Circle), guid_text(vellum::server::LIBID_VellumServer)};
         const size_t choice = input_.pick(std::size(texts) + 1);
         const std::u16string text = choice < std::size(texts) ? texts[choice] : input_.text(40);
         CLSID clsid{};
@@ -155,7 +180,7 @@ private:
             return;
         }
         keep(CoCreateInstance(clsid, outer(), context_of(input_), interface_of(input_), put_object()),
-             "CoCreateInstance");
+            "CoCreateInstance");
     }
 
     void class_object()
@@ -204,7 +229,7 @@ private:
         using GetClassObject = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
         const auto get = reinterpret_cast<GetClassObject>(vellum::fuzz::server_entry_point("DllGetClassObject"));
         check(get(vellum::server::CLSID_vl_Picture, IID_IClassFactory, factory.put_void()) == S_OK,
-              "DllGetClassObject gives the picture's class object");
+            "DllGetClassObject gives the picture's class object");
         check(factory->LockServer(FALSE) == S_OK, "LockServer succeeds");
         --locks_;
     }
@@ -226,15 +251,15 @@ private:
         }
         ComPtr<::_vl_Picture> picture;
         if (FAILED(objects_[input_.pick(objects_.size())]->QueryInterface(vellum::server::IID__vl_Picture,
-                                                                           picture.put_void()))) {
+                picture.put_void()))) {
             return;
         }
         VARIANT_BOOL dirty = VARIANT_FALSE;
         check(picture->SetDirty() == S_OK && picture->IsDirty(&dirty) == S_OK && dirty == VARIANT_TRUE,
-              "a picture made by a client is a picture");
+            "a picture made by a client is a picture");
         ComPtr<::_vl_Circle> circle;
-        const HRESULT made = picture->NewCircle(input_.number<float>(), input_.number<float>(), input_.number<float>(),
-                                                circle.put());
+        const HRESULT made =
+            picture->NewCircle(input_.number<float>(), input_.number<float>(), input_.number<float>(), circle.put());
         check(is_standard_result(made), "NewCircle answers a standard result");
     }
 
@@ -292,21 +317,21 @@ private:
         const HRESULT found = library.GetTypeInfo(index, type.put());
         check(found == (index < count ? S_OK : TYPE_E_ELEMENTNOTFOUND), "GetTypeInfo answers by the count");
         static const GUID* const guids[] = {&vellum::server::IID__vl_Picture, &vellum::server::CLSID_vl_Circle,
-                                            &vellum::server::LIBID_VellumServer, &IID_IDispatch};
+            &vellum::server::LIBID_VellumServer, &IID_IDispatch};
         ComPtr<ITypeInfo> of_guid;
         const HRESULT by_guid = library.GetTypeInfoOfGuid(*guids[input_.pick(std::size(guids))], of_guid.put());
         check(is_standard_result(by_guid) && SUCCEEDED(by_guid) == (of_guid != nullptr),
-              "GetTypeInfoOfGuid answers a standard result, and an object exactly on success");
+            "GetTypeInfoOfGuid answers a standard result, and an object exactly on success");
         TLIBATTR* attributes = nullptr;
         check(library.GetLibAttr(&attributes) == S_OK && attributes->guid == vellum::server::LIBID_VellumServer,
-              "the library's attributes name it");
+            "the library's attributes name it");
         library.ReleaseTLibAttr(attributes);
         const INT documented = static_cast<INT>(index) - 1;
         BSTR name = nullptr;
         const HRESULT named = library.GetDocumentation(documented, &name, nullptr, nullptr, nullptr);
         check(named == (documented < static_cast<INT>(count) ? S_OK : TYPE_E_ELEMENTNOTFOUND) &&
                   (named != S_OK || SysStringLen(name) > 0),
-              "every entry and the library itself have a name");
+            "every entry and the library itself have a name");
         SysFreeString(name);
     }
 

@@ -11,10 +11,25 @@ namespace {
 // Values at the edges of the conversions: halves that round to even, the
 // ends of the 16-bit, 32-bit and single ranges, and what is not a number.
 constexpr std::array<double, 20> edge_numbers = {
-    0.0, -0.0, 0.5, 1.5, 2.5, -1.0,
-    32767.5, -32768.5, 65535.0, 2147483647.5, -2147483648.5, 4294967295.0, 4294967296.0,
-    3.4028234663852886e38, 3.4028235677973366e38, 1e39, 1e-46,
-    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    0.0,
+    -0.0,
+    0.5,
+    1.5,
+    2.5,
+    -1.0,
+    32767.5,
+    -32768.5,
+    65535.0,
+    2147483647.5,
+    -2147483648.5,
+    4294967295.0,
+    4294967296.0,
+    3.4028234663852886e38,
+    3.4028235677973366e38,
+    1e39,
+    1e-46,
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(),
     -std::numeric_limits<double>::infinity(),
 };
 
@@ -67,12 +82,18 @@ std::u16string file_name(const testing::ScratchFolder& folder, uint8_t choice)
 com::Variant file_argument(ByteReader& input, const ArgumentRules& rules, uint8_t kind)
 {
     switch (kind % 6) {
-    case 0: return com::Variant();
-    case 1: return raw(VT_NULL, 0);
-    case 2: return error_value(input);
-    case 3: return object(input, rules, VT_DISPATCH);
-    case 4: return object(input, rules, VT_UNKNOWN);
-    default: return com::Variant(std::u16string_view(file_name(*rules.files, input.byte())));
+    case 0:
+        return com::Variant();
+    case 1:
+        return raw(VT_NULL, 0);
+    case 2:
+        return error_value(input);
+    case 3:
+        return object(input, rules, VT_DISPATCH);
+    case 4:
+        return object(input, rules, VT_UNKNOWN);
+    default:
+        return com::Variant(std::u16string_view(file_name(*rules.files, input.byte())));
     }
 }
 
@@ -102,20 +123,34 @@ com::Variant ArgumentList::value(ByteReader& input, const ArgumentRules& rules, 
         return file_argument(input, rules, kind);
     }
     switch ((kind & 0x7F) % 14) {
-    case 0: return com::Variant();
-    case 1: return raw(VT_NULL, 0);
-    case 2: return com::Variant(input.number<int16_t>());
-    case 3: return com::Variant(input.number<int32_t>());
-    case 4: return com::Variant(std::bit_cast<float>(input.number<uint32_t>()));
-    case 5: return com::Variant(std::bit_cast<double>(input.number<uint64_t>()));
-    case 6: return raw(VT_BOOL, input.number<uint16_t>()); // any 16 bits, not only -1 and 0
-    case 7: return text(input);
-    case 8: return object(input, rules, VT_DISPATCH);
-    case 9: return error_value(input);
-    case 10: return raw(other_integers[input.pick(other_integers.size())], input.number<uint64_t>());
-    case 11: return object(input, rules, VT_UNKNOWN);
-    case 12: return raw(unsupported[input.pick(unsupported.size())], input.number<uint64_t>());
-    default: return edge_number(input);
+    case 0:
+        return com::Variant();
+    case 1:
+        return raw(VT_NULL, 0);
+    case 2:
+        return com::Variant(input.number<int16_t>());
+    case 3:
+        return com::Variant(input.number<int32_t>());
+    case 4:
+        return com::Variant(std::bit_cast<float>(input.number<uint32_t>()));
+    case 5:
+        return com::Variant(std::bit_cast<double>(input.number<uint64_t>()));
+    case 6:
+        return raw(VT_BOOL, input.number<uint16_t>()); // any 16 bits, not only -1 and 0
+    case 7:
+        return text(input);
+    case 8:
+        return object(input, rules, VT_DISPATCH);
+    case 9:
+        return error_value(input);
+    case 10:
+        return raw(other_integers[input.pick(other_integers.size())], input.number<uint64_t>());
+    case 11:
+        return object(input, rules, VT_UNKNOWN);
+    case 12:
+        return raw(unsupported[input.pick(unsupported.size())], input.number<uint64_t>());
+    default:
+        return edge_number(input);
     }
 }
 

@@ -36,10 +36,9 @@ const vellum::testing::ScratchFolder& scratch()
     return folder;
 }
 
-constexpr std::array<float, 10> special_floats = {
-    std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-    std::numeric_limits<float>::denorm_min(), 0.0f, -0.0f, 1e20f, -1e20f};
+constexpr std::array<float, 10> special_floats = {std::numeric_limits<float>::quiet_NaN(),
+    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(),
+    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::denorm_min(), 0.0f, -0.0f, 1e20f, -1e20f};
 
 float coordinate(ByteReader& input)
 {

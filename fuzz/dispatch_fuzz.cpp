@@ -45,9 +45,8 @@ constexpr size_t max_targets = 16;
 constexpr size_t max_arguments = 10;
 constexpr size_t max_names = 4;
 
-constexpr std::array<const MemberTable*, 5> tables = {
-    &vellum::server::picture_members, &vellum::server::circle_members, &vellum::server::ellipse_members,
-    &vellum::server::line_members, &vellum::server::rectangle_members};
+constexpr std::array<const MemberTable*, 5> tables = {&vellum::server::picture_members, &vellum::server::circle_members,
+    &vellum::server::ellipse_members, &vellum::server::line_members, &vellum::server::rectangle_members};
 
 // The members that keep an object: a picture's canvas and selection, a
 // shape's canvas. The picture's file members.
@@ -57,12 +56,11 @@ constexpr DISPID canvas_dispid = 0x40030000;
 constexpr DISPID data_load_dispid = 0x60030003;
 constexpr DISPID data_save_dispid = 0x60030004;
 
-constexpr std::array<HRESULT, 14> invoke_results = {
-    S_OK, E_INVALIDARG, E_OUTOFMEMORY, DISP_E_UNKNOWNINTERFACE, DISP_E_MEMBERNOTFOUND, DISP_E_PARAMNOTFOUND,
-    DISP_E_TYPEMISMATCH, DISP_E_NONAMEDARGS, DISP_E_BADVARTYPE, DISP_E_EXCEPTION, DISP_E_OVERFLOW,
-    DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL, DISP_E_NOTACOLLECTION};
+constexpr std::array<HRESULT, 14> invoke_results = {S_OK, E_INVALIDARG, E_OUTOFMEMORY, DISP_E_UNKNOWNINTERFACE,
+    DISP_E_MEMBERNOTFOUND, DISP_E_PARAMNOTFOUND, DISP_E_TYPEMISMATCH, DISP_E_NONAMEDARGS, DISP_E_BADVARTYPE,
+    DISP_E_EXCEPTION, DISP_E_OVERFLOW, DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL, DISP_E_NOTACOLLECTION};
 constexpr std::array<HRESULT, 5> lookup_results = {S_OK, DISP_E_UNKNOWNNAME, E_INVALIDARG, DISP_E_UNKNOWNINTERFACE,
-                                                   E_OUTOFMEMORY};
+    E_OUTOFMEMORY};
 
 constexpr IID other_iid{0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr DISPID dispid_marker = 0x5A5A5A5A;
@@ -89,7 +87,7 @@ const MemberTable* table_of(IDispatch& object)
 const Member* first_member(const MemberTable& table, DISPID dispid)
 {
     const auto found = std::find_if(table.members.begin(), table.members.end(),
-                                    [&](const Member& member) { return member.dispid == dispid; });
+        [&](const Member& member) { return member.dispid == dispid; });
     return found == table.members.end() ? nullptr : &*found;
 }
 
@@ -104,40 +102,39 @@ bool has_parameter(const MemberTable& table, std::u16string_view member, std::u1
 
 bool names_member(const MemberTable& table, std::u16string_view name, DISPID dispid)
 {
-    return std::any_of(table.members.begin(), table.members.end(), [&](const Member& member) {
-        return member.dispid == dispid && vellum::server::same_name(member.name, name);
-    });
+    return std::any_of(table.members.begin(), table.members.end(),
+        [&](const Member& member) { return member.dispid == dispid && vellum::server::same_name(member.name, name); });
 }
 
 std::u16string upper_case(std::u16string_view name)
 {
     std::u16string upper(name);
     std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; });
+        [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; });
     return upper;
 }
 
 // The laws of a finished name lookup; its first identifier, or
 // DISPID_UNKNOWN.
 DISPID checked_lookup(const MemberTable& table, const std::vector<std::u16string>& names, bool names_given,
-                      const std::vector<DISPID>& dispids, HRESULT result)
+    const std::vector<DISPID>& dispids, HRESULT result)
 {
     check(is_one_of(result, lookup_results), "a name lookup gives a standard result");
     const bool filled = names_given && !names.empty() && (result == S_OK || result == DISP_E_UNKNOWNNAME);
     if (!filled) {
         check(std::all_of(dispids.begin(), dispids.end(), [](DISPID id) { return id == dispid_marker; }),
-              "a lookup that finds nothing leaves the identifiers alone");
+            "a lookup that finds nothing leaves the identifiers alone");
         return DISPID_UNKNOWN;
     }
     const bool all_found = std::none_of(dispids.begin(), dispids.end(), [](DISPID id) { return id == DISPID_UNKNOWN; });
     check((result == S_OK) == all_found, "a lookup succeeds exactly when it finds every name");
     check(std::none_of(dispids.begin(), dispids.end(), [](DISPID id) { return id == dispid_marker; }),
-          "a lookup gives every name an identifier");
+        "a lookup gives every name an identifier");
     check(dispids[0] == DISPID_UNKNOWN || names_member(table, names[0], dispids[0]),
-          "a member found is a member of that name");
+        "a member found is a member of that name");
     for (size_t i = 1; i < names.size(); ++i) {
         check(dispids[i] == DISPID_UNKNOWN || has_parameter(table, names[0], names[i], dispids[i]),
-              "a parameter found is the member's parameter at that position");
+            "a parameter found is the member's parameter at that position");
     }
     return dispids[0];
 }
@@ -145,7 +142,7 @@ DISPID checked_lookup(const MemberTable& table, const std::vector<std::u16string
 // The laws of a finished Invoke that had its EXCEPINFO, result and
 // argument error (each null when the call was given none).
 void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& exception_marker, const VARIANT* value,
-                  const VARIANT& value_marker, const UINT* argument_error, UINT argument_count)
+    const VARIANT& value_marker, const UINT* argument_error, UINT argument_count)
 {
     check(is_one_of(result, invoke_results), "Invoke gives a standard result");
     if (exception != nullptr && result == DISP_E_EXCEPTION) {
@@ -160,7 +157,7 @@ void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& excepti
         SysFreeString(exception->bstrHelpFile);
     } else if (exception != nullptr) {
         check(std::memcmp(exception, &exception_marker, sizeof(EXCEPINFO)) == 0,
-              "the EXCEPINFO is touched only for DISP_E_EXCEPTION");
+            "the EXCEPINFO is touched only for DISP_E_EXCEPTION");
     }
     if (value != nullptr && FAILED(result)) {
         check(std::memcmp(value, &value_marker, sizeof(VARIANT)) == 0, "a failed call gives no result");
@@ -168,9 +165,9 @@ void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& excepti
     if (value != nullptr && SUCCEEDED(result) && std::memcmp(value, &value_marker, sizeof(VARIANT)) != 0) {
         constexpr std::array<VARTYPE, 7> result_types = {VT_R4, VT_I2, VT_BOOL, VT_UI4, VT_I4, VT_BSTR, VT_DISPATCH};
         check(std::find(result_types.begin(), result_types.end(), value->vt) != result_types.end(),
-              "a result has a member's result type");
+            "a result has a member's result type");
         check(value->vt != VT_BOOL || value->boolVal == VARIANT_TRUE || value->boolVal == VARIANT_FALSE,
-              "a boolean result is -1 or 0");
+            "a boolean result is -1 or 0");
     }
     if (argument_error != nullptr && *argument_error != argument_error_marker) {
         check(FAILED(result) && result != DISP_E_EXCEPTION, "only an argument fault sets the argument error");
@@ -184,7 +181,7 @@ void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& excepti
 // and is the client's doing: such members get only the host, and the
 // picture's selection the shapes too, which it keeps by their core.
 std::vector<IDispatch*> allowed_objects(const std::vector<com::ComPtr<IDispatch>>& targets, bool target_is_picture,
-                                        DISPID dispid, IDispatch* host)
+    DISPID dispid, IDispatch* host)
 {
     std::vector<IDispatch*> objects{host};
     const bool keeps_it = target_is_picture ? dispid == initialize_dispid : dispid == canvas_dispid;
@@ -219,10 +216,11 @@ public:
         com::ComPtr<_vl_Ellipse> ellipse;
         com::ComPtr<_vl_Line> line;
         com::ComPtr<_vl_Rectangle> rectangle;
-        check(early->NewCircle(100, 200, 50, circle.put()) == S_OK && early->NewEllipse(0, 0, 40, 20, ellipse.put()) == S_OK &&
+        check(early->NewCircle(100, 200, 50, circle.put()) == S_OK &&
+                  early->NewEllipse(0, 0, 40, 20, ellipse.put()) == S_OK &&
                   early->NewLine(-10, 5, 300, 90, line.put()) == S_OK &&
                   early->NewRectangle(30, 30, 10, 10, rectangle.put()) == S_OK,
-              "the factories make shapes");
+            "the factories make shapes");
         targets_.push_back(circle.query<IDispatch>());
         targets_.push_back(ellipse.query<IDispatch>());
         targets_.push_back(line.query<IDispatch>());
@@ -261,7 +259,7 @@ private:
             return std::u16string(own.name);
         case 2:
             return own.parameters.size() == 0 ? std::u16string(own.name)
-                                               : std::u16string(own.parameters[input_.pick(own.parameters.size())].name);
+                                              : std::u16string(own.parameters[input_.pick(own.parameters.size())].name);
         case 3:
             return std::u16string(other.name);
         case 4:
@@ -292,9 +290,9 @@ private:
         const uint8_t quirk = input_.byte();
         const bool names_given = quirk != 0xFF;
         const bool dispids_given = quirk != 0xFE;
-        const HRESULT result = targets_[target]->GetIDsOfNames(
-            quirk == 0xFD ? other_iid : IID_NULL, names_given ? pointers.data() : nullptr,
-            static_cast<UINT>(names.size()), 0, dispids_given ? dispids.data() : nullptr);
+        const HRESULT result = targets_[target]->GetIDsOfNames(quirk == 0xFD ? other_iid : IID_NULL,
+            names_given ? pointers.data() : nullptr, static_cast<UINT>(names.size()), 0,
+            dispids_given ? dispids.data() : nullptr);
         return checked_lookup(table, names, names_given && dispids_given && quirk != 0xFD, dispids, result);
     }
 
@@ -335,9 +333,9 @@ private:
     // Mostly what the member of that identifier is; any 16 bits at times.
     WORD chosen_flags(const Member* member)
     {
-        constexpr std::array<WORD, 6> flags = {
-            DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF,
-            DISPATCH_METHOD | DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF};
+        constexpr std::array<WORD, 6> flags = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT,
+            DISPATCH_PROPERTYPUTREF, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+            DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF};
         const size_t choice = input_.pick(flags.size() + 3);
         if (choice < flags.size()) {
             return flags[choice];
@@ -367,7 +365,8 @@ private:
         switch (input_.pick(8)) {
         case 4:
             named.resize(input_.pick(argument_count + 1));
-            std::generate(named.begin(), named.end(), [&] { return static_cast<DISPID>(input_.pick(argument_count + 1)); });
+            std::generate(named.begin(), named.end(),
+                [&] { return static_cast<DISPID>(input_.pick(argument_count + 1)); });
             break;
         case 5:
             named.resize(input_.pick(argument_count + 1));
@@ -419,16 +418,15 @@ private:
         VARIANT value = value_marker;
         UINT argument_error = argument_error_marker;
 
-        const HRESULT result = targets_[target]->Invoke(
-            dispid, quirk == 0xFD ? other_iid : IID_NULL, 0, flags, quirk == 0xFC ? nullptr : &parameters,
-            quirk == 0xFB ? nullptr : &value, quirk == 0xFA ? nullptr : &exception,
-            quirk == 0xF9 ? nullptr : &argument_error);
+        const HRESULT result = targets_[target]->Invoke(dispid, quirk == 0xFD ? other_iid : IID_NULL, 0, flags,
+            quirk == 0xFC ? nullptr : &parameters, quirk == 0xFB ? nullptr : &value,
+            quirk == 0xFA ? nullptr : &exception, quirk == 0xF9 ? nullptr : &argument_error);
 
         check_invoke(result, quirk == 0xFA ? nullptr : &exception, exception_marker, quirk == 0xFB ? nullptr : &value,
-                     value_marker, quirk == 0xF9 ? nullptr : &argument_error, arguments.size());
+            value_marker, quirk == 0xF9 ? nullptr : &argument_error, arguments.size());
         check(arguments.size() == 0 ||
                   std::memcmp(arguments_before.data(), arguments.data(), arguments.size() * sizeof(VARIANT)) == 0,
-              "Invoke leaves its arguments as they were");
+            "Invoke leaves its arguments as they were");
         if (SUCCEEDED(result) && std::memcmp(&value, &value_marker, sizeof value) != 0) {
             if (value.vt == VT_DISPATCH) {
                 keep(value.pdispVal);

@@ -72,13 +72,13 @@ HRESULT HostDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_count, LC
     return S_OK;
 }
 
-HRESULT HostDispatch::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result,
-                             EXCEPINFO* exception, UINT*) noexcept
+HRESULT HostDispatch::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+    UINT*) noexcept
 {
     check(parameters != nullptr && (parameters->cArgs == 0 || parameters->rgvarg != nullptr) &&
               parameters->cNamedArgs <= parameters->cArgs &&
               (parameters->cNamedArgs == 0 || parameters->rgdispidNamedArgs != nullptr),
-          "the server's call parameters are well-formed");
+        "the server's call parameters are well-formed");
     for (UINT i = 0; i < parameters->cArgs; ++i) {
         read_argument(parameters->rgvarg[i]);
     }

@@ -60,17 +60,18 @@ public:
     {
         std::promise<void> ready;
         thread_ = std::thread([&, stop = stop_, picture_streams] {
-            check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_OK, "the picture's thread enters an apartment");
+            check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_OK,
+                "the picture's thread enters an apartment");
             {
                 ComPtr<IDispatch> picture;
                 check(CoCreateInstance(vellum::server::CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                       picture.put_void()) == S_OK,
-                      "the registered picture is made");
+                          picture.put_void()) == S_OK,
+                    "the registered picture is made");
                 ComPtr<_vl_Picture> early;
                 ComPtr<_vl_Circle> circle;
                 check(picture->QueryInterface(vellum::server::IID__vl_Picture, early.put_void()) == S_OK &&
                           early->NewCircle(10, 20, 5, circle.put()) == S_OK,
-                      "the picture draws a circle");
+                    "the picture draws a circle");
                 for (size_t i = 0; i < picture_streams; ++i) {
                     streams_.push_back(marshalled(picture.get()));
                 }
@@ -108,7 +109,7 @@ private:
     {
         ComPtr<IStream> stream;
         check(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, object, stream.put()) == S_OK,
-              "an object is marshalled");
+            "an object is marshalled");
         return stream;
     }
 
@@ -121,20 +122,23 @@ const IID& interface_of(ByteReader& input)
 {
     static const IID unknown_iid{0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
     static const IID* const iids[] = {&IID_IDispatch, &IID_IUnknown, &vellum::server::IID__vl_Picture,
-                                      &vellum::server::IID__vl_Circle, &vellum::server::IID__vl_Line, &unknown_iid};
+        &vellum::server::IID__vl_Circle, &vellum::server::IID__vl_Line, &unknown_iid};
     return *iids[input.pick(std::size(iids))];
 }
 
 // The names looked up on a proxy: the picture's and the circle's members
 // and one neither has.
-constexpr std::array<const char16_t*, 16> member_names{
-    u"NewCircle", u"NewLine", u"ObjectAt", u"IsDirty", u"SetDirty", u"Redraw", u"FileName", u"SelectedObject",
-    u"RemoveSelectedObject", u"Cx", u"Radius", u"DrawWidth", u"ForeColor", u"Serialization", u"IsAt", u"Missing"};
+constexpr std::array<const char16_t*, 16> member_names{u"NewCircle", u"NewLine", u"ObjectAt", u"IsDirty", u"SetDirty",
+    u"Redraw", u"FileName", u"SelectedObject", u"RemoveSelectedObject", u"Cx", u"Radius", u"DrawWidth", u"ForeColor",
+    u"Serialization", u"IsAt", u"Missing"};
 
 class Session {
 public:
     Session(ByteReader& input, const vellum::testing::ScratchFolder& scratch)
-        : input_(input), scratch_(scratch), thread_(1 + input.pick(3)), event_(CreateEventW(nullptr, input.pick(2), FALSE, nullptr))
+        : input_(input)
+        , scratch_(scratch)
+        , thread_(1 + input.pick(3))
+        , event_(CreateEventW(nullptr, input.pick(2), FALSE, nullptr))
     {
         for (ComPtr<IStream>& stream : thread_.streams()) {
             streams_.push_back(std::move(stream));
@@ -164,14 +168,28 @@ private:
     {
         switch (input_.pick(10)) {
         case 0:
-        case 1: unmarshal(); break;
-        case 2: corrupt_stream(); break;
-        case 3: release_data(); break;
+        case 1:
+            unmarshal();
+            break;
+        case 2:
+            corrupt_stream();
+            break;
+        case 3:
+            release_data();
+            break;
         case 4:
-        case 5: invoke(); break;
-        case 6: early_bound(); break;
-        case 7: marshal_again(); break;
-        case 8: wait(); break;
+        case 5:
+            invoke();
+            break;
+        case 6:
+            early_bound();
+            break;
+        case 7:
+            marshal_again();
+            break;
+        case 8:
+            wait();
+            break;
         default:
             if (input_.pick(8) == 0) {
                 thread_.stop();
@@ -207,7 +225,7 @@ private:
             rewind(*stream);
             ComPtr<IUnknown> again;
             check(CoUnmarshalInterface(stream, IID_IUnknown, again.put_void()) == CO_E_OBJNOTCONNECTED,
-                  "marshal data is read once");
+                "marshal data is read once");
         }
     }
 
@@ -236,18 +254,18 @@ private:
         }
         ULONG written = 0;
         check(stream->Write(bytes.data(), static_cast<ULONG>(count), &written) == S_OK && written == count,
-              "a memory stream takes what it is given");
+            "a memory stream takes what it is given");
         rewind(*stream);
         std::array<uint8_t, 16> head{};
         ULONG read = 0;
         check(stream->Read(head.data(), static_cast<ULONG>(head.size()), &read) == S_OK && read <= head.size(),
-              "a memory stream reads what it has");
+            "a memory stream reads what it has");
         rewind(*stream);
         ComPtr<IUnknown> object;
         const HRESULT result = CoUnmarshalInterface(stream, interface_of(input_), object.put_void());
         check(result == S_OK || result == E_NOINTERFACE || result == RPC_E_INVALID_OBJREF ||
                   result == CO_E_OBJNOTCONNECTED || result == RPC_E_DISCONNECTED,
-              "marshal data that was tampered with reads as an object or is refused");
+            "marshal data that was tampered with reads as an object or is refused");
         check(read == head.size() || result == RPC_E_INVALID_OBJREF, "too few bytes are not marshal data");
         if (object != nullptr) {
             proxies_.push_back(std::move(object));
@@ -295,10 +313,10 @@ private:
         } else {
             LPOLESTR names[] = {const_cast<LPOLESTR>(member_names[input_.pick(member_names.size())])};
             check_result(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid),
-                         "GetIDsOfNames answers a standard result");
+                "GetIDsOfNames answers a standard result");
         }
         static constexpr WORD flags[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT,
-                                         DISPATCH_PROPERTYPUTREF, DISPATCH_METHOD | DISPATCH_PROPERTYGET};
+            DISPATCH_PROPERTYPUTREF, DISPATCH_METHOD | DISPATCH_PROPERTYGET};
         const WORD flag = flags[input_.pick(std::size(flags))];
         // The host's object is the only one given: the server keeps what
         // it is given as a canvas or selection, and one of its own objects
@@ -314,7 +332,7 @@ private:
         EXCEPINFO exception{};
         UINT argument_error = 0;
         const HRESULT answer = object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flag, &parameters,
-                                              reinterpret_cast<VARIANT*>(&result), &exception, &argument_error);
+            reinterpret_cast<VARIANT*>(&result), &exception, &argument_error);
         check_result(answer, "Invoke answers a standard result");
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrDescription);
@@ -353,14 +371,30 @@ private:
         ComPtr<_vl_Circle> circle;
         HRESULT result = S_OK;
         switch (input_.pick(8)) {
-        case 0: result = picture.IsDirty(&flag); break;
-        case 1: result = picture.SetDirty(); break;
-        case 2: result = picture.NewCircle(coordinate(), coordinate(), coordinate(), circle.put()); break;
-        case 3: result = picture.ObjectAt(coordinate(), coordinate(), found.put()); break;
-        case 4: result = picture.get_FileName(text.put()); break;
-        case 5: result = picture.Initialize(input_.pick(2) == 0 ? nullptr : host_.get()); break;
-        case 6: result = picture.Redraw(); break;
-        default: result = picture.RemoveSelectedObject(); break;
+        case 0:
+            result = picture.IsDirty(&flag);
+            break;
+        case 1:
+            result = picture.SetDirty();
+            break;
+        case 2:
+            result = picture.NewCircle(coordinate(), coordinate(), coordinate(), circle.put());
+            break;
+        case 3:
+            result = picture.ObjectAt(coordinate(), coordinate(), found.put());
+            break;
+        case 4:
+            result = picture.get_FileName(text.put());
+            break;
+        case 5:
+            result = picture.Initialize(input_.pick(2) == 0 ? nullptr : host_.get());
+            break;
+        case 6:
+            result = picture.Redraw();
+            break;
+        default:
+            result = picture.RemoveSelectedObject();
+            break;
         }
         check_result(result, "an early-bound call answers a standard result");
         if (circle != nullptr) {
@@ -378,13 +412,27 @@ private:
         BStr text;
         HRESULT result = S_OK;
         switch (input_.pick(7)) {
-        case 0: result = circle.put_DrawWidth(input_.number<SHORT>()); break;
-        case 1: result = circle.get_DrawWidth(&width); break;
-        case 2: result = circle.put_ForeColor(input_.number<OLE_COLOR>()); break;
-        case 3: result = circle.get_Serialization(text.put()); break;
-        case 4: result = circle.put_Serialization(BStr(input_.text(24)).get()); break;
-        case 5: result = circle.IsAt(coordinate(), coordinate(), &at); break;
-        default: result = circle.putref_Canvas(input_.pick(2) == 0 ? nullptr : host_.get()); break;
+        case 0:
+            result = circle.put_DrawWidth(input_.number<SHORT>());
+            break;
+        case 1:
+            result = circle.get_DrawWidth(&width);
+            break;
+        case 2:
+            result = circle.put_ForeColor(input_.number<OLE_COLOR>());
+            break;
+        case 3:
+            result = circle.get_Serialization(text.put());
+            break;
+        case 4:
+            result = circle.put_Serialization(BStr(input_.text(24)).get());
+            break;
+        case 5:
+            result = circle.IsAt(coordinate(), coordinate(), &at);
+            break;
+        default:
+            result = circle.putref_Canvas(input_.pick(2) == 0 ? nullptr : host_.get());
+            break;
         }
         check_result(result, "an early-bound call answers a standard result");
     }
@@ -410,7 +458,7 @@ private:
         }
         ComPtr<IUnknown> object;
         check_result(CoGetInterfaceAndReleaseStream(stream, IID_IUnknown, object.put_void()),
-                     "CoGetInterfaceAndReleaseStream answers a standard result");
+            "CoGetInterfaceAndReleaseStream answers a standard result");
         ComPtr<IUnknown> identity;
         proxy->QueryInterface(IID_IUnknown, identity.put_void());
         check(object == nullptr || object.get() == identity.get(), "an object keeps one identity in an apartment");
@@ -419,9 +467,14 @@ private:
     void wait()
     {
         switch (input_.pick(3)) {
-        case 0: SetEvent(event_); break;
-        case 1: ResetEvent(event_); break;
-        default: break;
+        case 0:
+            SetEvent(event_);
+            break;
+        case 1:
+            ResetEvent(event_);
+            break;
+        default:
+            break;
         }
         HANDLE handles[] = {event_};
         DWORD index = 99;

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         check(same(name_bytes, name) && same(value_bytes, value) && same(rest_bytes, rest),
-              "both kinds of text give the same parts");
+            "both kinds of text give the same parts");
         check(rest.size() < before.size(), "each token shortens the text");
         check(inside(name, before) && inside(value, before) && inside(rest, before), "parts are views into the text");
         check(name.empty() || (name.front() != u' ' && name.back() != u' '), "the name is trimmed");

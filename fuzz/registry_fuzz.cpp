@@ -50,15 +50,15 @@ void check_through_functions(const std::string& path, const RegistryKey* top)
     const size_t expected = root == top->children().end() ? 0 : root->second->children().size();
     WCHAR name[256];
     DWORD index = 0;
-    for (DWORD size = 256; RegEnumKeyExW(classes, index, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-         size = 256) {
+    for (DWORD size = 256;
+         RegEnumKeyExW(classes, index, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS; size = 256) {
         ++index;
     }
     check(index == expected, "the functions list the keys the file holds");
     const std::u16string data = u"fuzz";
     check(RegSetValueExW(classes, u"Fuzz.Value", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                         static_cast<DWORD>((data.size() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS,
-          "a value is set in a file that reads");
+              static_cast<DWORD>((data.size() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS,
+        "a value is set in a file that reads");
     RegCloseKey(classes);
     RegistryKey changed;
     check(vellum::platform::read_registry(path, changed) == ERROR_SUCCESS, "the changed file reads");
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegistryKey rewritten;
     check(vellum::platform::read_registry(path, rewritten) == ERROR_SUCCESS &&
               vellum::platform::format_registry(rewritten) == written,
-          "the replaced file holds the written text");
+        "the replaced file holds the written text");
     check_through_functions(path, &first);
     return 0;
 }

@@ -26,10 +26,14 @@ using vellum::fuzz::check;
 std::shared_ptr<vellum::vl_Shape> new_shape(uint8_t choice)
 {
     switch (choice % 4) {
-    case 0: return std::make_shared<vellum::vl_Circle>();
-    case 1: return std::make_shared<vellum::vl_Line>();
-    case 2: return std::make_shared<vellum::vl_Rectangle>();
-    default: return std::make_shared<vellum::vl_Ellipse>();
+    case 0:
+        return std::make_shared<vellum::vl_Circle>();
+    case 1:
+        return std::make_shared<vellum::vl_Line>();
+    case 2:
+        return std::make_shared<vellum::vl_Rectangle>();
+    default:
+        return std::make_shared<vellum::vl_Ellipse>();
     }
 }
 

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/byte_reader.h"
-#include "fuzz/fuzz_check.h"
 #include "com/bstr.h"
 #include "com/com_ptr.h"
 #include "com/live_objects.h"
+#include "fuzz/byte_reader.h"
+#include "fuzz/fuzz_check.h"
 #include "server/type_library.h"
 
 namespace {
@@ -46,7 +46,7 @@ void check_member(ITypeInfo& type, UINT index, UINT function_count, ByteReader& 
     }
     const MEMBERID id = function->memid;
     check(function->cParams >= 0 && (function->cParams == 0 || function->lprgelemdescParam != nullptr),
-          "a member's parameters are there");
+        "a member's parameters are there");
     type.ReleaseFuncDesc(function);
 
     const UINT room = input.byte() % 12;
@@ -62,7 +62,7 @@ void check_member(ITypeInfo& type, UINT index, UINT function_count, ByteReader& 
         BStr documented;
         check(type.GetDocumentation(id, documented.put(), nullptr, nullptr, nullptr) == S_OK &&
                   documented.view() == std::u16string_view(names[0], SysStringLen(names[0])),
-              "a member's documentation names it as GetNames does");
+            "a member's documentation names it as GetNames does");
     }
     for (UINT i = 0; i < count; ++i) {
         SysFreeString(names[i]);
@@ -95,7 +95,7 @@ void step(ITypeInfo& type, const TYPEATTR& attributes, ByteReader& input)
         const HRESULT hr = type.GetDocumentation(member_id(input), name.put(), doc.put(), &context, file.put());
         if (FAILED(hr)) {
             check(name.get() == nullptr && doc.get() == nullptr && file.get() == nullptr,
-                  "a failed GetDocumentation leaves its out-pointers null");
+                "a failed GetDocumentation leaves its out-pointers null");
         }
         break;
     }
@@ -114,10 +114,9 @@ void step(ITypeInfo& type, const TYPEATTR& attributes, ByteReader& input)
         INT flags = 0;
         const HRESULT hr = type.GetRefTypeOfImplType(index, &reference);
         check(SUCCEEDED(type.GetImplTypeFlags(index, &flags)) == (index < attributes.cImplTypes),
-              "an implemented type within the count has flags");
+            "an implemented type within the count has flags");
         // A class names its interfaces; an interface names its base, IDispatch of the standard library.
-        check(SUCCEEDED(hr) == (index < attributes.cImplTypes),
-              "a class's implemented type has a reference");
+        check(SUCCEEDED(hr) == (index < attributes.cImplTypes), "a class's implemented type has a reference");
         if (SUCCEEDED(hr)) {
             ComPtr<ITypeInfo> referenced;
             check(type.GetRefTypeInfo(reference, referenced.put()) == S_OK, "a reference given out resolves");

@@ -28,17 +28,24 @@ namespace {
 using vellum::fuzz::ByteReader;
 using vellum::fuzz::check;
 
-constexpr std::array<VARTYPE, 19> supported = {VT_EMPTY, VT_NULL, VT_I1,  VT_UI1, VT_I2,   VT_UI2,      VT_I4,
-                                               VT_UI4,   VT_I8,   VT_UI8, VT_INT, VT_UINT, VT_R4,       VT_R8,
-                                               VT_BOOL,  VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR};
+constexpr std::array<VARTYPE, 19> supported = {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8,
+    VT_UI8, VT_INT, VT_UINT, VT_R4, VT_R8, VT_BOOL, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR};
 // Types the platform does not convert, and nonsense.
 constexpr std::array<VARTYPE, 5> unsupported = {VT_CY, VT_DATE, VT_VARIANT, VT_DECIMAL, 0x0FFF};
 
 bool is_integer_type(VARTYPE type)
 {
     switch (type) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
-    case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
         return true;
     default:
         return false;
@@ -56,16 +63,26 @@ struct Whole {
 Whole whole_of(const VARIANT& value)
 {
     switch (value.vt) {
-    case VT_I1: return {true, static_cast<int8_t>(value.cVal), 0};
-    case VT_I2: return {true, value.iVal, 0};
-    case VT_I4: return {true, value.lVal, 0};
-    case VT_INT: return {true, value.intVal, 0};
-    case VT_I8: return {true, value.llVal, 0};
-    case VT_UI1: return {false, 0, value.bVal};
-    case VT_UI2: return {false, 0, value.uiVal};
-    case VT_UI4: return {false, 0, value.ulVal};
-    case VT_UINT: return {false, 0, value.uintVal};
-    default: return {false, 0, value.ullVal};
+    case VT_I1:
+        return {true, static_cast<int8_t>(value.cVal), 0};
+    case VT_I2:
+        return {true, value.iVal, 0};
+    case VT_I4:
+        return {true, value.lVal, 0};
+    case VT_INT:
+        return {true, value.intVal, 0};
+    case VT_I8:
+        return {true, value.llVal, 0};
+    case VT_UI1:
+        return {false, 0, value.bVal};
+    case VT_UI2:
+        return {false, 0, value.uiVal};
+    case VT_UI4:
+        return {false, 0, value.ulVal};
+    case VT_UINT:
+        return {false, 0, value.uintVal};
+    default:
+        return {false, 0, value.ullVal};
     }
 }
 
@@ -77,14 +94,24 @@ bool fits(const Whole& w, VARTYPE type)
         return w.is_signed ? std::in_range<T>(w.signed_value) : std::in_range<T>(w.unsigned_value);
     };
     switch (type) {
-    case VT_I1: return in(int8_t{});
-    case VT_UI1: return in(uint8_t{});
-    case VT_I2: return in(int16_t{});
-    case VT_UI2: return in(uint16_t{});
-    case VT_I4: case VT_INT: return in(int32_t{});
-    case VT_UI4: case VT_UINT: return in(uint32_t{});
-    case VT_I8: return in(int64_t{});
-    default: return in(uint64_t{});
+    case VT_I1:
+        return in(int8_t{});
+    case VT_UI1:
+        return in(uint8_t{});
+    case VT_I2:
+        return in(int16_t{});
+    case VT_UI2:
+        return in(uint16_t{});
+    case VT_I4:
+    case VT_INT:
+        return in(int32_t{});
+    case VT_UI4:
+    case VT_UINT:
+        return in(uint32_t{});
+    case VT_I8:
+        return in(int64_t{});
+    default:
+        return in(uint64_t{});
     }
 }
 
@@ -92,10 +119,19 @@ bool fits(const Whole& w, VARTYPE type)
 size_t width_of(VARTYPE type)
 {
     switch (type) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_UI2: return 2;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: return 4;
-    default: return 8;
+    case VT_I1:
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+    case VT_UI2:
+        return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+        return 4;
+    default:
+        return 8;
     }
 }
 
@@ -109,15 +145,22 @@ bool same_whole(const Whole& a, const Whole& b)
     return s.signed_value >= 0 && static_cast<uint64_t>(s.signed_value) == u.unsigned_value;
 }
 
-double real_of(const Whole& w) { return w.is_signed ? static_cast<double>(w.signed_value) : static_cast<double>(w.unsigned_value); }
+double real_of(const Whole& w)
+{
+    return w.is_signed ? static_cast<double>(w.signed_value) : static_cast<double>(w.unsigned_value);
+}
 
 bool is_zero(const VARIANT& value)
 {
     switch (value.vt) {
-    case VT_EMPTY: return true;
-    case VT_BOOL: return value.boolVal == VARIANT_FALSE;
-    case VT_R4: return value.fltVal == 0;
-    case VT_R8: return value.dblVal == 0;
+    case VT_EMPTY:
+        return true;
+    case VT_BOOL:
+        return value.boolVal == VARIANT_FALSE;
+    case VT_R4:
+        return value.fltVal == 0;
+    case VT_R8:
+        return value.dblVal == 0;
     default: {
         const Whole w = whole_of(value);
         return w.signed_value == 0 && w.unsigned_value == 0;
@@ -151,7 +194,13 @@ VARIANT source_of(ByteReader& input, VARTYPE type, std::u16string& text)
     return value;
 }
 
-constexpr VARIANT sentinel() { VARIANT v{}; v.vt = VT_I4; v.lVal = 0x5EE1; return v; }
+constexpr VARIANT sentinel()
+{
+    VARIANT v{};
+    v.vt = VT_I4;
+    v.lVal = 0x5EE1;
+    return v;
+}
 
 double real_value(const VARIANT& value) { return value.vt == VT_R4 ? value.fltVal : value.dblVal; }
 
@@ -165,15 +214,17 @@ void check_text_round_trip(const VARIANT& source, const VARIANT& text)
     if (hr != S_OK) {
         // Not-a-number and the infinities have texts that are not numbers; the largest doubles round past the range.
         check(!std::isfinite(real_value(source)) || std::fabs(real_value(source)) > largest_double_text,
-              "only a number beyond the texts' range fails to read back");
+            "only a number beyond the texts' range fails to read back");
         return;
     }
     if (is_integer_type(source.vt)) {
         check(same_whole(whole_of(source), whole_of(back)), "an integer's text reads back exactly");
     } else if (source.vt == VT_R8 && std::fabs(source.dblVal) <= largest_double_text) {
-        check(std::fabs(back.dblVal - source.dblVal) <= 1e-14 * std::fabs(source.dblVal), "a double's text has 15 digits");
+        check(std::fabs(back.dblVal - source.dblVal) <= 1e-14 * std::fabs(source.dblVal),
+            "a double's text has 15 digits");
     } else if (source.vt == VT_R4 && std::isfinite(source.fltVal) && std::fabs(source.fltVal) >= 1.2e-38f) {
-        check(std::fabs(back.fltVal - source.fltVal) <= 1e-6f * std::fabs(source.fltVal), "a single's text has 7 digits");
+        check(std::fabs(back.fltVal - source.fltVal) <= 1e-6f * std::fabs(source.fltVal),
+            "a single's text has 7 digits");
     }
     VariantClear(&back);
 }
@@ -190,7 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool target_supported = (target_choice & 0x80) == 0;
     const VARTYPE target = target_supported ? supported[target_choice % supported.size()]
                                             : unsupported[target_choice % unsupported.size()];
-    const auto flags = static_cast<USHORT>(input.byte() & (VARIANT_NOVALUEPROP | VARIANT_ALPHABOOL | VARIANT_LOCALBOOL));
+    const auto flags =
+        static_cast<USHORT>(input.byte() & (VARIANT_NOVALUEPROP | VARIANT_ALPHABOOL | VARIANT_LOCALBOOL));
     std::u16string text;
     VARIANT value = source_of(input, source_type, text);
 
@@ -208,14 +260,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (FAILED(hr)) {
         check(result.vt == VT_I4 && result.lVal == 0x5EE1, "a failure leaves the destination alone");
         check(hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW || hr == DISP_E_BADVARTYPE || hr == E_OUTOFMEMORY,
-              "a failure is a standard one");
+            "a failure is a standard one");
     } else {
         check(result.vt == target, "a success gives the type asked for");
     }
 
     if (is_integer_type(source_type) && is_integer_type(target) && width_of(source_type) == width_of(target)) {
         check(SUCCEEDED(hr) && std::memcmp(&value.llVal, &result.llVal, width_of(target)) == 0,
-              "an integer of the same width converts bit for bit");
+            "an integer of the same width converts bit for bit");
     } else if (is_integer_type(source_type) && is_integer_type(target)) {
         check(SUCCEEDED(hr) == fits(whole_of(value), target), "an integer converts exactly when it fits");
         if (SUCCEEDED(hr)) {
@@ -230,14 +282,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check((result.boolVal == VARIANT_TRUE) == !is_zero(value), "a number is true when it is not zero");
         }
     }
-    if (SUCCEEDED(hr) && target == VT_BSTR && (is_integer_type(source_type) || source_type == VT_R4 || source_type == VT_R8)) {
+    if (SUCCEEDED(hr) && target == VT_BSTR &&
+        (is_integer_type(source_type) || source_type == VT_R4 || source_type == VT_R8)) {
         check_text_round_trip(value, result);
     }
     if (SUCCEEDED(hr) && source_type == VT_BSTR && is_integer_type(target)) {
         VARIANT real;
         VariantInit(&real);
-        check(VariantChangeTypeEx(&real, &value, LOCALE_INVARIANT, 0, VT_R8) == S_OK, "an integer's text reads as a double");
-        check(real_of(whole_of(result)) == rounded_half_even(real.dblVal), "a text's integer is its double rounded half to even");
+        check(VariantChangeTypeEx(&real, &value, LOCALE_INVARIANT, 0, VT_R8) == S_OK,
+            "an integer's text reads as a double");
+        check(real_of(whole_of(result)) == rounded_half_even(real.dblVal),
+            "a text's integer is its double rounded half to even");
     }
     VariantClear(&result);
     VariantClear(&value);

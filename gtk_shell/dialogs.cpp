@@ -22,8 +22,7 @@ std::string shown_text(const std::u16string& text)
 
 GtkWidget* message_dialog(GtkWindow* parent, GtkMessageType type, const std::string& primary, const std::string& detail)
 {
-    GtkWidget* dialog = gtk_message_dialog_new(
-        parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", primary.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", primary.c_str());
     if (!detail.empty())
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
     return dialog;
@@ -47,13 +46,14 @@ void ask_about_unsaved(GtkWindow* parent, const std::string& title, std::functio
     gtk_dialog_add_button(GTK_DIALOG(dialog), "_Save", GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     auto* kept = new std::function<void(UnsavedAnswer)>(std::move(answer));
-    g_signal_connect_data(dialog, "response", G_CALLBACK(+[](GtkDialog* self, int response, gpointer data) {
-        const auto& reply = *static_cast<std::function<void(UnsavedAnswer)>*>(data);
-        gtk_window_destroy(GTK_WINDOW(self));
-        reply(response == GTK_RESPONSE_ACCEPT ? UnsavedAnswer::save
-                : response == GTK_RESPONSE_REJECT ? UnsavedAnswer::discard
-                                                  : UnsavedAnswer::cancel);
-    }),
+    g_signal_connect_data(
+        dialog, "response", G_CALLBACK(+[](GtkDialog* self, int response, gpointer data) {
+            const auto& reply = *static_cast<std::function<void(UnsavedAnswer)>*>(data);
+            gtk_window_destroy(GTK_WINDOW(self));
+            reply(response == GTK_RESPONSE_ACCEPT   ? UnsavedAnswer::save
+                  : response == GTK_RESPONSE_REJECT ? UnsavedAnswer::discard
+                                                    : UnsavedAnswer::cancel);
+        }),
         kept, +[](gpointer data, GClosure*) { delete static_cast<std::function<void(UnsavedAnswer)>*>(data); },
         GConnectFlags{});
     gtk_window_present(GTK_WINDOW(dialog));
@@ -63,8 +63,8 @@ void show_error(GtkWindow* parent, const std::string& what, const Error& error)
 {
     char number[16];
     std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(error.number()));
-    const std::string detail = "Error " + std::string(number) + " from " + utf8_from_utf16(error.source()) + ":\n"
-        + shown_text(error.description());
+    const std::string detail = "Error " + std::string(number) + " from " + utf8_from_utf16(error.source()) + ":\n" +
+                               shown_text(error.description());
     close_on_response(message_dialog(parent, GTK_MESSAGE_ERROR, what, detail));
 }
 
@@ -91,7 +91,8 @@ void choose_file(GtkWindow* parent, bool saving, std::function<void(const std::f
     if (saving)
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), "Untitled.vlp");
     auto* kept = new std::function<void(const std::filesystem::path&)>(std::move(chosen));
-    g_object_set_data_full(G_OBJECT(chooser), "chosen", kept,
+    g_object_set_data_full(
+        G_OBJECT(chooser), "chosen", kept,
         +[](gpointer data) { delete static_cast<std::function<void(const std::filesystem::path&)>*>(data); });
     g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* self, int response, gpointer) {
         std::filesystem::path file;

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "canvas/cairo_canvas.h"
+#include "conversions/text.h"
 #include "gtk_shell/dialogs.h"
 #include "gtk_shell/style_choices.h"
 #include "tokens/error.h"
-#include "conversions/text.h"
 
 namespace vellum::gtk_shell {
 
@@ -65,7 +65,9 @@ GdkRGBA rgba_of(int32_t colour)
 
 int32_t colour_of(const GdkRGBA& rgba)
 {
-    const auto channel = [](float value) { return static_cast<int32_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255)); };
+    const auto channel = [](float value) {
+        return static_cast<int32_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255));
+    };
     return channel(rgba.red) | channel(rgba.green) << 8 | channel(rgba.blue) << 16;
 }
 
@@ -106,8 +108,7 @@ void EditorWindow::open_window(GtkApplication* application, const std::optional<
     gtk_window_present(GTK_WINDOW(self->window_));
 }
 
-EditorWindow::EditorWindow(GtkApplication* application)
-    : editor_(800, 600)
+EditorWindow::EditorWindow(GtkApplication* application) : editor_(800, 600)
 {
     window_ = gtk_application_window_new(application);
     gtk_window_set_default_size(GTK_WINDOW(window_), 900, 640);
@@ -125,8 +126,8 @@ EditorWindow::EditorWindow(GtkApplication* application)
     gtk_box_append(GTK_BOX(content), canvas());
     gtk_window_set_child(GTK_WINDOW(window_), content);
     add_actions(application);
-    g_object_set_data_full(G_OBJECT(window_), "vellum-editor-window", this,
-        +[](gpointer data) { delete self_of(data); });
+    g_object_set_data_full(
+        G_OBJECT(window_), "vellum-editor-window", this, +[](gpointer data) { delete self_of(data); });
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
         EditorWindow& self = *self_of(data);
         if (self.closing_)
@@ -181,9 +182,10 @@ GtkWidget* EditorWindow::tool_palette()
     gtk_box_append(GTK_BOX(row), palette);
     GtkWidget* order = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_add_css_class(order, "linked");
-    gtk_box_append(GTK_BOX(order), action_button("Bring to T_op", "win.to-top", "Bring the selection to the top (Alt+O)"));
-    gtk_box_append(
-        GTK_BOX(order), action_button("Send to _Bottom", "win.to-bottom", "Send the selection to the bottom (Alt+B)"));
+    gtk_box_append(GTK_BOX(order),
+        action_button("Bring to T_op", "win.to-top", "Bring the selection to the top (Alt+O)"));
+    gtk_box_append(GTK_BOX(order),
+        action_button("Send to _Bottom", "win.to-bottom", "Send the selection to the bottom (Alt+B)"));
     gtk_box_append(GTK_BOX(row), order);
     gtk_box_append(GTK_BOX(row), action_button("_Delete", "win.delete", "Delete the selection (Delete)"));
     return row;
@@ -201,7 +203,7 @@ GtkWidget* EditorWindow::properties_row()
         GdkRGBA rgba;
         gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(button), &rgba);
         self.set_property(GTK_WIDGET(button) == self.pen_colour_ ? StyleProperty::fore_colour
-                                                                  : StyleProperty::fill_colour,
+                                                                 : StyleProperty::fill_colour,
             colour_of(rgba));
     };
     g_signal_connect(pen_colour_, "color-set", G_CALLBACK(colour_set), this);
@@ -214,7 +216,7 @@ GtkWidget* EditorWindow::properties_row()
     const auto style_chosen = +[](GObject* chooser, GParamSpec*, gpointer data) {
         EditorWindow& self = *self_of(data);
         self.set_property(GTK_WIDGET(chooser) == self.fill_style_ ? StyleProperty::fill_style
-                                                                   : StyleProperty::draw_style,
+                                                                  : StyleProperty::draw_style,
             chosen_code(GTK_WIDGET(chooser)));
     };
     g_signal_connect(fill_style_, "notify::selected", G_CALLBACK(style_chosen), this);
@@ -241,7 +243,8 @@ GtkWidget* EditorWindow::canvas()
     gtk_widget_set_hexpand(canvas_, TRUE);
     gtk_widget_set_vexpand(canvas_, TRUE);
     gtk_widget_set_focusable(canvas_, TRUE);
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(canvas_),
+    gtk_drawing_area_set_draw_func(
+        GTK_DRAWING_AREA(canvas_),
         +[](GtkDrawingArea*, cairo_t* context, int, int, gpointer data) {
             EditorWindow& self = *self_of(data);
             try {
@@ -280,7 +283,8 @@ GtkWidget* EditorWindow::canvas()
         this);
     g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer data) {
         EditorWindow& self = *self_of(data);
-        self.run("Could not finish the drag", [&] { return self.editor_.release(self.drag_x_ + dx, self.drag_y_ + dy); });
+        self.run("Could not finish the drag",
+            [&] { return self.editor_.release(self.drag_x_ + dx, self.drag_y_ + dy); });
     }),
         this);
     gtk_widget_add_controller(canvas_, GTK_EVENT_CONTROLLER(drag));
@@ -297,17 +301,20 @@ GtkWidget* EditorWindow::canvas()
     g_signal_connect(scroll, "scroll",
         G_CALLBACK(+[](GtkEventControllerScroll* controller, double dx, double dy, gpointer data) -> gboolean {
             EditorWindow& self = *self_of(data);
-            const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
+            const GdkModifierType state =
+                gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
             if ((state & GDK_CONTROL_MASK) != 0) {
                 if (dy != 0) {
                     self.run("Could not zoom", [&] {
-                        return self.editor_.zoom_at(dy < 0 ? zoom_step : 1 / zoom_step, self.pointer_x_, self.pointer_y_);
+                        return self.editor_.zoom_at(dy < 0 ? zoom_step : 1 / zoom_step, self.pointer_x_,
+                            self.pointer_y_);
                     });
                 }
             } else if ((state & GDK_SHIFT_MASK) != 0) {
                 self.run("Could not scroll", [&] { return self.editor_.scroll_by((dx + dy) * scroll_step, 0); });
             } else {
-                self.run("Could not scroll", [&] { return self.editor_.scroll_by(dx * scroll_step, dy * scroll_step); });
+                self.run("Could not scroll",
+                    [&] { return self.editor_.scroll_by(dx * scroll_step, dy * scroll_step); });
             }
             return TRUE;
         }),
@@ -319,13 +326,19 @@ GtkWidget* EditorWindow::canvas()
 void EditorWindow::add_actions(GtkApplication* application)
 {
     const std::function<void()> handlers[] = {
-        [this] { when_changes_settled([this] { run("Could not start a new drawing", [this] {
-                     editor_.new_drawing();
-                     return true;
-                 }); }); },
-        [this] { when_changes_settled([this] {
-                     choose_file(GTK_WINDOW(window_), false, [this](const std::filesystem::path& file) { open_file(file); });
-                 }); },
+        [this] {
+            when_changes_settled([this] {
+                run("Could not start a new drawing", [this] {
+                    editor_.new_drawing();
+                    return true;
+                });
+            });
+        },
+        [this] {
+            when_changes_settled([this] {
+                choose_file(GTK_WINDOW(window_), false, [this](const std::filesystem::path& file) { open_file(file); });
+            });
+        },
         [this] { save([] {}); },
         [this] { save_as([] {}); },
         [this] { run("Could not undo", [this] { return editor_.undo(); }); },
@@ -342,10 +355,12 @@ void EditorWindow::add_actions(GtkApplication* application)
     for (size_t i = 0; i < std::size(action_entries); ++i) {
         GSimpleAction* action = g_simple_action_new(action_entries[i].name, nullptr);
         auto* handler = new std::function<void()>(handlers[i]);
-        g_signal_connect_data(action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
-            (*static_cast<std::function<void()>*>(data))();
-        }),
-            handler, +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, GConnectFlags{});
+        g_signal_connect_data(
+            action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                (*static_cast<std::function<void()>*>(data))();
+            }),
+            handler, +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+            GConnectFlags{});
         g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action));
         g_object_unref(action);
         const std::string detailed = std::string("win.") + action_entries[i].name;
@@ -386,8 +401,7 @@ void EditorWindow::show_state()
     choose_code(draw_style_, style.draw_style);
     gtk_spin_button_set_value(GTK_SPIN_BUTTON(draw_width_), style.draw_width);
     const auto enable = [this](const char* name, bool enabled) {
-        g_simple_action_set_enabled(
-            G_SIMPLE_ACTION(g_action_map_lookup_action(G_ACTION_MAP(window_), name)), enabled);
+        g_simple_action_set_enabled(G_SIMPLE_ACTION(g_action_map_lookup_action(G_ACTION_MAP(window_), name)), enabled);
     };
     enable("undo", editor_.can_undo());
     enable("redo", editor_.can_redo());
@@ -403,7 +417,8 @@ void EditorWindow::open_file(const std::filesystem::path& file)
         const std::u16string messages = editor_.open(file);
         fit_pending_ = !gtk_widget_get_realized(canvas_);
         if (!messages.empty())
-            show_messages(GTK_WINDOW(window_), "Parts of \u201c" + file.filename().string() + "\u201d could not be read", messages);
+            show_messages(GTK_WINDOW(window_),
+                "Parts of \u201c" + file.filename().string() + "\u201d could not be read", messages);
     } catch (const Error& error) {
         show_error(GTK_WINDOW(window_), "Could not open \u201c" + file.filename().string() + "\u201d", error);
     }

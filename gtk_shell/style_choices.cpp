@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::array<const char*, 9> fill_style_names{"Solid", "Transparent", "Horizontal Lines", "Vertical Lines",
     "Upward Diagonals", "Downward Diagonals", "Cross", "Diagonal Cross", nullptr};
-constexpr std::array<const char*, 8> draw_style_names{
-    "Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "Transparent", "Inside Solid", nullptr};
+constexpr std::array<const char*, 8> draw_style_names{"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "Transparent",
+    "Inside Solid", nullptr};
 
 constexpr int preview_width = 36;
 constexpr int preview_height = 18;
@@ -63,11 +63,10 @@ void bind_item(GtkSignalListItemFactory*, GtkListItem* item, gpointer kind)
     GtkWidget* preview = gtk_widget_get_first_child(row);
     GtkWidget* label = gtk_widget_get_next_sibling(preview);
     const auto position = static_cast<int>(gtk_list_item_get_position(item));
-    const auto draw = static_cast<PreviewKind>(GPOINTER_TO_INT(kind)) == PreviewKind::fill ? draw_fill_preview
-                                                                                          : draw_pen_preview;
+    const auto draw =
+        static_cast<PreviewKind>(GPOINTER_TO_INT(kind)) == PreviewKind::fill ? draw_fill_preview : draw_pen_preview;
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(preview), draw, GINT_TO_POINTER(position), nullptr);
-    gtk_label_set_text(GTK_LABEL(label),
-        gtk_string_object_get_string(GTK_STRING_OBJECT(gtk_list_item_get_item(item))));
+    gtk_label_set_text(GTK_LABEL(label), gtk_string_object_get_string(GTK_STRING_OBJECT(gtk_list_item_get_item(item))));
 }
 
 GtkWidget* style_chooser(const char* const* names, PreviewKind kind)
@@ -96,8 +95,8 @@ void choose_code(GtkWidget* chooser, int32_t code)
 {
     const guint count = g_list_model_get_n_items(gtk_drop_down_get_model(GTK_DROP_DOWN(chooser)));
     // A code that no item shows (a file may hold any) selects nothing.
-    gtk_drop_down_set_selected(
-        GTK_DROP_DOWN(chooser), code >= 0 && static_cast<guint>(code) < count ? static_cast<guint>(code) : GTK_INVALID_LIST_POSITION);
+    gtk_drop_down_set_selected(GTK_DROP_DOWN(chooser),
+        code >= 0 && static_cast<guint>(code) < count ? static_cast<guint>(code) : GTK_INVALID_LIST_POSITION);
 }
 
 } // namespace vellum::gtk_shell

@@ -29,8 +29,8 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
             return REGDB_E_CLASSNOTREG;
         }
         bool loaded = false;
-        const auto get_class_object =
-            reinterpret_cast<LPFNGETCLASSOBJECT>(vellum::platform::exported_function(*server, "DllGetClassObject", loaded));
+        const auto get_class_object = reinterpret_cast<LPFNGETCLASSOBJECT>(
+            vellum::platform::exported_function(*server, "DllGetClassObject", loaded));
         if (!loaded) {
             return CO_E_DLLNOTFOUND;
         }
@@ -48,7 +48,8 @@ STDAPI CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID r
     }
     *object = nullptr;
     IClassFactory* factory = nullptr;
-    const HRESULT found = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    const HRESULT found =
+        CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (FAILED(found)) {
         return found;
     }

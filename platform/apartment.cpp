@@ -63,10 +63,7 @@ STDAPI CoInitializeEx(LPVOID, DWORD model)
     return apartment.entries++ == 0 ? S_OK : S_FALSE;
 }
 
-STDAPI CoInitialize(LPVOID reserved)
-{
-    return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED);
-}
+STDAPI CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
 
 STDAPI_(void) CoUninitialize()
 {

@@ -49,6 +49,7 @@ struct IDispatch : IUnknown {
     STDMETHOD(GetTypeInfoCount)(UINT* count) = 0;
     STDMETHOD(GetTypeInfo)(UINT index, LCID locale, ITypeInfo** type_info) = 0;
     STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) = 0;
-    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
-                      VARIANT* result, EXCEPINFO* exception, UINT* argument_error) = 0;
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) = 0;
 };

@@ -15,8 +15,9 @@ inline constexpr DWORD fdexNameCaseInsensitive = 0x8;
 
 struct IDispatchEx : IDispatch {
     STDMETHOD(GetDispID)(BSTR name, DWORD flags, DISPID* id) = 0;
-    STDMETHOD(InvokeEx)(DISPID id, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                        EXCEPINFO* exception, IServiceProvider* caller) = 0;
+    STDMETHOD(InvokeEx)
+    (DISPID id, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        IServiceProvider* caller) = 0;
     STDMETHOD(DeleteMemberByName)(BSTR name, DWORD flags) = 0;
     STDMETHOD(DeleteMemberByDispID)(DISPID id) = 0;
     STDMETHOD(GetMemberProperties)(DISPID id, DWORD fetch, DWORD* properties) = 0;

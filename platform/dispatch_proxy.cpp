@@ -14,7 +14,8 @@
 namespace vellum::platform {
 
 DispatchProxy::DispatchProxy(std::shared_ptr<ApartmentChannel> home, std::shared_ptr<ExportReference> target) noexcept
-    : home_(std::move(home)), target_(std::move(target))
+    : home_(std::move(home))
+    , target_(std::move(target))
 {
     com::live_object_added();
 }
@@ -161,7 +162,8 @@ HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_inf
     }
 }
 
-HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept
+HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale,
+    DISPID* dispids) noexcept
 {
     if ((name_count != 0 && names == nullptr) || (name_count != 0 && dispids == nullptr)) {
         return E_INVALIDARG;
@@ -190,14 +192,15 @@ HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_cou
 }
 
 HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
-                              VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
+    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
 {
     if (parameters == nullptr) {
         return E_INVALIDARG;
     }
     return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         MarshalledCall marshalled;
-        const HRESULT prepared = marshalled.prepare(*parameters, result != nullptr, exception != nullptr, argument_error);
+        const HRESULT prepared =
+            marshalled.prepare(*parameters, result != nullptr, exception != nullptr, argument_error);
         if (FAILED(prepared)) {
             return prepared;
         }

@@ -35,7 +35,8 @@ inline constexpr IID IID_IProxyTarget{0x5D1E7A10, 0x8C3B, 0x4F29, {0xA6, 0x14, 0
 
 } // namespace vellum::platform
 
-template <> constexpr const IID& vellum::com::iid_of<vellum::platform::IProxyTarget>()
+template <>
+constexpr const IID& vellum::com::iid_of<vellum::platform::IProxyTarget>()
 {
     return vellum::platform::IID_IProxyTarget;
 }
@@ -68,11 +69,13 @@ public:
     // As the object answers; RPC_E_DISCONNECTED once its apartment (or the
     // proxy's) has ended, RPC_E_WRONG_THREAD on a thread not of the proxy's
     // apartment.
-    STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
+    STDMETHOD(GetIDsOfNames)
+    (REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
     // As the object answers, with the failures of GetIDsOfNames and those
     // of carrying values (DISP_E_BADVARTYPE for a type that cannot travel).
-    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) noexcept override;
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override;
 
     const std::shared_ptr<ExportReference>& target() const noexcept override { return target_; }
 

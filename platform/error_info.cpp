@@ -74,9 +74,8 @@ STDAPI CreateErrorInfo(ICreateErrorInfo** error)
         return E_INVALIDARG;
     }
     *error = nullptr;
-    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
-        return vellum::com::make<ErrorInfo>().query<ICreateErrorInfo>().copy_to(error);
-    });
+    return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY,
+        [&] { return vellum::com::make<ErrorInfo>().query<ICreateErrorInfo>().copy_to(error); });
 }
 
 STDAPI SetErrorInfo(ULONG, IErrorInfo* error)

@@ -45,8 +45,8 @@ void Event::add_waiter(std::shared_ptr<ApartmentChannel> apartment)
 void Event::remove_waiter(const ApartmentChannel* apartment) noexcept
 {
     std::lock_guard lock(mutex_);
-    const auto found = std::find_if(waiters_.begin(), waiters_.end(),
-                                    [&](const auto& waiter) { return waiter.get() == apartment; });
+    const auto found =
+        std::find_if(waiters_.begin(), waiters_.end(), [&](const auto& waiter) { return waiter.get() == apartment; });
     if (found != waiters_.end()) {
         waiters_.erase(found);
     }

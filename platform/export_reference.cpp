@@ -3,7 +3,8 @@
 namespace vellum::platform {
 
 ExportReference::ExportReference(std::shared_ptr<ApartmentChannel> apartment, uint64_t id) noexcept
-    : apartment_(std::move(apartment)), id_(id)
+    : apartment_(std::move(apartment))
+    , id_(id)
 {
 }
 

@@ -45,7 +45,8 @@ std::optional<GUID> parsed_guid(LPCOLESTR text)
         }
     }
     for (int b = 0; b < 16; ++b) {
-        bytes[b] = static_cast<uint8_t>(hex_value(view[byte_positions[b]]) * 16 + hex_value(view[byte_positions[b] + 1]));
+        bytes[b] =
+            static_cast<uint8_t>(hex_value(view[byte_positions[b]]) * 16 + hex_value(view[byte_positions[b] + 1]));
     }
     GUID guid{};
     guid.Data1 = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
@@ -78,13 +79,11 @@ STDAPI_(int) StringFromGUID2(REFGUID guid, LPOLESTR text, int max_chars)
     if (text == nullptr || max_chars < needed) {
         return 0;
     }
-    const uint8_t bytes[16] = {
-        static_cast<uint8_t>(guid.Data1 >> 24), static_cast<uint8_t>(guid.Data1 >> 16),
-        static_cast<uint8_t>(guid.Data1 >> 8), static_cast<uint8_t>(guid.Data1),
-        static_cast<uint8_t>(guid.Data2 >> 8), static_cast<uint8_t>(guid.Data2),
-        static_cast<uint8_t>(guid.Data3 >> 8), static_cast<uint8_t>(guid.Data3),
-        guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
-        guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]};
+    const uint8_t bytes[16] = {static_cast<uint8_t>(guid.Data1 >> 24), static_cast<uint8_t>(guid.Data1 >> 16),
+        static_cast<uint8_t>(guid.Data1 >> 8), static_cast<uint8_t>(guid.Data1), static_cast<uint8_t>(guid.Data2 >> 8),
+        static_cast<uint8_t>(guid.Data2), static_cast<uint8_t>(guid.Data3 >> 8), static_cast<uint8_t>(guid.Data3),
+        guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
+        guid.Data4[7]};
     constexpr char16_t digits[] = u"0123456789ABCDEF";
     pattern.copy(text, pattern.size());
     for (int b = 0; b < 16; ++b) {
@@ -95,12 +94,6 @@ STDAPI_(int) StringFromGUID2(REFGUID guid, LPOLESTR text, int max_chars)
     return needed;
 }
 
-STDAPI CLSIDFromString(LPCOLESTR text, LPCLSID clsid)
-{
-    return read_guid(text, clsid, CO_E_CLASSSTRING);
-}
+STDAPI CLSIDFromString(LPCOLESTR text, LPCLSID clsid) { return read_guid(text, clsid, CO_E_CLASSSTRING); }
 
-STDAPI IIDFromString(LPCOLESTR text, IID* iid)
-{
-    return read_guid(text, iid, E_INVALIDARG);
-}
+STDAPI IIDFromString(LPCOLESTR text, IID* iid) { return read_guid(text, iid, E_INVALIDARG); }

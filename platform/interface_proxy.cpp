@@ -103,8 +103,10 @@ std::optional<Travelling> travelling(ITypeInfo& owner, const TYPEDESC& type)
             found = travelling(*referenced.get(), attributes->tdescAlias);
         } else if (type.vt == VT_USERDEFINED && attributes->typekind == TKIND_ENUM) {
             found = Travelling{VT_I4};
-        } else if (type.vt == VT_PTR && (attributes->typekind == TKIND_DISPATCH || attributes->typekind == TKIND_INTERFACE)) {
-            const bool dispatch = attributes->typekind == TKIND_DISPATCH || (attributes->wTypeFlags & TYPEFLAG_FDUAL) != 0;
+        } else if (type.vt == VT_PTR &&
+                   (attributes->typekind == TKIND_DISPATCH || attributes->typekind == TKIND_INTERFACE)) {
+            const bool dispatch =
+                attributes->typekind == TKIND_DISPATCH || (attributes->wTypeFlags & TYPEFLAG_FDUAL) != 0;
             found = Travelling{dispatch ? VT_DISPATCH : VT_UNKNOWN, attributes->guid};
         }
         referenced->ReleaseTypeAttr(attributes);
@@ -212,7 +214,8 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
                 return moved;
             }
             const Travelling& input = slot.inputs[i];
-            if (is_object(input.vt) && home.punkVal != nullptr && input.iid != IID_IDispatch && input.iid != IID_IUnknown) {
+            if (is_object(input.vt) && home.punkVal != nullptr && input.iid != IID_IDispatch &&
+                input.iid != IID_IUnknown) {
                 const HRESULT cast = home.punkVal->QueryInterface(input.iid, asked[i].put_void());
                 if (FAILED(cast)) {
                     return cast;
@@ -288,12 +291,12 @@ HRESULT STDMETHODCALLTYPE face_get_type_info(void* self, UINT index, LCID locale
     return face_of(self).owner().GetTypeInfo(index, locale, type_info);
 }
 HRESULT STDMETHODCALLTYPE face_get_ids_of_names(void* self, REFIID riid, LPOLESTR* names, UINT count, LCID locale,
-                                                DISPID* dispids)
+    DISPID* dispids)
 {
     return face_of(self).owner().GetIDsOfNames(riid, names, count, locale, dispids);
 }
 HRESULT STDMETHODCALLTYPE face_invoke(void* self, DISPID member, REFIID riid, LCID locale, WORD flags,
-                                      DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argument_error)
+    DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argument_error)
 {
     return face_of(self).owner().Invoke(member, riid, locale, flags, parameters, result, exception, argument_error);
 }
@@ -310,7 +313,8 @@ ComPtr<ITypeInfo> registered_vtable_form(REFIID iid, ProxyLayout& layout)
     const size_t dot = version->find(u'.');
     const std::string text(version->begin(), version->end());
     layout.major = static_cast<WORD>(std::strtoul(text.c_str(), nullptr, 16));
-    layout.minor = dot == std::u16string::npos ? 0 : static_cast<WORD>(std::strtoul(text.c_str() + dot + 1, nullptr, 16));
+    layout.minor =
+        dot == std::u16string::npos ? 0 : static_cast<WORD>(std::strtoul(text.c_str() + dot + 1, nullptr, 16));
     ComPtr<ITypeLib> type_lib;
     ComPtr<ITypeInfo> type;
     TYPEATTR* attributes = nullptr;
@@ -330,7 +334,8 @@ ComPtr<ITypeInfo> registered_vtable_form(REFIID iid, ProxyLayout& layout)
         }
         return vtable_form;
     }
-    return kind == TKIND_INTERFACE && (flags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION)) != 0 ? type : ComPtr<ITypeInfo>();
+    return kind == TKIND_INTERFACE && (flags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION)) != 0 ? type
+                                                                                                : ComPtr<ITypeInfo>();
 }
 
 // A new slot from a function of the vtable form, or null when one of its
@@ -360,7 +365,7 @@ std::unique_ptr<ProxySlot> slot_of(ITypeInfo& type, const FUNCDESC& function)
     }
     if (function.elemdescFunc.tdesc.vt != VT_HRESULT ||
         ffi_prep_cif(&slot->cif, FFI_DEFAULT_ABI, static_cast<unsigned>(slot->argument_types.size()), &ffi_type_sint32,
-                     slot->argument_types.data()) != FFI_OK) {
+            slot->argument_types.data()) != FFI_OK) {
         return nullptr;
     }
     slot->closure = static_cast<ffi_closure*>(ffi_closure_alloc(sizeof(ffi_closure), &slot->code));
@@ -399,13 +404,13 @@ const ProxyLayout* layout_of(REFIID iid)
         return nullptr;
     }
     layout->vtable.assign(vtable_prefix + slots, nullptr);
-    layout->vtable[1] = const_cast<std::type_info*>(layout->dispatch_based ? &typeid(DispatchBasedFace)
-                                                                           : &typeid(UnknownBasedFace));
+    layout->vtable[1] =
+        const_cast<std::type_info*>(layout->dispatch_based ? &typeid(DispatchBasedFace) : &typeid(UnknownBasedFace));
     void** entries = layout->vtable.data() + vtable_prefix;
-    const void* fixed_entries[] = {reinterpret_cast<void*>(&face_query_interface), reinterpret_cast<void*>(&face_add_ref),
-                                   reinterpret_cast<void*>(&face_release), reinterpret_cast<void*>(&face_get_type_info_count),
-                                   reinterpret_cast<void*>(&face_get_type_info), reinterpret_cast<void*>(&face_get_ids_of_names),
-                                   reinterpret_cast<void*>(&face_invoke)};
+    const void* fixed_entries[] = {reinterpret_cast<void*>(&face_query_interface),
+        reinterpret_cast<void*>(&face_add_ref), reinterpret_cast<void*>(&face_release),
+        reinterpret_cast<void*>(&face_get_type_info_count), reinterpret_cast<void*>(&face_get_type_info),
+        reinterpret_cast<void*>(&face_get_ids_of_names), reinterpret_cast<void*>(&face_invoke)};
     for (size_t i = 0; i < fixed; ++i) {
         entries[i] = const_cast<void*>(fixed_entries[i]);
     }
@@ -436,7 +441,9 @@ std::unique_ptr<InterfaceProxy> InterfaceProxy::made_for(DispatchProxy& owner, R
 const IID& InterfaceProxy::layout_iid() const noexcept { return layout_.iid; }
 
 InterfaceProxy::InterfaceProxy(DispatchProxy& owner, const ProxyLayout& layout) noexcept
-    : vtable_(layout.vtable.data() + vtable_prefix), owner_(owner), layout_(layout)
+    : vtable_(layout.vtable.data() + vtable_prefix)
+    , owner_(owner)
+    , layout_(layout)
 {
 }
 

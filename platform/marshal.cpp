@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <mutex>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/apartment_state.h"
 #include "platform/marshal_data.h"
@@ -158,7 +158,8 @@ STDAPI CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* object, LPST
     *stream = nullptr;
     return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         const auto created = vellum::com::make<vellum::platform::MemoryStream>();
-        const HRESULT marshalled = CoMarshalInterface(created.get(), riid, object, MSHCTX_INPROC, nullptr, MSHLFLAGS_NORMAL);
+        const HRESULT marshalled =
+            CoMarshalInterface(created.get(), riid, object, MSHCTX_INPROC, nullptr, MSHLFLAGS_NORMAL);
         if (FAILED(marshalled)) {
             return marshalled;
         }

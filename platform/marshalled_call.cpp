@@ -3,7 +3,7 @@
 namespace vellum::platform {
 
 HRESULT MarshalledCall::prepare(const DISPPARAMS& parameters, bool wants_result, bool wants_exception,
-                                const UINT* argument_error)
+    const UINT* argument_error)
 {
     if ((parameters.cArgs != 0 && parameters.rgvarg == nullptr) || parameters.cNamedArgs > parameters.cArgs ||
         (parameters.cNamedArgs != 0 && parameters.rgdispidNamedArgs == nullptr)) {
@@ -16,7 +16,8 @@ HRESULT MarshalledCall::prepare(const DISPPARAMS& parameters, bool wants_result,
         HRESULT copied = S_OK;
         if ((given.vt & VT_BYREF) != 0) {
             argument.referenced = given.vt & ~VT_BYREF;
-            copied = given.byref == nullptr ? E_INVALIDARG : argument.value.copy_from_reference(argument.referenced, given.byref);
+            copied = given.byref == nullptr ? E_INVALIDARG
+                                            : argument.value.copy_from_reference(argument.referenced, given.byref);
         } else {
             copied = argument.value.copy_from(given);
         }
@@ -56,9 +57,9 @@ HRESULT MarshalledCall::invoke(IDispatch& object, DISPID member, REFIID riid, LC
     DISPPARAMS parameters{passed.data(), named_.data(), static_cast<UINT>(count), static_cast<UINT>(named_.size())};
     com::Variant result;
     EXCEPINFO exception{};
-    const HRESULT answer = object.Invoke(member, riid, locale, flags, &parameters, wants_result_ ? result.put() : nullptr,
-                                   wants_exception_ ? &exception : nullptr,
-                                   wants_argument_error_ ? &argument_error_ : nullptr);
+    const HRESULT answer =
+        object.Invoke(member, riid, locale, flags, &parameters, wants_result_ ? result.put() : nullptr,
+            wants_exception_ ? &exception : nullptr, wants_argument_error_ ? &argument_error_ : nullptr);
     take_exception(exception);
 
     HRESULT carried = wants_result_ && SUCCEEDED(answer) ? result_.copy_from(result.value()) : S_OK;
@@ -88,7 +89,7 @@ void MarshalledCall::take_exception(EXCEPINFO& exception)
 }
 
 HRESULT MarshalledCall::deliver(DISPPARAMS& parameters, HRESULT answer, VARIANT* result, EXCEPINFO* exception,
-                                UINT* argument_error)
+    UINT* argument_error)
 {
     HRESULT received = S_OK;
     if (result != nullptr && SUCCEEDED(answer)) {
@@ -96,7 +97,8 @@ HRESULT MarshalledCall::deliver(DISPPARAMS& parameters, HRESULT answer, VARIANT*
     }
     for (size_t i = 0; i < references_.size(); ++i) {
         if (arguments_[i].referenced != VT_EMPTY) {
-            const HRESULT stored = references_[i].move_to_reference(arguments_[i].referenced, parameters.rgvarg[i].byref);
+            const HRESULT stored =
+                references_[i].move_to_reference(arguments_[i].referenced, parameters.rgvarg[i].byref);
             received = SUCCEEDED(received) ? stored : received;
         }
     }

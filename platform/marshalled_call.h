@@ -29,7 +29,8 @@ public:
     // new by-reference values (releasing the old ones), the exception record
     // (on DISP_E_EXCEPTION) and the argument error into what the caller
     // gave. The failure to receive a value, or S_OK.
-    HRESULT deliver(DISPPARAMS& parameters, HRESULT answer, VARIANT* result, EXCEPINFO* exception, UINT* argument_error);
+    HRESULT deliver(DISPPARAMS& parameters, HRESULT answer, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error);
 
 private:
     struct Argument {

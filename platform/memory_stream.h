@@ -23,8 +23,8 @@ public:
     // STG_E_INVALIDFUNCTION for an unknown origin or a position before the start.
     STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* new_position) noexcept override;
     STDMETHOD(SetSize)(ULARGE_INTEGER size) noexcept override;
-    STDMETHOD(CopyTo)(IStream* destination, ULARGE_INTEGER size, ULARGE_INTEGER* read,
-                      ULARGE_INTEGER* written) noexcept override;
+    STDMETHOD(CopyTo)
+    (IStream* destination, ULARGE_INTEGER size, ULARGE_INTEGER* read, ULARGE_INTEGER* written) noexcept override;
     STDMETHOD(Commit)(DWORD flags) noexcept override;
     STDMETHOD(Revert)() noexcept override;
     STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD lock_type) noexcept override;

@@ -1,6 +1,5 @@
 #include "platform/object_handoff.h"
 
-
 #include "com/implements.h"
 #include "platform/apartment_state.h"
 #include "platform/dispatch_proxy.h"

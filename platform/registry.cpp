@@ -176,8 +176,9 @@ HKEY opened(const RegistryPath& path)
 
 } // namespace
 
-STDAPI_(LSTATUS) RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
-                                 PHKEY result, LPDWORD disposition)
+STDAPI_(LSTATUS)
+RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
+    LPDWORD disposition)
 {
     if (subkey == nullptr || result == nullptr) {
         return ERROR_INVALID_PARAMETER;
@@ -280,8 +281,9 @@ STDAPI_(LSTATUS) RegDeleteTreeW(HKEY key, LPCWSTR subkey)
     });
 }
 
-STDAPI_(LSTATUS) RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD, LPWSTR,
-                               LPDWORD class_size, PFILETIME last_write)
+STDAPI_(LSTATUS)
+RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD, LPWSTR, LPDWORD class_size,
+    PFILETIME last_write)
 {
     if (name == nullptr || name_size == nullptr) {
         return ERROR_INVALID_PARAMETER;

@@ -63,8 +63,9 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 // Opens subkey (backslash-separated, "" for key itself) of key, creating
 // what is missing; disposition (optional) says which.
-STDAPI_(LSTATUS) RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_class, DWORD options,
-                                 REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
+STDAPI_(LSTATUS)
+RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_class, DWORD options, REGSAM access,
+    LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // Opens an existing subkey; ERROR_FILE_NOT_FOUND when it is not there.
 STDAPI_(LSTATUS) RegOpenKeyExW(HKEY key, LPCWSTR subkey, DWORD options, REGSAM access, PHKEY result);
 // Sets a REG_SZ value (null or "" names the default value); size counts
@@ -79,8 +80,9 @@ STDAPI_(LSTATUS) RegDeleteValueW(HKEY key, LPCWSTR name);
 STDAPI_(LSTATUS) RegDeleteTreeW(HKEY key, LPCWSTR subkey);
 // The name of the index-th subkey, in case-insensitive order; *name_size is
 // characters, the NUL included on entry and excluded on return.
-STDAPI_(LSTATUS) RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved,
-                               LPWSTR key_class, LPDWORD class_size, PFILETIME last_write);
+STDAPI_(LSTATUS)
+RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved, LPWSTR key_class,
+    LPDWORD class_size, PFILETIME last_write);
 STDAPI_(LSTATUS) RegCloseKey(HKEY key);
 
 #define RegCreateKeyEx RegCreateKeyExW

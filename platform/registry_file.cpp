@@ -112,7 +112,8 @@ bool take_quoted(std::string_view& line, std::u16string& text)
             bytes += line[i];
         } else if (i + 1 < line.size() && (line[i + 1] == '\\' || line[i + 1] == '"')) {
             bytes += line[++i];
-        } else if (i + 3 < line.size() && line[i + 1] == 'x' && hex_value(line[i + 2]) >= 0 && hex_value(line[i + 3]) >= 0) {
+        } else if (i + 3 < line.size() && line[i + 1] == 'x' && hex_value(line[i + 2]) >= 0 &&
+                   hex_value(line[i + 3]) >= 0) {
             bytes += static_cast<char>(hex_value(line[i + 2]) * 16 + hex_value(line[i + 3]));
             i += 3;
         } else {

@@ -40,7 +40,7 @@ bool is_valid_key_path(const RegistryPath& path)
 bool RegistryKey::NameLess::operator()(std::u16string_view a, std::u16string_view b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) { return folded(x) < folded(y); });
+        [](char16_t x, char16_t y) { return folded(x) < folded(y); });
 }
 
 RegistryKey* RegistryKey::find(const RegistryPath& path)
@@ -71,10 +71,7 @@ RegistryKey& RegistryKey::create(const RegistryPath& path, bool& created)
     return *key;
 }
 
-bool RegistryKey::remove_child(std::u16string_view name)
-{
-    return erased(children_, name);
-}
+bool RegistryKey::remove_child(std::u16string_view name) { return erased(children_, name); }
 
 void RegistryKey::clear()
 {
@@ -98,9 +95,6 @@ void RegistryKey::set_value(std::u16string_view name, std::u16string data)
     }
 }
 
-bool RegistryKey::remove_value(std::u16string_view name)
-{
-    return erased(values_, name);
-}
+bool RegistryKey::remove_value(std::u16string_view name) { return erased(values_, name); }
 
 } // namespace vellum::platform

@@ -20,14 +20,14 @@ RegistryLock::RegistryLock(const std::string& registry_path) : status_(ERROR_REG
         std::filesystem::create_directories(folder, ignored);
     }
     // Not blocking on open, so that a FIFO planted as the lock file is refused below rather than waited on.
-    descriptor_ = ::open((registry_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    descriptor_ =
+        ::open((registry_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     struct stat status {};
     if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
         return;
     }
     int locked = 0;
-    while ((locked = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {
-    }
+    while ((locked = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {}
     if (locked == 0) {
         status_ = ERROR_SUCCESS;
     }

@@ -70,13 +70,13 @@ std::optional<std::u16string> registry_text(HKEY root, const std::u16string& pat
 LSTATUS set_registry_text(HKEY root, const std::u16string& path, LPCWSTR name, const std::u16string& text)
 {
     OpenKey key;
-    const LSTATUS created =
-        RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.put(), nullptr);
+    const LSTATUS created = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+        key.put(), nullptr);
     if (created != ERROR_SUCCESS) {
         return created;
     }
     return RegSetValueExW(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+        static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
 }
 
 std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& path)
@@ -90,7 +90,7 @@ std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& pa
     WCHAR name[256];
     DWORD size = 256;
     while (checked(RegEnumKeyExW(key.get(), static_cast<DWORD>(names.size()), name, &size, nullptr, nullptr, nullptr,
-                                 nullptr)) == ERROR_SUCCESS) {
+               nullptr)) == ERROR_SUCCESS) {
         names.emplace_back(name, size);
         size = 256;
     }

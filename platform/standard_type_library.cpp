@@ -5,8 +5,8 @@
 
 #include "com/bstr.h"
 #include "com/implements.h"
-#include "platform/result_codes.h"
 #include "com/standard_types.h"
+#include "platform/result_codes.h"
 #include "platform/sys_string.h"
 
 namespace vellum::platform {
@@ -130,8 +130,8 @@ public:
     {
         return DISP_E_MEMBERNOTFOUND;
     }
-    STDMETHOD(GetDocumentation)(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                BSTR* help_file) noexcept override
+    STDMETHOD(GetDocumentation)
+    (MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) noexcept override
     {
         if (member != MEMBERID_NIL) {
             return TYPE_E_ELEMENTNOTFOUND;
@@ -142,7 +142,10 @@ public:
             return E_OUTOFMEMORY;
         }
     }
-    STDMETHOD(GetDllEntry)(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) noexcept override { return TYPE_E_ELEMENTNOTFOUND; }
+    STDMETHOD(GetDllEntry)(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) noexcept override
+    {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
     STDMETHOD(GetRefTypeInfo)(HREFTYPE reference, ITypeInfo** type_info) noexcept override
     {
         return entry_type_info(reference, type_info);
@@ -188,7 +191,10 @@ HRESULT entry_type_info(UINT entry, ITypeInfo** type_info) noexcept
 class StandardTypeLibrary final : public com::Implements<StandardTypeLibrary, ITypeLib> {
 public:
     STDMETHOD_(UINT, GetTypeInfoCount)() noexcept override { return static_cast<UINT>(standard_types.size()); }
-    STDMETHOD(GetTypeInfo)(UINT index, ITypeInfo** type_info) noexcept override { return entry_type_info(index, type_info); }
+    STDMETHOD(GetTypeInfo)(UINT index, ITypeInfo** type_info) noexcept override
+    {
+        return entry_type_info(index, type_info);
+    }
     STDMETHOD(GetTypeInfoType)(UINT index, TYPEKIND* kind) noexcept override
     {
         if (kind == nullptr) {
@@ -218,19 +224,19 @@ public:
             return E_INVALIDARG;
         }
         *attributes = new (std::nothrow) TLIBATTR{LIBID_stdole2, LOCALE_NEUTRAL, SYS_WIN32, com::stdole2_major_version,
-                                                  com::stdole2_minor_version, 0};
+            com::stdole2_minor_version, 0};
         return *attributes != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     STDMETHOD(GetTypeComp)(ITypeComp**) noexcept override { return E_NOTIMPL; }
-    STDMETHOD(GetDocumentation)(INT index, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                BSTR* help_file) noexcept override
+    STDMETHOD(GetDocumentation)
+    (INT index, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) noexcept override
     {
         if (index < -1 || index >= static_cast<INT>(standard_types.size())) {
             return TYPE_E_ELEMENTNOTFOUND;
         }
         try {
             return documentation(index == -1 ? u"stdole" : standard_types[static_cast<size_t>(index)].name, name,
-                                 doc_string, help_context, help_file);
+                doc_string, help_context, help_file);
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }

@@ -23,7 +23,8 @@ Event* event_of(HANDLE handle) { return static_cast<Event*>(handle); }
 class Waiting {
 public:
     Waiting(std::shared_ptr<ApartmentChannel> apartment, const LPHANDLE handles, ULONG count)
-        : apartment_(std::move(apartment)), handles_(handles)
+        : apartment_(std::move(apartment))
+        , handles_(handles)
     {
         try {
             for (; added_ < count; ++added_) {

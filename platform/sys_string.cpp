@@ -58,10 +58,7 @@ STDAPI_(BSTR) SysAllocStringLen(const OLECHAR* text, UINT length)
     return allocated(text, static_cast<UINT>(length * sizeof(OLECHAR)));
 }
 
-STDAPI_(BSTR) SysAllocStringByteLen(LPCSTR bytes, UINT length)
-{
-    return allocated(bytes, length);
-}
+STDAPI_(BSTR) SysAllocStringByteLen(LPCSTR bytes, UINT length) { return allocated(bytes, length); }
 
 STDAPI_(INT) SysReAllocString(BSTR* text, const OLECHAR* source)
 {
@@ -115,7 +112,4 @@ STDAPI_(UINT) SysStringByteLen(BSTR text)
     return prefix;
 }
 
-STDAPI_(UINT) SysStringLen(BSTR text)
-{
-    return SysStringByteLen(text) / sizeof(OLECHAR);
-}
+STDAPI_(UINT) SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); }

@@ -187,10 +187,11 @@ struct ITypeInfo : IUnknown {
     STDMETHOD(GetRefTypeOfImplType)(UINT index, HREFTYPE* reference) = 0;
     STDMETHOD(GetImplTypeFlags)(UINT index, INT* flags) = 0;
     STDMETHOD(GetIDsOfNames)(LPOLESTR* names, UINT name_count, MEMBERID* members) = 0;
-    STDMETHOD(Invoke)(PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) = 0;
-    STDMETHOD(GetDocumentation)(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                BSTR* help_file) = 0;
+    STDMETHOD(Invoke)
+    (PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) = 0;
+    STDMETHOD(GetDocumentation)
+    (MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) = 0;
     STDMETHOD(GetDllEntry)(MEMBERID member, INVOKEKIND kind, BSTR* dll_name, BSTR* name, WORD* ordinal) = 0;
     STDMETHOD(GetRefTypeInfo)(HREFTYPE reference, ITypeInfo** type_info) = 0;
     STDMETHOD(AddressOfMember)(MEMBERID member, INVOKEKIND kind, PVOID* address) = 0;

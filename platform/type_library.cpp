@@ -1,19 +1,19 @@
 #include "platform/type_library.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <initializer_list>
 
 #include "com/bstr.h"
 #include "com/com_ptr.h"
+#include "com/standard_types.h"
 #include "platform/out_of_memory.h"
 #include "platform/registry_text.h"
 #include "platform/result_codes.h"
 #include "platform/server_library.h"
 #include "platform/standard_type_library.h"
-#include "com/standard_types.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ std::optional<std::u16string> registered_path(REFGUID libid, WORD major, WORD mi
     const std::u16string version = library + u"\\" + version_text(major, static_cast<WORD>(*best));
     for (const LCID candidate : {locale, locale & 0x3FFu, LCID{0}}) {
         for (const SYSKIND platform : {SYS_WIN64, SYS_WIN32}) {
-            auto path = registry_text(HKEY_CLASSES_ROOT, version + u"\\" + hex_text(candidate) + u"\\" + platform_name(platform));
+            auto path = registry_text(HKEY_CLASSES_ROOT,
+                version + u"\\" + hex_text(candidate) + u"\\" + platform_name(platform));
             if (path) {
                 return path;
             }
@@ -115,7 +116,8 @@ struct Entry {
 LSTATUS set_all(std::initializer_list<Entry> entries)
 {
     for (const Entry& entry : entries) {
-        const LSTATUS status = vellum::platform::set_registry_text(HKEY_CLASSES_ROOT, entry.key, entry.name, entry.text);
+        const LSTATUS status =
+            vellum::platform::set_registry_text(HKEY_CLASSES_ROOT, entry.key, entry.name, entry.text);
         if (status != ERROR_SUCCESS) {
             return status;
         }
@@ -133,7 +135,7 @@ LSTATUS register_interface(ITypeInfo& type, const std::u16string& libid, const s
     }
     const bool automation = attributes->typekind == TKIND_DISPATCH ||
                             (attributes->typekind == TKIND_INTERFACE &&
-                             (attributes->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION)) != 0);
+                                (attributes->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION)) != 0);
     const std::u16string key = u"Interface\\" + guid_text(attributes->guid);
     type.ReleaseTypeAttr(attributes);
     if (!automation) {
@@ -142,11 +144,9 @@ LSTATUS register_interface(ITypeInfo& type, const std::u16string& libid, const s
     BStr name;
     type.GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
     const std::u16string proxy(automation_proxy);
-    return set_all({{key, nullptr, std::u16string(name.view())},
-                    {key + u"\\ProxyStubClsid32", nullptr, proxy},
-                    {key + u"\\ProxyStubClsid", nullptr, proxy},
-                    {key + u"\\TypeLib", nullptr, libid},
-                    {key + u"\\TypeLib", u"Version", version}});
+    return set_all({{key, nullptr, std::u16string(name.view())}, {key + u"\\ProxyStubClsid32", nullptr, proxy},
+        {key + u"\\ProxyStubClsid", nullptr, proxy}, {key + u"\\TypeLib", nullptr, libid},
+        {key + u"\\TypeLib", u"Version", version}});
 }
 
 } // namespace
@@ -163,7 +163,8 @@ STDAPI LoadTypeLib(LPCOLESTR file, ITypeLib** type_lib)
     return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         bool loaded = false;
         using GetTypeLib = HRESULT(STDAPICALLTYPE*)(ITypeLib**);
-        const auto get_type_lib = reinterpret_cast<GetTypeLib>(vellum::platform::exported_function(file, "DllGetTypeLib", loaded));
+        const auto get_type_lib =
+            reinterpret_cast<GetTypeLib>(vellum::platform::exported_function(file, "DllGetTypeLib", loaded));
         return get_type_lib != nullptr ? get_type_lib(type_lib) : TYPE_E_CANTLOADLIBRARY;
     });
 }
@@ -215,9 +216,8 @@ STDAPI RegisterTypeLib(ITypeLib* type_lib, LPCOLESTR full_path, LPCOLESTR help_d
         const std::u16string help = help_dir != nullptr ? std::u16string(help_dir) : folder_of(full_path);
         const std::u16string file_key = key + u"\\" + hex_text(library.lcid) + u"\\" + platform_name(library.syskind);
         LSTATUS status = set_all({{key, nullptr, std::u16string(name.view())},
-                                  {key + u"\\FLAGS", nullptr, number_text(library.wLibFlags, 10)},
-                                  {key + u"\\HELPDIR", nullptr, help},
-                                  {file_key, nullptr, std::u16string(full_path)}});
+            {key + u"\\FLAGS", nullptr, number_text(library.wLibFlags, 10)}, {key + u"\\HELPDIR", nullptr, help},
+            {file_key, nullptr, std::u16string(full_path)}});
         for (UINT index = 0; status == ERROR_SUCCESS && index < type_lib->GetTypeInfoCount(); ++index) {
             ComPtr<ITypeInfo> type;
             if (SUCCEEDED(type_lib->GetTypeInfo(index, type.put()))) {

@@ -303,10 +303,7 @@ HRESULT to_object(const VARIANT& value, VARTYPE type, IUnknown*& result)
     return hr == E_NOINTERFACE ? DISP_E_TYPEMISMATCH : hr;
 }
 
-HRESULT same_kind(const VARIANT& value, VARTYPE type)
-{
-    return value.vt == type ? S_OK : DISP_E_TYPEMISMATCH;
-}
+HRESULT same_kind(const VARIANT& value, VARTYPE type) { return value.vt == type ? S_OK : DISP_E_TYPEMISMATCH; }
 
 HRESULT converted(const VARIANT& value, USHORT flags, VARTYPE type, VARIANT& result)
 {

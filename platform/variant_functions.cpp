@@ -41,7 +41,8 @@ bool is_supported_variant_type(VARTYPE type)
         return is_supported_value_type(type);
     }
     const VARTYPE referenced = type & ~VT_BYREF;
-    return referenced == VT_VARIANT || (referenced != VT_EMPTY && referenced != VT_NULL && is_supported_value_type(referenced));
+    return referenced == VT_VARIANT ||
+           (referenced != VT_EMPTY && referenced != VT_NULL && is_supported_value_type(referenced));
 }
 
 size_t referenced_size(VARTYPE type)
@@ -113,7 +114,8 @@ STDAPI VariantCopy(VARIANTARG* destination, const VARIANTARG* source)
     VARIANT copy = *source;
     // A null BSTR too becomes a new, empty one.
     if (source->vt == VT_BSTR) {
-        copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source->bstrVal), SysStringByteLen(source->bstrVal));
+        copy.bstrVal =
+            SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source->bstrVal), SysStringByteLen(source->bstrVal));
         if (copy.bstrVal == nullptr) {
             return E_OUTOFMEMORY;
         }

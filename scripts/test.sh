@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project and runs the whole test suite, in named stages that
 # each print their time:
+#   format      the C++ files laid out as .clang-format says (scripts/check-format.sh)
 #   build       build/ with warnings as errors, the benchmarks included
 #   tests       every test there
 #   benchmarks  each benchmark program once, briefly (figures: scripts/bench.sh)
@@ -73,6 +74,7 @@ thread_sanitizer() {
 }
 
 stage deps scripts/install-deps.sh test
+stage format scripts/check-format.sh
 stage build build
 stage tests ctest --test-dir build --output-on-failure -j "$jobs" -LE bench
 stage benchmarks ctest --test-dir build --output-on-failure -L bench

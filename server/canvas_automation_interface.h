@@ -16,11 +16,12 @@ struct ICanvasAutomation : IDispatch {
     STDMETHOD(put_DrawStyle)(LONG style) = 0;
     STDMETHOD(Cls)() = 0;
     STDMETHOD(Line)(SHORT flags, float X1, float Y1, float X2, float Y2, VARIANT colour) = 0;
-    STDMETHOD(Circle)(SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start, VARIANT end,
-                      VARIANT aspect) = 0;
+    STDMETHOD(Circle)
+    (SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start, VARIANT end, VARIANT aspect) = 0;
 };
 
-template <> constexpr const IID& vellum::com::iid_of<ICanvasAutomation>()
+template <>
+constexpr const IID& vellum::com::iid_of<ICanvasAutomation>()
 {
     return vellum::server::IID_ICanvasAutomation;
 }

@@ -1,5 +1,5 @@
-#include "server/canvas_automation_interface.h"
 #include "server/canvas_automation_members.h"
+#include "server/canvas_automation_interface.h"
 #include "server/member_invoker.h"
 
 namespace vellum::server {
@@ -18,12 +18,11 @@ constexpr Member members[] = {
     put_member<&I::put_DrawStyle>(u"DrawStyle", 5, T::int32),
     method_member<&I::Cls>(u"Cls", 6),
     method_member<&I::Line>(u"Line", 7,
-                            {{u"flags", T::int16}, {u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single},
-                             {u"Y2", T::single}, {u"colour", T::variant}}),
+        {{u"flags", T::int16}, {u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single}, {u"Y2", T::single},
+            {u"colour", T::variant}}),
     method_member<&I::Circle>(u"Circle", 8,
-                              {{u"flags", T::int16}, {u"X", T::single}, {u"Y", T::single}, {u"radius", T::single},
-                               {u"colour", T::variant}, {u"start", T::variant}, {u"end", T::variant},
-                               {u"aspect", T::variant}}),
+        {{u"flags", T::int16}, {u"X", T::single}, {u"Y", T::single}, {u"radius", T::single}, {u"colour", T::variant},
+            {u"start", T::variant}, {u"end", T::variant}, {u"aspect", T::variant}}),
 };
 
 } // namespace

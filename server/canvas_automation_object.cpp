@@ -40,18 +40,17 @@ HRESULT CanvasAutomationObject::Cls() noexcept
     return to_hresult([&] { canvas_->Cls(); });
 }
 
-HRESULT CanvasAutomationObject::Line(SHORT flags, float X1, float Y1, float X2, float Y2,
-                                     VARIANT colour) noexcept
+HRESULT CanvasAutomationObject::Line(SHORT flags, float X1, float Y1, float X2, float Y2, VARIANT colour) noexcept
 {
     return to_hresult([&] { canvas_->Line(flags, X1, Y1, X2, Y2, core_value_of(colour)); });
 }
 
 HRESULT CanvasAutomationObject::Circle(SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start,
-                                       VARIANT end, VARIANT aspect) noexcept
+    VARIANT end, VARIANT aspect) noexcept
 {
     return to_hresult([&] {
         canvas_->Circle(flags, X, Y, radius, core_value_of(colour), core_value_of(start), core_value_of(end),
-                        core_value_of(aspect));
+            core_value_of(aspect));
     });
 }
 

@@ -36,8 +36,9 @@ public:
     STDMETHOD(put_DrawStyle)(LONG style) noexcept override;
     STDMETHOD(Cls)() noexcept override;
     STDMETHOD(Line)(SHORT flags, float X1, float Y1, float X2, float Y2, VARIANT colour) noexcept override;
-    STDMETHOD(Circle)(SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start, VARIANT end,
-                      VARIANT aspect) noexcept override;
+    STDMETHOD(Circle)
+    (SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start, VARIANT end,
+        VARIANT aspect) noexcept override;
 
 private:
     const std::shared_ptr<Canvas> canvas_;

@@ -26,10 +26,7 @@ com::Variant copy_of_held(const std::shared_ptr<const HostValue>& value)
 
 } // namespace
 
-CanvasValue held_value(com::Variant value)
-{
-    return std::make_shared<const HeldVariant>(std::move(value));
-}
+CanvasValue held_value(com::Variant value) { return std::make_shared<const HeldVariant>(std::move(value)); }
 
 com::Variant variant_of(const CanvasValue& value)
 {

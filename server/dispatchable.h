@@ -36,8 +36,9 @@ public:
     {
         return riid == IID_NULL ? ids_of_names(table, names, name_count, dispids) : DISP_E_UNKNOWNINTERFACE;
     }
-    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) noexcept override
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override
     {
         if (riid != IID_NULL) {
             return DISP_E_UNKNOWNINTERFACE;
@@ -45,10 +46,7 @@ public:
         Interface& self = *static_cast<Derived*>(this);
         return invoke(table, self, member, flags, parameters, result, exception, argument_error);
     }
-    STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) noexcept override
-    {
-        return riid == table.iid ? S_OK : S_FALSE;
-    }
+    STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) noexcept override { return riid == table.iid ? S_OK : S_FALSE; }
 
 protected:
     Dispatchable() = default;

@@ -23,9 +23,8 @@ const Member* chosen_member(const MemberTable& table, DISPID dispid, WORD flags)
         if ((flags & static_cast<WORD>(kind)) == 0) {
             continue;
         }
-        const auto found = std::find_if(table.members.begin(), table.members.end(), [&](const Member& member) {
-            return member.dispid == dispid && member.kind == kind;
-        });
+        const auto found = std::find_if(table.members.begin(), table.members.end(),
+            [&](const Member& member) { return member.dispid == dispid && member.kind == kind; });
         if (found != table.members.end()) {
             return &*found;
         }
@@ -73,7 +72,7 @@ void set_argument_error(UINT* argument_error, UINT index)
 // to first, then the named ones; a put's value is the one named
 // DISPID_PROPERTYPUT.
 HRESULT find_arguments(const Member& member, const DISPPARAMS& parameters, ArgumentSources& sources,
-                       UINT* argument_error)
+    UINT* argument_error)
 {
     const size_t count = member.parameters.size();
     if (member.kind == MemberKind::put || member.kind == MemberKind::putref) {
@@ -112,7 +111,8 @@ HRESULT find_arguments(const Member& member, const DISPPARAMS& parameters, Argum
 // A VARIANT parameter takes the argument as given, references followed.
 HRESULT dereferenced_copy(const VARIANT& argument, com::Variant& value)
 {
-    const VARIANT& held = argument.vt == (VT_BYREF | VT_VARIANT) && argument.pvarVal != nullptr ? *argument.pvarVal : argument;
+    const VARIANT& held =
+        argument.vt == (VT_BYREF | VT_VARIANT) && argument.pvarVal != nullptr ? *argument.pvarVal : argument;
     if ((held.vt & VT_BYREF) != 0) {
         return VariantChangeType(value.put(), &held, 0, held.vt & ~VT_BYREF);
     }
@@ -136,7 +136,7 @@ HRESULT coerced_colour(const VARIANT& argument, com::Variant& value)
 bool is_missing(const VARIANT& argument) { return argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND; }
 
 HRESULT coerce_arguments(const Member& member, const DISPPARAMS& parameters, const ArgumentSources& sources,
-                         com::Variant* arguments, UINT* argument_error)
+    com::Variant* arguments, UINT* argument_error)
 {
     for (size_t i = 0; i < member.parameters.size(); ++i) {
         const VARIANT& argument = *sources[i];
@@ -146,9 +146,10 @@ HRESULT coerce_arguments(const Member& member, const DISPPARAMS& parameters, con
             return DISP_E_PARAMNOTOPTIONAL;
         }
         const ValueType type = member.parameters[i].type;
-        const HRESULT coerced = type == ValueType::variant  ? dereferenced_copy(argument, arguments[i])
-                                : type == ValueType::colour ? coerced_colour(argument, arguments[i])
-                                                            : VariantChangeType(arguments[i].put(), &argument, 0, vartype_of(type));
+        const HRESULT coerced = type == ValueType::variant ? dereferenced_copy(argument, arguments[i])
+                                : type == ValueType::colour
+                                    ? coerced_colour(argument, arguments[i])
+                                    : VariantChangeType(arguments[i].put(), &argument, 0, vartype_of(type));
         if (FAILED(coerced)) {
             set_argument_error(argument_error, position);
             return coerced;
@@ -180,7 +181,7 @@ HRESULT exception_result(HRESULT failure, EXCEPINFO* exception)
 bool same_name(std::u16string_view a, std::u16string_view b) noexcept
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char16_t x, char16_t y) { return folded(x) == folded(y); });
+        [](char16_t x, char16_t y) { return folded(x) == folded(y); });
 }
 
 HRESULT ids_of_names(const MemberTable& table, LPOLESTR* names, UINT name_count, DISPID* dispids) noexcept
@@ -206,7 +207,7 @@ HRESULT ids_of_names(const MemberTable& table, LPOLESTR* names, UINT name_count,
             }
             const auto& parameters = candidate.parameters;
             const auto found = std::find_if(parameters.begin(), parameters.end(),
-                                            [&](const Parameter& parameter) { return same_name(parameter.name, com::text_of(names[i])); });
+                [&](const Parameter& parameter) { return same_name(parameter.name, com::text_of(names[i])); });
             if (found != parameters.end()) {
                 dispids[i] = static_cast<DISPID>(found - parameters.begin());
                 break;
@@ -218,7 +219,7 @@ HRESULT ids_of_names(const MemberTable& table, LPOLESTR* names, UINT name_count,
 }
 
 HRESULT invoke(const MemberTable& table, IDispatch& object, DISPID dispid, WORD flags, const DISPPARAMS* parameters,
-               VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
+    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
 {
     if (parameters == nullptr || (parameters->cArgs != 0 && parameters->rgvarg == nullptr) ||
         (parameters->cNamedArgs != 0 && parameters->rgdispidNamedArgs == nullptr) ||

@@ -23,6 +23,6 @@ HRESULT ids_of_names(const MemberTable& table, LPOLESTR* names, UINT name_count,
 // call nothing; a failing member gives DISP_E_EXCEPTION with exception
 // filled from its result and error information.
 HRESULT invoke(const MemberTable& table, IDispatch& object, DISPID dispid, WORD flags, const DISPPARAMS* parameters,
-               VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept;
+    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept;
 
 } // namespace vellum::server

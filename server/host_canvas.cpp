@@ -37,16 +37,16 @@ void HostCanvas::Cls() { canvas_.call(u"Cls", {}); }
 
 void HostCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour)
 {
-    std::array arguments{com::Variant(flags), by_reference(X1), by_reference(Y1), by_reference(X2),
-                         by_reference(Y2), variant_of(colour)};
+    std::array arguments{com::Variant(flags), by_reference(X1), by_reference(Y1), by_reference(X2), by_reference(Y2),
+        variant_of(colour)};
     canvas_.call(u"Line", arguments);
 }
 
 void HostCanvas::Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour,
-                            const CanvasValue& start, const CanvasValue& end, const CanvasValue& aspect)
+    const CanvasValue& start, const CanvasValue& end, const CanvasValue& aspect)
 {
-    std::array arguments{com::Variant(flags), by_reference(X),   by_reference(Y),   by_reference(radius),
-                         variant_of(colour),  variant_of(start), variant_of(end), variant_of(aspect)};
+    std::array arguments{com::Variant(flags), by_reference(X), by_reference(Y), by_reference(radius),
+        variant_of(colour), variant_of(start), variant_of(end), variant_of(aspect)};
     canvas_.call(u"Circle", arguments);
 }
 

@@ -30,7 +30,7 @@ public:
     // values as variant_of gives them.
     void Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour) override;
     void Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour, const CanvasValue& start,
-                const CanvasValue& end, const CanvasValue& aspect) override;
+        const CanvasValue& end, const CanvasValue& aspect) override;
 
 private:
     NamedDispatch canvas_;

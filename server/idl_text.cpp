@@ -132,7 +132,8 @@ std::string idl_text()
 {
     std::string text(preamble);
     text += "[\n    uuid(" + guid_text(LIBID_VellumServer) + "),\n";
-    text += "    version(" + std::to_string(library_major_version) + "." + std::to_string(library_minor_version) + ")\n";
+    text +=
+        "    version(" + std::to_string(library_major_version) + "." + std::to_string(library_minor_version) + ")\n";
     text += "]\nlibrary " + utf8_from_utf16(library_name) + "\n{\n";
     text += "    importlib(\"stdole2.tlb\");\n\n";
     for (const LibraryClass& entry : library_classes) {

@@ -38,26 +38,26 @@ struct _vl_Picture : IDispatch {
 
 // The shapes' shared members stand at different places in each interface;
 // these blocks keep their declarations in one place.
-#define VELLUM_SHAPE_CANVAS_MEMBERS                 \
-    STDMETHOD(get_Canvas)(IDispatch * *value) = 0; \
+#define VELLUM_SHAPE_CANVAS_MEMBERS                                                                                    \
+    STDMETHOD(get_Canvas)(IDispatch * *value) = 0;                                                                     \
     STDMETHOD(putref_Canvas)(IDispatch * value) = 0;
 
-#define VELLUM_SHAPE_ATTRIBUTE_MEMBERS                    \
-    STDMETHOD(get_DrawWidth)(SHORT * value) = 0;          \
-    STDMETHOD(put_DrawWidth)(SHORT value) = 0;            \
-    STDMETHOD(get_ForeColor)(OLE_COLOR * value) = 0;      \
-    STDMETHOD(put_ForeColor)(OLE_COLOR value) = 0;        \
-    STDMETHOD(get_FillColor)(OLE_COLOR * value) = 0;      \
-    STDMETHOD(put_FillColor)(OLE_COLOR value) = 0;        \
-    STDMETHOD(get_FillStyle)(LONG * value) = 0;           \
-    STDMETHOD(put_FillStyle)(LONG value) = 0;             \
-    STDMETHOD(get_DrawStyle)(LONG * value) = 0;           \
-    STDMETHOD(put_DrawStyle)(LONG value) = 0;             \
-    STDMETHOD(get_Selected)(VARIANT_BOOL * value) = 0;    \
+#define VELLUM_SHAPE_ATTRIBUTE_MEMBERS                                                                                 \
+    STDMETHOD(get_DrawWidth)(SHORT * value) = 0;                                                                       \
+    STDMETHOD(put_DrawWidth)(SHORT value) = 0;                                                                         \
+    STDMETHOD(get_ForeColor)(OLE_COLOR * value) = 0;                                                                   \
+    STDMETHOD(put_ForeColor)(OLE_COLOR value) = 0;                                                                     \
+    STDMETHOD(get_FillColor)(OLE_COLOR * value) = 0;                                                                   \
+    STDMETHOD(put_FillColor)(OLE_COLOR value) = 0;                                                                     \
+    STDMETHOD(get_FillStyle)(LONG * value) = 0;                                                                        \
+    STDMETHOD(put_FillStyle)(LONG value) = 0;                                                                          \
+    STDMETHOD(get_DrawStyle)(LONG * value) = 0;                                                                        \
+    STDMETHOD(put_DrawStyle)(LONG value) = 0;                                                                          \
+    STDMETHOD(get_Selected)(VARIANT_BOOL * value) = 0;                                                                 \
     STDMETHOD(put_Selected)(VARIANT_BOOL value) = 0;
 
-#define VELLUM_SINGLE_PROPERTY(name)             \
-    STDMETHOD(get_##name)(float* value) = 0;     \
+#define VELLUM_SINGLE_PROPERTY(name)                                                                                   \
+    STDMETHOD(get_##name)(float* value) = 0;                                                                           \
     STDMETHOD(put_##name)(float value) = 0;
 
 struct _vl_Circle : IDispatch {
@@ -109,8 +109,28 @@ struct _vl_Rectangle : IDispatch {
 #undef VELLUM_SHAPE_ATTRIBUTE_MEMBERS
 #undef VELLUM_SINGLE_PROPERTY
 
-template <> constexpr const IID& vellum::com::iid_of<_vl_Picture>() { return vellum::server::IID__vl_Picture; }
-template <> constexpr const IID& vellum::com::iid_of<_vl_Circle>() { return vellum::server::IID__vl_Circle; }
-template <> constexpr const IID& vellum::com::iid_of<_vl_Ellipse>() { return vellum::server::IID__vl_Ellipse; }
-template <> constexpr const IID& vellum::com::iid_of<_vl_Line>() { return vellum::server::IID__vl_Line; }
-template <> constexpr const IID& vellum::com::iid_of<_vl_Rectangle>() { return vellum::server::IID__vl_Rectangle; }
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_Picture>()
+{
+    return vellum::server::IID__vl_Picture;
+}
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_Circle>()
+{
+    return vellum::server::IID__vl_Circle;
+}
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_Ellipse>()
+{
+    return vellum::server::IID__vl_Ellipse;
+}
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_Line>()
+{
+    return vellum::server::IID__vl_Line;
+}
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_Rectangle>()
+{
+    return vellum::server::IID__vl_Rectangle;
+}

@@ -35,13 +35,13 @@ static_assert(offsetof(FunctionDescription, function) == 0);
 HREFTYPE interface_entry(const MemberTable& table)
 {
     const auto found = std::find_if(library_classes.begin(), library_classes.end(),
-                                    [&](const LibraryClass& entry) { return entry.default_interface == &table; });
+        [&](const LibraryClass& entry) { return entry.default_interface == &table; });
     return static_cast<HREFTYPE>(2 * (found - library_classes.begin()));
 }
 
 // result_interface names the interface of a typed_object.
 void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC& description,
-                   FunctionDescription& storage)
+    FunctionDescription& storage)
 {
     switch (type) {
     case ValueType::none:
@@ -71,7 +71,7 @@ void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC
 const Member* first_member(const MemberTable& table, MEMBERID member)
 {
     const auto found = std::find_if(table.members.begin(), table.members.end(),
-                                    [&](const Member& entry) { return entry.dispid == member; });
+        [&](const Member& entry) { return entry.dispid == member; });
     return found == table.members.end() ? nullptr : &*found;
 }
 
@@ -80,7 +80,7 @@ HRESULT standard_type_info(REFGUID guid, ITypeInfo** type_info)
 {
     com::ComPtr<ITypeLib> standard;
     const HRESULT loaded = LoadRegTypeLib(com::LIBID_stdole2, com::stdole2_major_version, com::stdole2_minor_version,
-                                          LOCALE_NEUTRAL, standard.put());
+        LOCALE_NEUTRAL, standard.put());
     return FAILED(loaded) ? loaded : standard->GetTypeInfoOfGuid(guid, type_info);
 }
 
@@ -266,7 +266,7 @@ HRESULT LibraryTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT name_count, MEMBERI
 }
 
 HRESULT LibraryTypeInfo::Invoke(PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                                EXCEPINFO* exception, UINT* argument_error) noexcept
+    EXCEPINFO* exception, UINT* argument_error) noexcept
 {
     if (instance == nullptr) {
         return E_INVALIDARG;
@@ -275,11 +275,11 @@ HRESULT LibraryTypeInfo::Invoke(PVOID instance, MEMBERID member, WORD flags, DIS
         return TYPE_E_ELEMENTNOTFOUND;
     }
     return static_cast<IDispatch*>(instance)->Invoke(member, IID_NULL, library_locale, flags, parameters, result,
-                                                     exception, argument_error);
+        exception, argument_error);
 }
 
 HRESULT LibraryTypeInfo::GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                          BSTR* help_file) noexcept
+    BSTR* help_file) noexcept
 {
     if (member == MEMBERID_NIL) {
         return named_documentation(name_of(entry()), name, doc_string, help_context, help_file);

@@ -44,11 +44,15 @@ public:
     STDMETHOD(GetImplTypeFlags)(UINT index, INT* flags) noexcept override;
     STDMETHOD(GetIDsOfNames)(LPOLESTR* names, UINT name_count, MEMBERID* members) noexcept override;
     // Calls instance, an object of this interface, through its own IDispatch.
-    STDMETHOD(Invoke)(PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) noexcept override;
-    STDMETHOD(GetDocumentation)(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                BSTR* help_file) noexcept override;
-    STDMETHOD(GetDllEntry)(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) noexcept override { return TYPE_E_ELEMENTNOTFOUND; }
+    STDMETHOD(Invoke)
+    (PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override;
+    STDMETHOD(GetDocumentation)
+    (MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) noexcept override;
+    STDMETHOD(GetDllEntry)(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) noexcept override
+    {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
     STDMETHOD(GetRefTypeInfo)(HREFTYPE reference, ITypeInfo** type_info) noexcept override;
     STDMETHOD(AddressOfMember)(MEMBERID, INVOKEKIND, PVOID*) noexcept override { return E_NOTIMPL; }
     // Classes are created through their class object, never through here.

@@ -94,7 +94,10 @@ struct ValueTraits<Interface*> {
 };
 
 template <class T>
-concept ResultType = requires(T value, VARIANT& out) { ValueTraits<T>::write(value, out); };
+concept ResultType = requires(T value, VARIANT& out)
+{
+    ValueTraits<T>::write(value, out);
+};
 
 template <class T>
 struct OutParameter : std::false_type {
@@ -134,9 +137,11 @@ struct Signature<HRESULT (STDMETHODCALLTYPE Interface_::*)(Parameters...)> {
         if (parameters.size() != input_count) {
             return false;
         }
-        const bool inputs_agree = [&]<size_t... index>(std::index_sequence<index...>) {
+        const bool inputs_agree = [&]<size_t... index>(std::index_sequence<index...>)
+        {
             return (ValueTraits<Input<index>>::holds(parameters[index].type) && ...);
-        }(std::make_index_sequence<input_count>());
+        }
+        (std::make_index_sequence<input_count>());
         if constexpr (has_out) {
             return inputs_agree && ValueTraits<Out>::holds(result);
         } else {
@@ -150,12 +155,13 @@ HRESULT invoke_member(IDispatch& object, const com::Variant* arguments, VARTYPE 
 {
     using S = Signature<decltype(method)>;
     auto& target = static_cast<typename S::Interface&>(object);
-    return [&]<size_t... index>(std::index_sequence<index...>) {
+    return [&]<size_t... index>(std::index_sequence<index...>)
+    {
         if constexpr (S::has_out) {
             using Out = typename S::Out;
             Out value{};
-            const HRESULT called =
-                (target.*method)(ValueTraits<typename S::template Input<index>>::read(arguments[index].value())..., &value);
+            const HRESULT called = (target.*method)(
+                ValueTraits<typename S::template Input<index>>::read(arguments[index].value())..., &value);
             if (SUCCEEDED(called)) {
                 if (result == nullptr) {
                     ValueTraits<Out>::discard(value);
@@ -169,7 +175,8 @@ HRESULT invoke_member(IDispatch& object, const com::Variant* arguments, VARTYPE 
         } else {
             return (target.*method)(ValueTraits<typename S::template Input<index>>::read(arguments[index].value())...);
         }
-    }(std::make_index_sequence<S::input_count>());
+    }
+    (std::make_index_sequence<S::input_count>());
 }
 
 // The vtable offset of method, a virtual function, read from the pointer
@@ -198,18 +205,18 @@ size_t vtable_offset_of()
 // or result do not fit the method's signature.
 template <auto method>
 consteval Member member(std::u16string_view name, DISPID dispid, MemberKind kind, ParameterList parameters,
-                        ValueType result, const MemberTable* result_interface = nullptr)
+    ValueType result, const MemberTable* result_interface = nullptr)
 {
     if (!Signature<decltype(method)>::agrees_with(parameters, result)) {
         throw "the table entry disagrees with the method's signature";
     }
     return Member{name, dispid, kind, parameters, result, &invoke_member<method>, result_interface,
-                  &vtable_offset_of<method>};
+        &vtable_offset_of<method>};
 }
 
 template <auto method>
 consteval Member method_member(std::u16string_view name, DISPID dispid, ParameterList parameters = {},
-                               ValueType result = ValueType::none)
+    ValueType result = ValueType::none)
 {
     return member<method>(name, dispid, MemberKind::method, parameters, result);
 }
@@ -218,7 +225,7 @@ consteval Member method_member(std::u16string_view name, DISPID dispid, Paramete
 // describes.
 template <auto method>
 consteval Member method_member(std::u16string_view name, DISPID dispid, ParameterList parameters,
-                               const MemberTable& result_interface)
+    const MemberTable& result_interface)
 {
     return member<method>(name, dispid, MemberKind::method, parameters, ValueType::typed_object, &result_interface);
 }
@@ -232,14 +239,14 @@ consteval Member get_member(std::u16string_view name, DISPID dispid, ValueType t
 // The value of a put is named RHS unless the member names it.
 template <auto method>
 consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType type,
-                            std::u16string_view parameter = u"RHS")
+    std::u16string_view parameter = u"RHS")
 {
     return member<method>(name, dispid, MemberKind::put, {{parameter, type}}, ValueType::none);
 }
 
 template <auto method>
 consteval Member putref_member(std::u16string_view name, DISPID dispid, ValueType type,
-                               std::u16string_view parameter = u"RHS")
+    std::u16string_view parameter = u"RHS")
 {
     return member<method>(name, dispid, MemberKind::putref, {{parameter, type}}, ValueType::none);
 }

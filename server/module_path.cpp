@@ -16,7 +16,7 @@ std::u16string module_path()
 #ifdef _WIN32
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&module_path), &module)) {
+            reinterpret_cast<LPCWSTR>(&module_path), &module)) {
         return {};
     }
     wchar_t path[32768];

@@ -66,7 +66,7 @@ void throw_failure(HRESULT failure)
         info->GetDescription(description.put());
     }
     throw Error(failure, description_of(failure, description.view()),
-                source.length() > 0 ? std::u16string(source.view()) : std::u16string(u"VellumServer"));
+        source.length() > 0 ? std::u16string(source.view()) : std::u16string(u"VellumServer"));
 }
 
 namespace {
@@ -89,7 +89,8 @@ HRESULT dynamic_dispid(const com::ComPtr<IDispatch>& object, std::u16string_view
 
 DISPID NamedDispatch::dispid_of(std::u16string_view name)
 {
-    const auto known = std::find_if(dispids_.begin(), dispids_.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto known =
+        std::find_if(dispids_.begin(), dispids_.end(), [&](const auto& entry) { return entry.first == name; });
     if (known != dispids_.end()) {
         return known->second;
     }
@@ -114,7 +115,7 @@ com::Variant NamedDispatch::invoked(std::u16string_view name, WORD flags, DISPPA
     EXCEPINFO exception{};
     UINT argument_error = 0;
     const HRESULT called = object_->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(),
-                                           &exception, &argument_error);
+        &exception, &argument_error);
     if (called == DISP_E_EXCEPTION) {
         throw_exception_info(exception);
     }
@@ -153,7 +154,7 @@ com::Variant NamedDispatch::call(std::u16string_view name, std::span<com::Varian
     std::vector<VARIANTARG> reversed;
     reversed.reserve(arguments.size());
     std::transform(arguments.rbegin(), arguments.rend(), std::back_inserter(reversed),
-                   [](const com::Variant& argument) { return argument.value(); });
+        [](const com::Variant& argument) { return argument.value(); });
     DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     return invoked(name, DISPATCH_METHOD, parameters);
 }

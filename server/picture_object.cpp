@@ -2,9 +2,9 @@
 
 #include "com/bstr.h"
 #include "server/bstr_text.h"
+#include "server/error_result.h"
 #include "server/host_canvas.h"
 #include "server/host_selection.h"
-#include "server/error_result.h"
 #include "server/shape_objects.h"
 
 namespace vellum::server {

@@ -7,11 +7,9 @@ namespace {
 
 using I = _vl_Rectangle;
 
-constexpr auto members = joined(
-    canvas_property<I>(),
-    attribute_members<I>(0x40030005),
+constexpr auto members = joined(canvas_property<I>(), attribute_members<I>(0x40030005),
     std::array{serialization_put<I>(), draw_member<I>(0x60030001), serialization_get<I>(), is_at_member<I>(0x60030002),
-               set_coordinates_member<I>(0x60030003)});
+        set_coordinates_member<I>(0x60030003)});
 
 } // namespace
 

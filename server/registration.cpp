@@ -27,7 +27,10 @@ std::u16string guid_text(REFGUID guid)
 }
 
 std::u16string class_key(const LibraryClass& entry) { return u"CLSID\\" + guid_text(entry.clsid); }
-std::u16string progid(const LibraryClass& entry) { return std::u16string(library_name) + u"." + std::u16string(entry.name); }
+std::u16string progid(const LibraryClass& entry)
+{
+    return std::u16string(library_name) + u"." + std::u16string(entry.name);
+}
 std::u16string versioned_progid(const LibraryClass& entry) { return progid(entry) + u".1"; }
 
 std::vector<RegistryValue> class_values(const LibraryClass& entry, const std::u16string& path)
@@ -53,11 +56,12 @@ std::vector<RegistryValue> class_values(const LibraryClass& entry, const std::u1
 LSTATUS set_value(const RegistryValue& value)
 {
     HKEY key = nullptr;
-    LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, com::ole_text(value.key.c_str()), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                     KEY_WRITE, nullptr, &key, nullptr);
+    LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, com::ole_text(value.key.c_str()), 0, nullptr,
+        REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
-        status = RegSetValueExW(key, com::ole_text(value.name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
-                                static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)));
+        status =
+            RegSetValueExW(key, com::ole_text(value.name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
+                static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)));
         RegCloseKey(key);
     }
     return status;
@@ -111,7 +115,7 @@ HRESULT unregister_server()
         }
     }
     const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
-                                              library_locale, library_system);
+        library_locale, library_system);
     return removed == TYPE_E_LIBNOTREGISTERED ? S_OK : removed;
 }
 

@@ -15,4 +15,8 @@ struct IShapeCore : IUnknown {
     virtual std::shared_ptr<vellum::vl_Shape> core_shape() noexcept = 0;
 };
 
-template <> constexpr const IID& vellum::com::iid_of<IShapeCore>() { return vellum::server::IID_IShapeCore; }
+template <>
+constexpr const IID& vellum::com::iid_of<IShapeCore>()
+{
+    return vellum::server::IID_IShapeCore;
+}

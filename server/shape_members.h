@@ -26,7 +26,7 @@ template <class I>
 consteval std::array<Member, 2> canvas_property()
 {
     return {get_member<&I::get_Canvas>(u"Canvas", 0x40030000, ValueType::object),
-            putref_member<&I::putref_Canvas>(u"Canvas", 0x40030000, ValueType::object)};
+        putref_member<&I::putref_Canvas>(u"Canvas", 0x40030000, ValueType::object)};
 }
 
 // DrawWidth, ForeColor, FillColor, FillStyle, DrawStyle and Selected, each
@@ -36,17 +36,17 @@ consteval std::array<Member, 12> attribute_members(DISPID first)
 {
     using T = ValueType;
     return {get_member<&I::get_DrawWidth>(u"DrawWidth", first, T::int16),
-            put_member<&I::put_DrawWidth>(u"DrawWidth", first, T::int16),
-            get_member<&I::get_ForeColor>(u"ForeColor", first + 1, T::colour),
-            put_member<&I::put_ForeColor>(u"ForeColor", first + 1, T::colour),
-            get_member<&I::get_FillColor>(u"FillColor", first + 2, T::colour),
-            put_member<&I::put_FillColor>(u"FillColor", first + 2, T::colour),
-            get_member<&I::get_FillStyle>(u"FillStyle", first + 3, T::int32),
-            put_member<&I::put_FillStyle>(u"FillStyle", first + 3, T::int32),
-            get_member<&I::get_DrawStyle>(u"DrawStyle", first + 4, T::int32),
-            put_member<&I::put_DrawStyle>(u"DrawStyle", first + 4, T::int32),
-            get_member<&I::get_Selected>(u"Selected", first + 5, T::boolean),
-            put_member<&I::put_Selected>(u"Selected", first + 5, T::boolean)};
+        put_member<&I::put_DrawWidth>(u"DrawWidth", first, T::int16),
+        get_member<&I::get_ForeColor>(u"ForeColor", first + 1, T::colour),
+        put_member<&I::put_ForeColor>(u"ForeColor", first + 1, T::colour),
+        get_member<&I::get_FillColor>(u"FillColor", first + 2, T::colour),
+        put_member<&I::put_FillColor>(u"FillColor", first + 2, T::colour),
+        get_member<&I::get_FillStyle>(u"FillStyle", first + 3, T::int32),
+        put_member<&I::put_FillStyle>(u"FillStyle", first + 3, T::int32),
+        get_member<&I::get_DrawStyle>(u"DrawStyle", first + 4, T::int32),
+        put_member<&I::put_DrawStyle>(u"DrawStyle", first + 4, T::int32),
+        get_member<&I::get_Selected>(u"Selected", first + 5, T::boolean),
+        put_member<&I::put_Selected>(u"Selected", first + 5, T::boolean)};
 }
 
 inline constexpr DISPID serialization_dispid = 0x68030000;
@@ -61,7 +61,7 @@ template <class I>
 consteval Member serialization_put()
 {
     return put_member<&I::put_Serialization>(u"Serialization", serialization_dispid, ValueType::text,
-                                             u"new_serialization");
+        u"new_serialization");
 }
 
 template <class I>
@@ -74,7 +74,7 @@ template <class I>
 consteval Member is_at_member(DISPID dispid)
 {
     return method_member<&I::IsAt>(u"IsAt", dispid, {{u"X", ValueType::single}, {u"Y", ValueType::single}},
-                                   ValueType::boolean);
+        ValueType::boolean);
 }
 
 template <class I>
@@ -82,8 +82,7 @@ consteval Member set_coordinates_member(DISPID dispid)
 {
     using T = ValueType;
     return method_member<&I::SetCoordinates>(u"SetCoordinates", dispid,
-                                             {{u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single},
-                                              {u"Y2", T::single}});
+        {{u"X1", T::single}, {u"Y1", T::single}, {u"X2", T::single}, {u"Y2", T::single}});
 }
 
 // A get and a put of a single-precision field.

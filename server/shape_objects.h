@@ -10,9 +10,9 @@
 
 #include "com/bstr.h"
 #include "server/bstr_text.h"
-#include "server/host_canvas.h"
 #include "server/dispatchable.h"
 #include "server/error_result.h"
+#include "server/host_canvas.h"
 #include "server/interfaces.h"
 #include "server/member_invoker.h"
 #include "server/member_tables.h"
@@ -33,14 +33,14 @@ using PropertyValue = typename Signature<decltype(put)>::template Input<0>;
 // from the core shape's field NAME by get_field and put_field. A C++
 // override needs the slot's own name, which only the preprocessor can
 // spell from the field's.
-#define VELLUM_FIELD_PROPERTY(name)                                                           \
-    STDMETHOD(get_##name)(PropertyValue<&DualInterface::put_##name> * value) noexcept override \
-    {                                                                                          \
-        return this->template get_field<&CoreShape::name>(value);                              \
-    }                                                                                          \
-    STDMETHOD(put_##name)(PropertyValue<&DualInterface::put_##name> value) noexcept override   \
-    {                                                                                          \
-        return this->template put_field<&CoreShape::name>(value);                              \
+#define VELLUM_FIELD_PROPERTY(name)                                                                                    \
+    STDMETHOD(get_##name)(PropertyValue<&DualInterface::put_##name> * value) noexcept override                         \
+    {                                                                                                                  \
+        return this->template get_field<&CoreShape::name>(value);                                                      \
+    }                                                                                                                  \
+    STDMETHOD(put_##name)(PropertyValue<&DualInterface::put_##name> value) noexcept override                           \
+    {                                                                                                                  \
+        return this->template put_field<&CoreShape::name>(value);                                                      \
     }
 
 template <class Derived, class Core, class Interface, const MemberTable& table>

@@ -6,7 +6,7 @@
 namespace vellum::server {
 
 HRESULT named_documentation(std::u16string_view text, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                            BSTR* help_file) noexcept
+    BSTR* help_file) noexcept
 {
     if (doc_string != nullptr) {
         *doc_string = nullptr;

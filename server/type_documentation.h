@@ -11,6 +11,6 @@ namespace vellum::server {
 
 // Each out-parameter may be null.
 HRESULT named_documentation(std::u16string_view text, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                            BSTR* help_file) noexcept;
+    BSTR* help_file) noexcept;
 
 } // namespace vellum::server

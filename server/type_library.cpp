@@ -71,13 +71,13 @@ HRESULT TypeLibrary::GetLibAttr(TLIBATTR** attributes) noexcept
     if (attributes == nullptr) {
         return E_INVALIDARG;
     }
-    *attributes = new (std::nothrow) TLIBATTR{LIBID_VellumServer, library_locale, library_system, library_major_version,
-                                              library_minor_version, 0};
+    *attributes = new (std::nothrow)
+        TLIBATTR{LIBID_VellumServer, library_locale, library_system, library_major_version, library_minor_version, 0};
     return *attributes != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT TypeLibrary::GetDocumentation(INT index, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                      BSTR* help_file) noexcept
+    BSTR* help_file) noexcept
 {
     if (index < -1 || index >= static_cast<INT>(LibraryTypeInfo::entry_count)) {
         return TYPE_E_ELEMENTNOTFOUND;
@@ -105,8 +105,8 @@ HRESULT interface_type_info(REFIID iid, ITypeInfo** type_info) noexcept
     });
 #else
     const int entry = entry_of(iid);
-    return entry_type_info(entry >= 0 && LibraryTypeInfo::kind_of(static_cast<UINT>(entry)) == TKIND_DISPATCH ? entry : -1,
-                           type_info);
+    return entry_type_info(
+        entry >= 0 && LibraryTypeInfo::kind_of(static_cast<UINT>(entry)) == TKIND_DISPATCH ? entry : -1, type_info);
 #endif
 }
 

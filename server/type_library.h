@@ -16,8 +16,8 @@ public:
     STDMETHOD(GetTypeInfoOfGuid)(REFGUID guid, ITypeInfo** type_info) noexcept override;
     STDMETHOD(GetLibAttr)(TLIBATTR** attributes) noexcept override;
     STDMETHOD(GetTypeComp)(ITypeComp**) noexcept override { return E_NOTIMPL; }
-    STDMETHOD(GetDocumentation)(INT index, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                BSTR* help_file) noexcept override;
+    STDMETHOD(GetDocumentation)
+    (INT index, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) noexcept override;
     STDMETHOD(IsName)(LPOLESTR, ULONG, BOOL*) noexcept override { return E_NOTIMPL; }
     STDMETHOD(FindName)(LPOLESTR, ULONG, ITypeInfo**, MEMBERID*, USHORT*) noexcept override { return E_NOTIMPL; }
     STDMETHOD_(void, ReleaseTLibAttr)(TLIBATTR* attributes) noexcept override { delete attributes; }

@@ -26,7 +26,6 @@ protected:
     static Format box_format(std::u16string_view kind);
 
 private:
-
     float X1_;
     float Y1_;
     float X2_;

@@ -23,7 +23,8 @@ void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2)
     const float cy = rounded_to_single((static_cast<double>(Y1) + Y2) / 2);
     const float radius = rounded_to_single(static_cast<double>(width > height ? width : height) / 2);
     const float aspect = rounded_to_single(static_cast<double>(height) / width);
-    canvas.Circle(canvas_flags::aspect_circle, cx, cy, radius, not_given(), not_given(), not_given(), CanvasValue(aspect));
+    canvas.Circle(canvas_flags::aspect_circle, cx, cy, radius, not_given(), not_given(), not_given(),
+        CanvasValue(aspect));
 }
 
 const vl_Shape::Format& vl_Ellipse::format() const

@@ -96,14 +96,16 @@ protected:
 
     // A single-precision field of a kind, as the shared tables name it.
     template <typename Kind>
-    static constexpr Property<vl_Shape> single_property(std::u16string_view key, float Kind::*field, float default_value)
+    static constexpr Property<vl_Shape> single_property(std::u16string_view key, float Kind::*field,
+        float default_value)
     {
         return {key, SingleField<vl_Shape>{static_cast<float vl_Shape::*>(field), default_value}};
     }
 
     // A kind's geometry followed by the shared attributes' properties.
     template <typename... Geometry>
-    static constexpr std::array<Property<vl_Shape>, sizeof...(Geometry) + 5> with_shared_properties(Geometry... geometry)
+    static constexpr std::array<Property<vl_Shape>, sizeof...(Geometry) + 5> with_shared_properties(
+        Geometry... geometry)
     {
         return {{
             geometry...,
@@ -118,11 +120,11 @@ protected:
     // The table of a shape given by two points, X1 to Y2, which default to
     // (0, 0) and (120, 120), followed by the shared attributes.
     template <typename Kind>
-    static constexpr std::array<Property<vl_Shape>, 9> two_point_properties(
-        float Kind::*X1, float Kind::*Y1, float Kind::*X2, float Kind::*Y2)
+    static constexpr std::array<Property<vl_Shape>, 9> two_point_properties(float Kind::*X1, float Kind::*Y1,
+        float Kind::*X2, float Kind::*Y2)
     {
         return with_shared_properties(single_property(u"X1", X1, 0), single_property(u"Y1", Y1, 0),
-                                      single_property(u"X2", X2, 120), single_property(u"Y2", Y2, 120));
+            single_property(u"X2", X2, 120), single_property(u"Y2", Y2, 120));
     }
 
 private:

@@ -13,7 +13,10 @@ Error out_of_memory_error() { return Error(out_of_memory, u"Out of memory"); }
 Error out_of_range_error() { return Error(out_of_range, u"Subscript out of range"); }
 Error type_mismatch_error() { return Error(type_mismatch, u"Type mismatch"); }
 Error no_canvas_error() { return Error(object_required, u"Object variable or With block variable not set"); }
-Error member_not_supported_error() { return Error(member_not_supported, u"Object doesn't support this property or method"); }
+Error member_not_supported_error()
+{
+    return Error(member_not_supported, u"Object doesn't support this property or method");
+}
 
 namespace {
 

@@ -40,7 +40,10 @@ struct Block<char> {
     static constexpr std::size_t size = 16;
 
     static __m128i loaded(const char* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
-    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(static_cast<char>(unit))); }
+    static __m128i equal(__m128i units, int unit)
+    {
+        return _mm_cmpeq_epi8(units, _mm_set1_epi8(static_cast<char>(unit)));
+    }
     // One bit per unit whose lane is all ones.
     static unsigned bits(__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); }
     // +1 for each "(", -1 for each ")", 0 for the rest: a lane of all
@@ -62,7 +65,10 @@ struct Block<char16_t> {
     static constexpr std::size_t size = 8;
 
     static __m128i loaded(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
-    static __m128i equal(__m128i units, int unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(unit))); }
+    static __m128i equal(__m128i units, int unit)
+    {
+        return _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(unit)));
+    }
     static unsigned bits(__m128i lanes)
     {
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
@@ -84,7 +90,8 @@ struct Block<char16_t> {
 // byte outside the text is touched. False when the text is shorter than
 // a block.
 template <CodeUnit Unit>
-[[gnu::always_inline]] inline bool tail_parentheses(std::basic_string_view<Unit> text, std::size_t i, unsigned& opens, unsigned& closes)
+[[gnu::always_inline]] inline bool tail_parentheses(std::basic_string_view<Unit> text, std::size_t i, unsigned& opens,
+    unsigned& closes)
 {
     using Units = Block<Unit>;
     if (text.size() < Units::size) {
@@ -129,7 +136,8 @@ template <CodeUnit Unit>
 // The position of the ")" that brings depth to 0, scanning from i; size
 // with depth still positive when there is none.
 template <CodeUnit Unit>
-[[gnu::always_inline]] inline std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i, std::ptrdiff_t& depth)
+[[gnu::always_inline]] inline std::size_t closing_position(std::basic_string_view<Unit> text, std::size_t i,
+    std::ptrdiff_t& depth)
 {
     const Unit* const units = text.data();
 #if VELLUM_TOKENIZER_SSE2
@@ -192,7 +200,7 @@ template <CodeUnit Unit>
 // NextToken (tokens/tokenizer.h) describes.
 template <CodeUnit Unit>
 [[gnu::always_inline]] inline void next_token(std::basic_string_view<Unit>& text, std::basic_string_view<Unit>& name,
-                       std::basic_string_view<Unit>& value)
+    std::basic_string_view<Unit>& value)
 {
     const std::size_t open = token_scan::first_opening(text);
     // Without a "(" the scan runs from the start, so a lone ")" closes

@@ -57,7 +57,7 @@ std::shared_ptr<Selectable> selection_from(const val& object)
     if (object.isNull() || object.isUndefined()) {
         return nullptr;
     }
-    if (object.instanceof(val::module_property("Shape"))) {
+    if (object.instanceof (val::module_property("Shape"))) {
         return object.as<std::shared_ptr<vl_Shape>>();
     }
     return std::make_shared<JsSelection>(object);
@@ -104,20 +104,24 @@ EMSCRIPTEN_BINDINGS(vellum)
 {
     class_<vl_Shape>("Shape")
         .smart_ptr<std::shared_ptr<vl_Shape>>("ShapePointer")
-        .property("Canvas", +[](const vl_Shape& shape) { return object_of(shape.Canvas); },
+        .property(
+            "Canvas", +[](const vl_Shape& shape) { return object_of(shape.Canvas); },
             +[](vl_Shape& shape, val canvas) { shape.Canvas = canvas_from(canvas); })
         .property("DrawWidth", &vl_Shape::DrawWidth)
         .property("ForeColor", &vl_Shape::ForeColor)
         .property("FillColor", &vl_Shape::FillColor)
         .property("FillStyle", &vl_Shape::FillStyle)
         .property("DrawStyle", &vl_Shape::DrawStyle)
-        .property("Selected", +[](const vl_Shape& shape) { return shape.Selected != 0; },
+        .property(
+            "Selected", +[](const vl_Shape& shape) { return shape.Selected != 0; },
             +[](vl_Shape& shape, bool selected) { shape.set_selected(selected); })
-        .property("Serialization",
-            +[](const vl_Shape& shape) { return guarded([&] { return shape.Serialization(); }); },
+        .property(
+            "Serialization", +[](const vl_Shape& shape) { return guarded([&] { return shape.Serialization(); }); },
             +[](vl_Shape& shape, std::u16string text) { guarded([&] { shape.Serialization(text); }); })
-        .function("Draw", +[](vl_Shape& shape) { guarded([&] { shape.Draw(); }); })
-        .function("IsAt", +[](const vl_Shape& shape, float X, float Y) { return guarded([&] { return shape.IsAt(X, Y); }); });
+        .function(
+            "Draw", +[](vl_Shape& shape) { guarded([&] { shape.Draw(); }); })
+        .function(
+            "IsAt", +[](const vl_Shape& shape, float X, float Y) { return guarded([&] { return shape.IsAt(X, Y); }); });
 
     class_<vl_Circle, base<vl_Shape>>("Circle")
         .property("X0", &vl_Circle::X0)
@@ -130,54 +134,71 @@ EMSCRIPTEN_BINDINGS(vellum)
         .property("X2", &vl_Line::X2)
         .property("Y2", &vl_Line::Y2);
 
-    class_<BoxShape, base<vl_Shape>>("BoxShape")
-        .function("SetCoordinates", &BoxShape::SetCoordinates);
+    class_<BoxShape, base<vl_Shape>>("BoxShape").function("SetCoordinates", &BoxShape::SetCoordinates);
 
     class_<vl_Rectangle, base<BoxShape>>("Rectangle");
     class_<vl_Ellipse, base<BoxShape>>("Ellipse");
 
     class_<vl_Picture>("Picture")
         .constructor<>()
-        .function("DataLoad", +[](vl_Picture& picture, std::u16string file_name, std::u16string file_title) {
-            guarded([&] { picture.DataLoad(file_name, file_title); });
-        })
-        .function("DataSave", +[](vl_Picture& picture, std::u16string file_name, std::u16string file_title) {
-            guarded([&] { picture.DataSave(file_name, file_title); });
-        })
-        .property("FileName", +[](const vl_Picture& picture) { return picture.FileName(); })
-        .property("FileTitle", +[](const vl_Picture& picture) { return picture.FileTitle(); })
-        .function("Initialize", +[](vl_Picture& picture, val canvas) { picture.Initialize(canvas_from(canvas)); })
+        .function(
+            "DataLoad", +[](vl_Picture& picture, std::u16string file_name,
+                             std::u16string file_title) { guarded([&] { picture.DataLoad(file_name, file_title); }); })
+        .function(
+            "DataSave", +[](vl_Picture& picture, std::u16string file_name,
+                             std::u16string file_title) { guarded([&] { picture.DataSave(file_name, file_title); }); })
+        .property(
+            "FileName", +[](const vl_Picture& picture) { return picture.FileName(); })
+        .property(
+            "FileTitle", +[](const vl_Picture& picture) { return picture.FileTitle(); })
+        .function(
+            "Initialize", +[](vl_Picture& picture, val canvas) { picture.Initialize(canvas_from(canvas)); })
         .function("IsDirty", &vl_Picture::IsDirty)
         .function("SetDirty", &vl_Picture::SetDirty)
-        .function("NewCircle", +[](vl_Picture& picture, float Cx, float Cy, float Radius) {
-            return guarded([&] { return shape_handle(picture.NewCircle(Cx, Cy, Radius)); });
-        })
-        .function("NewEllipse", +[](vl_Picture& picture, float X1, float Y1, float X2, float Y2) {
-            return guarded([&] { return shape_handle(picture.NewEllipse(X1, Y1, X2, Y2)); });
-        })
-        .function("NewRectangle", +[](vl_Picture& picture, float X1, float Y1, float X2, float Y2) {
-            return guarded([&] { return shape_handle(picture.NewRectangle(X1, Y1, X2, Y2)); });
-        })
-        .function("NewLine", +[](vl_Picture& picture, float X1, float Y1, float X2, float Y2) {
-            return guarded([&] { return shape_handle(picture.NewLine(X1, Y1, X2, Y2)); });
-        })
-        .function("ObjectAt", +[](const vl_Picture& picture, float X, float Y) {
-            return guarded([&] { return picture.ObjectAt(X, Y); });
-        })
-        .property("SelectedObject", +[](const vl_Picture& picture) { return object_of(picture.SelectedObject()); },
+        .function(
+            "NewCircle",
+            +[](vl_Picture& picture, float Cx, float Cy, float Radius) {
+                return guarded([&] { return shape_handle(picture.NewCircle(Cx, Cy, Radius)); });
+            })
+        .function(
+            "NewEllipse",
+            +[](vl_Picture& picture, float X1, float Y1, float X2, float Y2) {
+                return guarded([&] { return shape_handle(picture.NewEllipse(X1, Y1, X2, Y2)); });
+            })
+        .function(
+            "NewRectangle",
+            +[](vl_Picture& picture, float X1, float Y1, float X2, float Y2) {
+                return guarded([&] { return shape_handle(picture.NewRectangle(X1, Y1, X2, Y2)); });
+            })
+        .function(
+            "NewLine",
+            +[](vl_Picture& picture, float X1, float Y1, float X2, float Y2) {
+                return guarded([&] { return shape_handle(picture.NewLine(X1, Y1, X2, Y2)); });
+            })
+        .function(
+            "ObjectAt", +[](const vl_Picture& picture, float X,
+                             float Y) { return guarded([&] { return picture.ObjectAt(X, Y); }); })
+        .property(
+            "SelectedObject", +[](const vl_Picture& picture) { return object_of(picture.SelectedObject()); },
             +[](vl_Picture& picture, val obj) { guarded([&] { picture.SelectedObject(selection_from(obj)); }); })
-        .function("SelectedObjectToTop", +[](vl_Picture& picture) { guarded([&] { picture.SelectedObjectToTop(); }); })
-        .function("SelectedObjectToBottom",
-            +[](vl_Picture& picture) { guarded([&] { picture.SelectedObjectToBottom(); }); })
-        .function("RemoveSelectedObject", +[](vl_Picture& picture) { guarded([&] { picture.RemoveSelectedObject(); }); })
-        .function("Redraw", +[](vl_Picture& picture) { guarded([&] { picture.Redraw(); }); })
-        .property("shapeCount", +[](const vl_Picture& picture) { return picture.shapes().size(); })
+        .function(
+            "SelectedObjectToTop", +[](vl_Picture& picture) { guarded([&] { picture.SelectedObjectToTop(); }); })
+        .function(
+            "SelectedObjectToBottom", +[](vl_Picture& picture) { guarded([&] { picture.SelectedObjectToBottom(); }); })
+        .function(
+            "RemoveSelectedObject", +[](vl_Picture& picture) { guarded([&] { picture.RemoveSelectedObject(); }); })
+        .function(
+            "Redraw", +[](vl_Picture& picture) { guarded([&] { picture.Redraw(); }); })
+        .property(
+            "shapeCount", +[](const vl_Picture& picture) { return picture.shapes().size(); })
         .function("referenceCount", &reference_count)
-        .function("shapeAt", +[](const vl_Picture& picture, std::size_t index) {
-            return index < picture.shapes().size() ? picture.shapes()[index] : nullptr;
-        });
+        .function(
+            "shapeAt", +[](const vl_Picture& picture, std::size_t index) {
+                return index < picture.shapes().size() ? picture.shapes()[index] : nullptr;
+            });
 
-    emscripten::function("ErrorLog", +[] { return ErrorLog(); });
+    emscripten::function(
+        "ErrorLog", +[] { return ErrorLog(); });
     emscripten::function("takeErrorLog", &taken_error_log);
 }
 

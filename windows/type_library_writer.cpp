@@ -67,7 +67,8 @@ public:
             const TYPEKIND kind = dual ? TKIND_INTERFACE : entry->typekind;
             type->ReleaseTypeAttr(entry);
             BStr entry_name;
-            check(type->GetDocumentation(MEMBERID_NIL, entry_name.put(), nullptr, nullptr, nullptr), "reading an entry's name");
+            check(type->GetDocumentation(MEMBERID_NIL, entry_name.put(), nullptr, nullptr, nullptr),
+                "reading an entry's name");
             ComPtr<ICreateTypeInfo> made;
             check(target_.CreateTypeInfo(entry_name.get(), kind, made.put()), "CreateTypeInfo");
             sources_.push_back(type);
@@ -120,7 +121,7 @@ private:
             FUNCDESC copy = *function;
             std::deque<TYPEDESC> nodes;
             std::vector<ELEMDESC> parameters(function->lprgelemdescParam,
-                                             function->lprgelemdescParam + function->cParams);
+                function->lprgelemdescParam + function->cParams);
             for (ELEMDESC& parameter : parameters) {
                 parameter.tdesc = type_in_target(described, parameter.tdesc, made, nodes);
             }
@@ -136,7 +137,7 @@ private:
             }
             if (member.result != vellum::server::ValueType::none) {
                 names.emplace_back(LibraryTypeInfo::result_parameter_name.begin(),
-                                   LibraryTypeInfo::result_parameter_name.end());
+                    LibraryTypeInfo::result_parameter_name.end());
             }
             // A put's value goes unnamed: the platform names it itself.
             if (member.kind == vellum::server::MemberKind::put || member.kind == vellum::server::MemberKind::putref) {
@@ -147,7 +148,7 @@ private:
                 pointers.push_back(name.data());
             }
             check(made.SetFuncAndParamNames(index, pointers.data(), static_cast<UINT>(pointers.size())),
-                  "SetFuncAndParamNames");
+                "SetFuncAndParamNames");
         }
     }
 
@@ -210,7 +211,7 @@ int wmain(int argc, wchar_t** argv)
         Writer(*source.get(), *target.get()).write();
     } catch (const Failure& failure) {
         std::fprintf(stderr, "writing the type library: %s failed with 0x%08lX\n", failure.step,
-                     static_cast<unsigned long>(failure.result));
+            static_cast<unsigned long>(failure.result));
         status = 1;
     }
     CoUninitialize();

@@ -89,7 +89,8 @@ std::array<uint32_t, 2> png_size(const std::filesystem::path& file)
     in.read(reinterpret_cast<char*>(header.data()), header.size());
     require(in && std::string(header.begin() + 1, header.begin() + 4) == "PNG", file.string() + " is no PNG file");
     const auto number = [&](int at) {
-        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 | header[at + 3];
+        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 |
+               header[at + 3];
     };
     return {number(16), number(20)};
 }
@@ -113,8 +114,8 @@ void run(const std::filesystem::path& folder)
     ComPtr<_vl_Line> line;
     check(picture->NewLine(300, 3300, 5700, 3300, line.put()), "NewLine");
     check(line->put_DrawWidth(3), "DrawWidth");
-    const std::vector<std::u16string> saved = {
-        record_at(*picture, 1500, 1500), record_at(*picture, 4200, 1500), record_at(*picture, 3000, 3300)};
+    const std::vector<std::u16string> saved = {record_at(*picture, 1500, 1500), record_at(*picture, 4200, 1500),
+        record_at(*picture, 3000, 3300)};
     check(picture->DataSave(file_name.get(), file_title.get()), "DataSave");
 
     // The saved file drawn through the Cairo canvas by the library's own picture.
@@ -130,8 +131,8 @@ void run(const std::filesystem::path& folder)
     // The file loaded again into a new automation picture gives the same shapes.
     const ComPtr<_vl_Picture> reloaded = new_picture();
     check(reloaded->DataLoad(file_name.get(), file_title.get()), "DataLoad");
-    const std::vector<std::u16string> loaded = {
-        record_at(*reloaded, 1500, 1500), record_at(*reloaded, 4200, 1500), record_at(*reloaded, 3000, 3300)};
+    const std::vector<std::u16string> loaded = {record_at(*reloaded, 1500, 1500), record_at(*reloaded, 4200, 1500),
+        record_at(*reloaded, 3000, 3300)};
     require(loaded == saved, "the reloaded picture's shapes differ from the saved ones");
     require(drawing.shapes().size() == saved.size(), "the drawn picture has another number of shapes");
     for (std::size_t i = 0; i < saved.size(); ++i) {

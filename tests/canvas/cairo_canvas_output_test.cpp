@@ -62,8 +62,8 @@ TEST(CairoCanvasOutputTest, SvgRendersLikeThePng)
     const auto svg_rendered = output_path("scene-svg.png");
     draw_scene_to(OutputKind::png, png);
     draw_scene_to(OutputKind::svg, svg);
-    const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height)
-        + " -o '" + svg_rendered.string() + "' '" + svg.string() + "'";
+    const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) + " -o '" +
+                                svg_rendered.string() + "' '" + svg.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const PngImage from_png(png);

@@ -58,7 +58,8 @@ struct RenderCase {
 TEST(CairoCanvasRenderTest, DrawsWhatTheSettingsSay)
 {
     const RenderCase cases[] = {
-        {"solid fill inside a black outline", filled_box(0), {{30, 30, red}, {4, 30, black}, {2, 2, white}, {62, 62, white}}},
+        {"solid fill inside a black outline", filled_box(0),
+            {{30, 30, red}, {4, 30, black}, {2, 2, white}, {62, 62, white}}},
         {"transparent fill shows the background",
             [](CairoFileCanvas& canvas) {
                 canvas.set_background(green);

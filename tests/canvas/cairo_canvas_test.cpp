@@ -1,7 +1,7 @@
 #include "canvas/cairo_file_canvas.h"
 
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -18,7 +18,8 @@ namespace vellum::testing {
 namespace {
 
 static_assert(!std::is_copy_constructible_v<CairoFileCanvas> && !std::is_copy_assignable_v<CairoFileCanvas>);
-static_assert(std::is_nothrow_move_constructible_v<CairoFileCanvas> && std::is_nothrow_move_assignable_v<CairoFileCanvas>);
+static_assert(
+    std::is_nothrow_move_constructible_v<CairoFileCanvas> && std::is_nothrow_move_assignable_v<CairoFileCanvas>);
 
 constexpr OutputKind kinds[] = {OutputKind::png, OutputKind::svg, OutputKind::pdf};
 
@@ -70,7 +71,8 @@ TEST(CairoCanvasTest, ArgumentsThatAreNoNumbersAreATypeMismatch)
     // A host's own value, which this canvas cannot read.
     const CanvasValue host_own(std::make_shared<const HostValue>());
     EXPECT_EQ(raised_by([&] { canvas.Line(6, 0, 0, 10, 10, host_own); }).number(), errors::type_mismatch);
-    EXPECT_EQ(raised_by([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue(std::shared_ptr<const HostValue>())); }).number(),
+    EXPECT_EQ(
+        raised_by([&] { canvas.Line(22, 0, 0, 10, 10, CanvasValue(std::shared_ptr<const HostValue>())); }).number(),
         errors::type_mismatch);
     EXPECT_EQ(raised_by([&] { canvas.Circle(2, 5, 5, 5, host_own, not_given(), not_given(), not_given()); }).number(),
         errors::type_mismatch);
@@ -92,7 +94,8 @@ TEST(CairoCanvasTest, SizeAndScaleMustBePositive)
         int width;
         int height;
         double units_per_pixel;
-    } cases[] = {{0, 10, 15}, {10, -1, 15}, {10, 10, 0}, {10, 10, -15}, {10, 10, std::numeric_limits<double>::infinity()}};
+    } cases[] = {{0, 10, 15}, {10, -1, 15}, {10, 10, 0}, {10, 10, -15},
+        {10, 10, std::numeric_limits<double>::infinity()}};
     for (const auto& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.width << " x " << test.height << ", " << test.units_per_pixel);
         EXPECT_EQ(raised_by([&] {

@@ -91,7 +91,8 @@ TEST(CairoCanvasViewTest, NoContextOrNoScaleIsAnInvalidArgument)
     canvas.ForeColor(red);
     EXPECT_EQ(raised_by([&] { canvas.Cls(); }).number(), errors::invalid_argument);
     EXPECT_EQ(raised_by([&] { box(canvas, 1, 1, 5, 5); }).number(), errors::invalid_argument);
-    for (double scale : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (double scale :
+        {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(scale);
         EXPECT_EQ(raised_by([&] { canvas.set_view({0, 0, scale}); }).number(), errors::invalid_argument);
     }

@@ -34,8 +34,8 @@ TEST(CanvasNumberTest, ReadsEveryNumberType)
 
 TEST(CanvasNumberTest, AHostsOwnValueIsATypeMismatch)
 {
-    const CanvasValue cases[] = {
-        CanvasValue(std::make_shared<const HostValue>()), CanvasValue(std::shared_ptr<const HostValue>())};
+    const CanvasValue cases[] = {CanvasValue(std::make_shared<const HostValue>()),
+        CanvasValue(std::shared_ptr<const HostValue>())};
     for (const CanvasValue& value : cases) {
         EXPECT_EQ(raised_by([&] { number_from(value); }).number(), errors::type_mismatch);
     }

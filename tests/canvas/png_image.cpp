@@ -29,8 +29,7 @@ PngImage::PngImage(const std::filesystem::path& path)
         // Cairo keeps 0xAARRGGBB in native order; every image here is opaque.
         for (int x = 0; x < width_; ++x) {
             const uint32_t argb = row[x];
-            pixels_.push_back(static_cast<int32_t>(
-                ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16)));
+            pixels_.push_back(static_cast<int32_t>(((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16)));
         }
     }
 }

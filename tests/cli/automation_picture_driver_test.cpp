@@ -20,10 +20,10 @@ namespace vellum::testing {
 namespace {
 
 // A box below a circle that overlaps it, and a record kind no picture knows.
-constexpr const char* box_below_circle
-    = "Rectangle(X1(150)Y1(150)X2(1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
-      "Triangle()\r\n"
-      "Circle(X0(1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n";
+constexpr const char* box_below_circle =
+    "Rectangle(X1(150)Y1(150)X2(1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
+    "Triangle()\r\n"
+    "Circle(X0(1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n";
 
 struct Drawn {
     std::u16string messages;

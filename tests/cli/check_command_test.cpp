@@ -26,7 +26,8 @@ TEST(CheckCommandTest, PrintsTheRecordsAndWhatTheLoadReported)
             "Error 6 processing Circle property 'Radius'\nOverflow\n",
             1},
         {"stray text", "Line()\tstray", "Line()\n", "No matching ')' in:\n    \tstray\nUnknown object type ''\n", 1},
-        {"failed load", "Circle()\r\nLine()))", "", "vellum: Error processing text: Invalid procedure call or argument\n", 2},
+        {"failed load", "Circle()\r\nLine()))", "",
+            "vellum: Error processing text: Invalid procedure call or argument\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

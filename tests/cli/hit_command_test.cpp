@@ -24,7 +24,8 @@ TEST(HitCommandTest, PrintsTheTopmostShapeAtThePoint)
         {"negative coordinates", box_below_circle, "-5", "-5.5", {1, "", ""}},
         {"with load messages", std::string("Triangle()") + box, "300", "300",
             {0, std::string(box) + "\n", "Unknown object type 'Triangle'\n"}},
-        {"failed load", ")", "300", "300", {2, "", "vellum: Error processing text: Invalid procedure call or argument\n"}},
+        {"failed load", ")", "300", "300",
+            {2, "", "vellum: Error processing text: Invalid procedure call or argument\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,12 +19,12 @@ constexpr int32_t yellow = 0x00FFFF;
 
 // A solid red box from pixel 10 to 100 with a 3-pixel black pen, below a
 // solid blue circle of radius 40 about pixel (100, 100), at 15 units a pixel.
-constexpr const char* box_below_circle
-    = "Rectangle(X1(150)Y1(150)X2(1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
-      "Circle(X0(1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n";
+constexpr const char* box_below_circle =
+    "Rectangle(X1(150)Y1(150)X2(1500)Y2(1500)DrawWidth(3)FillColor(255)FillStyle(0))\r\n"
+    "Circle(X0(1500)Y0(1500)Radius(600)FillColor(16711680)FillStyle(0))\r\n";
 
-std::vector<std::string> render_words(
-    const std::filesystem::path& file, const std::filesystem::path& out, const std::vector<std::string>& options)
+std::vector<std::string> render_words(const std::filesystem::path& file, const std::filesystem::path& out,
+    const std::vector<std::string>& options)
 {
     std::vector<std::string> words = {"render", file.string(), out.string()};
     words.insert(words.end(), options.begin(), options.end());
@@ -234,8 +234,9 @@ TEST(RenderCommandTest, SvgOfTheSamplerLooksLikeItsPng)
     ASSERT_EQ(vellum_run({"render", sampler, png.string(), "--select", "5200,2000"}).status, 0);
     ASSERT_EQ(vellum_run({"render", sampler, svg.string(), "--select", "5200,2000"}).status, 0);
     const PngImage from_png(png);
-    const std::string command = "rsvg-convert -w " + std::to_string(from_png.width()) + " -h "
-        + std::to_string(from_png.height()) + " -o '" + svg_rendered.string() + "' '" + svg.string() + "'";
+    const std::string command = "rsvg-convert -w " + std::to_string(from_png.width()) + " -h " +
+                                std::to_string(from_png.height()) + " -o '" + svg_rendered.string() + "' '" +
+                                svg.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     // Antialiasing may differ at edges; a missing or misplaced shape costs far more.
     EXPECT_LT(mean_difference(from_png, PngImage(svg_rendered)), 1.0);
@@ -244,8 +245,8 @@ TEST(RenderCommandTest, SvgOfTheSamplerLooksLikeItsPng)
 TEST(RenderCommandTest, AutomationWritesTheSameBytesAsTheDirectRender)
 {
     const std::string sampler = EXAMPLES_FOLDER "/sampler.vlp";
-    const std::string with_messages
-        = written_file("messages.vlp", std::string("Triangle()\r\n") + box_below_circle).string();
+    const std::string with_messages =
+        written_file("messages.vlp", std::string("Triangle()\r\n") + box_below_circle).string();
     const struct Case {
         const char* name;
         std::string file;
@@ -293,8 +294,8 @@ TEST(RenderCommandTest, AutomationFailsAndSucceedsAsTheDirectRenderAndLeavesNoOb
         {"coordinates that are no finite numbers",
             written_file("unbounded.vlp",
                 "Circle(X0(NaN)Radius(50))\r\nLine(X1(Infinity)Y2(-Infinity))\r\n"
-                "Rectangle(X1(-Infinity)Y1(NaN)FillStyle(0))\r\nEllipse(X1(NaN))\r\nCircle(Radius(3E+38))\r\n"
-                + std::string(box_below_circle)),
+                "Rectangle(X1(-Infinity)Y1(NaN)FillStyle(0))\r\nEllipse(X1(NaN))\r\nCircle(Radius(3E+38))\r\n" +
+                    std::string(box_below_circle)),
             {"--select", "300,300"}, {0, "", ""}},
         {"an ellipse that reaches infinity", written_file("infinite.vlp", "Ellipse(X2(Infinity)Y2(Infinity))\r\n"), {},
             {2, "", "vellum: Overflow\n"}},

@@ -30,8 +30,7 @@ TEST(RenderFrameTest, FitsWhatTheShapesDrawWithTheirPens)
             {{203 + margin, 43 + margin}, {0, 0, 15}}},
         {"tall ellipse", [](vl_Picture& p) { p.NewEllipse(600, 3000, 0, 0)->DrawWidth = 2; },
             {{1 + 42 + 2 * margin, 1 + 202 + 2 * margin}, {-(1 + margin) * 15.0, -(1 + margin) * 15.0, 15}}},
-        {"line, 9-pixel pen, ends either way",
-            [](vl_Picture& p) { p.NewLine(4500, 0, 0, 1500)->DrawWidth = 9; },
+        {"line, 9-pixel pen, ends either way", [](vl_Picture& p) { p.NewLine(4500, 0, 0, 1500)->DrawWidth = 9; },
             // The pen reaches 4.5 pixels past x = 0, to the edge of pixel -4:
             // the left and top get their margin too.
             {{4 + 305 + 2 * margin, 4 + 105 + 2 * margin}, {-(4 + margin) * 15.0, -(4 + margin) * 15.0, 15}}},
@@ -53,8 +52,7 @@ TEST(RenderFrameTest, FitsWhatTheShapesDrawWithTheirPens)
         // Pixel edges -100 to 100 across, -50 to -10 down, each with its margin.
         {"across the origin and wholly above it", [](vl_Picture& p) { p.NewRectangle(-1500, -750, 1485, -165); },
             {{200 + 2 * margin, 40 + 2 * margin}, {-(100 + margin) * 15.0, -(50 + margin) * 15.0, 15}}},
-        {"wholly left of the origin, at another scale",
-            [](vl_Picture& p) { p.NewCircle(-20000, 300, 190); },
+        {"wholly left of the origin, at another scale", [](vl_Picture& p) { p.NewCircle(-20000, 300, 190); },
             {{21 + 2 * margin, 26 + margin}, {-(1010 + margin) * 20.0, 0, 20}}},
     };
     for (const Case& c : cases) {

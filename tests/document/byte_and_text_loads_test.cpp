@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tokens/error.h"
-#include "conversions/text.h"
 #include "tokens/error_log.h"
 #include "tokens/tokenizer.h"
 

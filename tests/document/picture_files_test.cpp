@@ -212,7 +212,7 @@ TEST_F(PictureFilesTest, FailedSaveLeavesTheOldFileAsItWas)
             picture.DataSave(utf16_from_utf8(target), u"");
         } catch (const Error& error) {
             const bool expected = error.source() == u"vl_Picture.DataSave" &&
-                error.description().ends_with(u"Error saving serializations\r\nFile too large");
+                                  error.description().ends_with(u"Error saving serializations\r\nFile too large");
             ::_exit(expected ? 0 : 2);
         }
         ::_exit(1);
@@ -280,8 +280,8 @@ TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsThe
     fs::create_symlink("inner/middle.vlp", folder.path() / "first.vlp");
     fs::create_symlink("target.vlp", folder.path() / "inner/middle.vlp");
     fs::create_symlink(folder.path() / "absolute-target.vlp", folder.path() / "absolute.vlp");
-    for (const auto& [link, target] : {std::pair{"first.vlp", "inner/target.vlp"},
-             std::pair{"absolute.vlp", "absolute-target.vlp"}}) {
+    for (const auto& [link, target] :
+        {std::pair{"first.vlp", "inner/target.vlp"}, std::pair{"absolute.vlp", "absolute-target.vlp"}}) {
         SCOPED_TRACE(link);
         vl_Picture picture;
         picture.NewCircle(1, 2, 3);
@@ -290,7 +290,8 @@ TEST_F(PictureFilesTest, SavingThroughDanglingLinksCreatesTheirTargetAndKeepsThe
         EXPECT_EQ(folder.read(target), "Circle(X0(1)Y0(2)Radius(3))\r\n");
         EXPECT_EQ(folder.read(link), folder.read(target));
     }
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"absolute-target.vlp", "absolute.vlp", "first.vlp", "inner"}));
+    EXPECT_EQ(folder.entries(),
+        (std::vector<std::string>{"absolute-target.vlp", "absolute.vlp", "first.vlp", "inner"}));
 }
 
 // The descriptions are the C library's: musl, that of the WebAssembly build,
@@ -302,7 +303,8 @@ TEST_F(PictureFilesTest, ALoopOfLinksFailsToOpenAndIsKept)
     fs::create_symlink("one.vlp", folder.path() / "two.vlp");
     vl_Picture picture;
     picture.NewCircle(1, 2, 3);
-    const std::u16string ending = u"Error opening file '" + folder.file_name("one.vlp") + u"'\r\nToo many levels of symbolic links";
+    const std::u16string ending =
+        u"Error opening file '" + folder.file_name("one.vlp") + u"'\r\nToo many levels of symbolic links";
     const Error save_error = raised_by([&] { picture.DataSave(folder.file_name("one.vlp"), u""); });
     EXPECT_EQ(save_error.description(), ending);
     const Error load_error = raised_by([&] { picture.DataLoad(folder.file_name("one.vlp"), u""); });
@@ -401,10 +403,18 @@ TEST_F(PictureFilesTest, RandomPicturesRoundTripByteForByte)
         for (int i = 0; i < shape_count; ++i) {
             std::shared_ptr<vl_Shape> shape;
             switch (pick(random) % 4) {
-            case 0: shape = picture.NewCircle(coordinate(random), coordinate(random), coordinate(random)); break;
-            case 1: shape = picture.NewLine(coordinate(random), coordinate(random), 120, coordinate(random)); break;
-            case 2: shape = picture.NewRectangle(coordinate(random), 0, coordinate(random), 120); break;
-            default: shape = picture.NewEllipse(coordinate(random), coordinate(random), 7.25f, 1e-20f); break;
+            case 0:
+                shape = picture.NewCircle(coordinate(random), coordinate(random), coordinate(random));
+                break;
+            case 1:
+                shape = picture.NewLine(coordinate(random), coordinate(random), 120, coordinate(random));
+                break;
+            case 2:
+                shape = picture.NewRectangle(coordinate(random), 0, coordinate(random), 120);
+                break;
+            default:
+                shape = picture.NewEllipse(coordinate(random), coordinate(random), 7.25f, 1e-20f);
+                break;
             }
             shape->DrawWidth = static_cast<int16_t>(pick(random) - 2);
             shape->ForeColor = static_cast<int32_t>(random());

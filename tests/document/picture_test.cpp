@@ -12,7 +12,6 @@
 namespace vellum::testing {
 namespace {
 
-
 // The picture's shapes, bottom first, by the names the test gave them.
 std::string order_of(const vl_Picture& picture, const std::vector<std::shared_ptr<vl_Shape>>& named)
 {
@@ -173,14 +172,18 @@ TEST(PictureTest, RestacksTheSelectionKeepingTheOthersInOrder)
         bool to_top;
         const char* order;
     } cases[] = {
-        {'A', true, "BCA"}, {'B', true, "ACB"}, {'C', true, "ABC"},
-        {'A', false, "ABC"}, {'B', false, "BAC"}, {'C', false, "CAB"},
+        {'A', true, "BCA"},
+        {'B', true, "ACB"},
+        {'C', true, "ABC"},
+        {'A', false, "ABC"},
+        {'B', false, "BAC"},
+        {'C', false, "CAB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.selected) + (c.to_top ? " to top" : " to bottom"));
         vl_Picture picture;
-        const std::vector<std::shared_ptr<vl_Shape>> shapes = {
-            picture.NewCircle(0, 0, 1), picture.NewCircle(0, 0, 1), picture.NewCircle(0, 0, 1)};
+        const std::vector<std::shared_ptr<vl_Shape>> shapes = {picture.NewCircle(0, 0, 1), picture.NewCircle(0, 0, 1),
+            picture.NewCircle(0, 0, 1)};
         const auto& selected = shapes[c.selected - 'A'];
         picture.SelectedObject(selected);
         c.to_top ? picture.SelectedObjectToTop() : picture.SelectedObjectToBottom();

@@ -41,8 +41,8 @@ std::vector<int32_t> drawn_pens(editor::Editor& editor)
 std::filesystem::path scratch_path(const std::string& tag)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::path(::testing::TempDir())
-        / (std::string("vellum_editor_") + test->test_suite_name() + "_" + test->name() + "_" + tag);
+    return std::filesystem::path(::testing::TempDir()) /
+           (std::string("vellum_editor_") + test->test_suite_name() + "_" + test->name() + "_" + tag);
 }
 
 std::filesystem::path scratch_file(const std::string& tag, std::string_view bytes)

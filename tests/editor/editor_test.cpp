@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "conversions/text.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
 #include "tokens/error_codes.h"
-#include "conversions/text.h"
 
 namespace vellum::testing {
 namespace {
@@ -217,17 +217,21 @@ TEST(EditorTest, EveryCommandUndoesAndRedoesThroughTheObjectModel)
         {"fill colour", [](Editor& e) { return e.set_property(StyleProperty::fill_colour, 0x123456); }, {1, 2, 3}},
         {"pen colour", [](Editor& e) { return e.set_property(StyleProperty::fore_colour, 7); }, {1, 7, 3}},
         {"width", [](Editor& e) { return e.set_property(StyleProperty::draw_width, 9); }, {1, 2, 3}},
-        {"move", [](Editor& e) {
-             drag(e, 55, 55, 255, 205);
-             return true;
-         }, {1, 2, 3}},
-        {"new shape", [](Editor& e) {
-             e.cancel();
-             e.set_tool(Tool::circle);
-             e.set_property(StyleProperty::fore_colour, 4);
-             drag(e, 300, 200, 320, 220);
-             return true;
-         }, {1, 2, 3, 4}},
+        {"move",
+            [](Editor& e) {
+                drag(e, 55, 55, 255, 205);
+                return true;
+            },
+            {1, 2, 3}},
+        {"new shape",
+            [](Editor& e) {
+                e.cancel();
+                e.set_tool(Tool::circle);
+                e.set_property(StyleProperty::fore_colour, 4);
+                drag(e, 300, 200, 320, 220);
+                return true;
+            },
+            {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +283,7 @@ TEST(EditorTest, UndoGoesBackToTheStartAndRedoAllTheWayAgain)
     EXPECT_EQ(undone, 7); // three shapes made, then four edits
     EXPECT_TRUE(editor.drawing().shapes().empty());
     EXPECT_TRUE(editor.dirty());
-    while (editor.redo()) {
-    }
+    while (editor.redo()) {}
     EXPECT_EQ(records_of(editor), end);
     // A new edit forgets what was undone.
     editor.undo();
@@ -354,12 +357,11 @@ TEST(EditorTest, AFailedLoadOrSaveRaisesTheLogAndChangesNothing)
 TEST(EditorTest, OpenFindsEveryShapeInItsOrderAndFitsTheView)
 {
     // Red box, a dot that no point hits, a line, a blue circle; a kind the picture does not know.
-    const auto file = scratch_file("picture.vlp",
-        "Rectangle(X1(-3000)Y1(-1500)X2(0)Y2(0)ForeColor(255))\r\n"
-        "Circle(X0(500)Y0(500)Radius(0)ForeColor(5))\r\n"
-        "Triangle()\r\n"
-        "Line(X1(-3000)Y1(0)X2(3000)Y2(1500)ForeColor(65280))\r\n"
-        "Circle(X0(1500)Y0(750)Radius(600)ForeColor(16711680))\r\n");
+    const auto file = scratch_file("picture.vlp", "Rectangle(X1(-3000)Y1(-1500)X2(0)Y2(0)ForeColor(255))\r\n"
+                                                  "Circle(X0(500)Y0(500)Radius(0)ForeColor(5))\r\n"
+                                                  "Triangle()\r\n"
+                                                  "Line(X1(-3000)Y1(0)X2(3000)Y2(1500)ForeColor(65280))\r\n"
+                                                  "Circle(X0(1500)Y0(750)Radius(600)ForeColor(16711680))\r\n");
     Editor editor(400, 300);
     editor.set_tool(Tool::line);
     drag(editor, 10, 10, 100, 100);

@@ -22,7 +22,9 @@ constexpr std::array formats{std::chars_format::general, std::chars_format::fixe
 
 const char* format_name(std::chars_format format)
 {
-    return format == std::chars_format::fixed ? "fixed" : format == std::chars_format::scientific ? "scientific" : "general";
+    return format == std::chars_format::fixed        ? "fixed"
+           : format == std::chars_format::scientific ? "scientific"
+                                                     : "general";
 }
 
 // Both readings of text agree on the result, the end and, when a value was
@@ -41,17 +43,18 @@ const char* format_name(std::chars_format format)
         (portable.ec == std::errc() || bit_cast<uint32_t>(actual) == untouched)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-        << "'" << text << "' as " << format_name(format) << ": standard " << static_cast<int>(standard.ec) << " at "
-        << standard.ptr - first << " bits " << std::hex << bit_cast<uint32_t>(expected) << ", portable " << std::dec
-        << static_cast<int>(portable.ec) << " at " << portable.ptr - first << " bits " << std::hex
-        << bit_cast<uint32_t>(actual);
+    return ::testing::AssertionFailure() << "'" << text << "' as " << format_name(format) << ": standard "
+                                         << static_cast<int>(standard.ec) << " at " << standard.ptr - first << " bits "
+                                         << std::hex << bit_cast<uint32_t>(expected) << ", portable " << std::dec
+                                         << static_cast<int>(portable.ec) << " at " << portable.ptr - first << " bits "
+                                         << std::hex << bit_cast<uint32_t>(actual);
 }
 
 std::string standard_text(float value, int precision)
 {
     char buffer[160];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision).ptr);
+    return std::string(buffer,
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision).ptr);
 }
 
 std::string portable_text(float value, int precision)
@@ -72,7 +75,8 @@ TEST(FloatCharsTest, WritesEveryKindOfSingleAsTheStandardLibraryDoes)
             continue;
         }
         const int digits = i % 2 == 0 ? 7 : precision(random);
-        ASSERT_EQ(portable_text(value, digits), standard_text(value, digits)) << std::hexfloat << value << " " << digits;
+        ASSERT_EQ(portable_text(value, digits), standard_text(value, digits))
+            << std::hexfloat << value << " " << digits;
     }
     for (const float value : {0.0f, -0.0f, HUGE_VALF, -HUGE_VALF, 1e-45f, 3.4028235e38f}) {
         EXPECT_EQ(portable_text(value, 7), standard_text(value, 7)) << value;
@@ -86,8 +90,8 @@ TEST(FloatCharsTest, WritesTheFewestDigitsAsTheStandardLibraryDoes)
     const auto alike = [](float value) {
         char standard[64];
         char portable[64];
-        const std::string expected(standard, std::to_chars(standard, standard + sizeof standard, value,
-                                                 std::chars_format::general).ptr);
+        const std::string expected(standard,
+            std::to_chars(standard, standard + sizeof standard, value, std::chars_format::general).ptr);
         const std::string actual(portable, portable_to_chars(portable, portable + sizeof portable, value).ptr);
         if (expected == actual) {
             return ::testing::AssertionSuccess();
@@ -118,8 +122,9 @@ TEST(FloatCharsTest, ReadsWrittenSinglesAsTheStandardLibraryDoes)
         char buffer[64];
         const std::string texts[] = {
             std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr),
-            std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                    precision(random)).ptr),
+            std::string(buffer,
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision(random))
+                    .ptr),
         };
         for (const std::string& text : texts) {
             for (const std::chars_format format : formats) {

@@ -42,7 +42,6 @@ struct Converted {
     }
 };
 
-
 // The reading tests run over UTF-16 and over bytes alike.
 template <typename Unit>
 class NumberFromTextTest : public ::testing::Test {
@@ -207,7 +206,7 @@ TYPED_TEST(NumberFromTextTest, SingleReadsShortDecimalsAsTheStandardConversionDo
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> length(1, 11);
     std::vector<std::string> texts = {"16777216", "16777217", "1677721.7", "1677721.6", "1677721.5", "0.0000000001",
-                                      "0.00000000001", "9.999999", "123456789", ".1234567891", "-0.0", "0.", "-.5"};
+        "0.00000000001", "9.999999", "123456789", ".1234567891", "-0.0", "0.", "-.5"};
     for (int i = 0; i < 1000000; ++i) {
         const int count = length(random);
         std::string digits;
@@ -227,7 +226,7 @@ TYPED_TEST(NumberFromTextTest, SingleReadsShortDecimalsAsTheStandardConversionDo
     for (const std::string& text : texts) {
         float expected = 0;
         ASSERT_EQ(float_from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed).ptr,
-                  text.data() + text.size());
+            text.data() + text.size());
         const float read = TestFixture::Convert::single(utf16_from_utf8(text));
         ASSERT_EQ(bit_cast<uint32_t>(read), bit_cast<uint32_t>(expected)) << text;
     }
@@ -340,7 +339,8 @@ TEST(SingleTextTest, EveryTextReadsBackAsASingleOfTheSameText)
             char nine[32];
             std::snprintf(nine, sizeof nine, "%.9G", static_cast<double>(value));
             // The same form: the exponent form where seven digits take it, and 8 or 9 digits.
-            EXPECT_EQ(text.find(u'E') == std::u16string::npos, std::string_view(seven).find('E') == std::string_view::npos);
+            EXPECT_EQ(text.find(u'E') == std::u16string::npos,
+                std::string_view(seven).find('E') == std::string_view::npos);
             const int digits = significant_digit_count(text);
             EXPECT_GE(digits, 8);
             EXPECT_LE(digits, 9);
@@ -352,9 +352,35 @@ TEST(SingleTextTest, EveryTextReadsBackAsASingleOfTheSameText)
 
 // Texts that no conversion takes.
 constexpr std::u16string_view not_numbers[] = {
-    u"", u"abc", u"0x10", u"1 000", u"1,000", u"1,5", u"(5)", u" 5", u"5 ", u"\t5", u".", u"+", u"-", u"--5",
-    u"+-5", u"5-", u"1.2.3", u"1e", u"1e+", u"e5", u"1E5.5", u"1E 5", u"inf", u"nan", u"infinity", u"Infinityx",
-    u"NaN0", u"1d5", u"\uFF15",
+    u"",
+    u"abc",
+    u"0x10",
+    u"1 000",
+    u"1,000",
+    u"1,5",
+    u"(5)",
+    u" 5",
+    u"5 ",
+    u"\t5",
+    u".",
+    u"+",
+    u"-",
+    u"--5",
+    u"+-5",
+    u"5-",
+    u"1.2.3",
+    u"1e",
+    u"1e+",
+    u"e5",
+    u"1E5.5",
+    u"1E 5",
+    u"inf",
+    u"nan",
+    u"infinity",
+    u"Infinityx",
+    u"NaN0",
+    u"1d5",
+    u"\uFF15",
 };
 
 TYPED_TEST(NumberFromTextTest, RefusesTextsThatAreNotNumbers)
@@ -444,13 +470,13 @@ TYPED_TEST(NumberFromTextTest, IntegerOverflowsOutsideTheTargetRangeAfterRoundin
         SCOPED_TRACE(shown(text));
         EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::overflow);
     }
-    for (const std::u16string_view text : {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649",
-                                           u"-2147483648.6", u"99999999999", u"1E+10"}) {
+    for (const std::u16string_view text :
+        {u"4294967295", u"2147483648", u"2147483647.5", u"-2147483649", u"-2147483648.6", u"99999999999", u"1E+10"}) {
         SCOPED_TRACE(shown(text));
         EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::overflow);
     }
-    for (const std::u16string_view text : {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity",
-                                           u"-Infinity"}) {
+    for (const std::u16string_view text :
+        {u"1E+400", u"-1E+400", u"1E+99999999999999999999", u"Infinity", u"-Infinity"}) {
         SCOPED_TRACE(shown(text));
         EXPECT_EQ(raised_by([&] { TestFixture::Convert::int16(text); }).number(), errors::overflow);
         EXPECT_EQ(raised_by([&] { TestFixture::Convert::int32(text); }).number(), errors::overflow);

@@ -89,14 +89,14 @@ TEST(RecordWriterTest, WritesKeysInTableOrderLeavingOutDefaults)
         {with([](CircleFields& f) {
              f.ForeColor = static_cast<int32_t>(0x80000005u), f.FillStyle = 0, f.DrawStyle = 2;
          }),
-         u"Circle(ForeColor(-2147483643)FillStyle(0)DrawStyle(2))"},
+            u"Circle(ForeColor(-2147483643)FillStyle(0)DrawStyle(2))"},
         {with([](CircleFields& f) { f.FillStyle = 100000; }), u"Circle(FillStyle(100000))"},
         {with([](CircleFields& f) {
-             f.DrawStyle = 4, f.FillStyle = 7, f.FillColor = 65280, f.ForeColor = 255, f.DrawWidth = 3,
-             f.Radius = 0.5f, f.Y0 = -12345.678f, f.X0 = 12345678;
+             f.DrawStyle = 4, f.FillStyle = 7, f.FillColor = 65280, f.ForeColor = 255, f.DrawWidth = 3, f.Radius = 0.5f,
+             f.Y0 = -12345.678f, f.X0 = 12345678;
          }),
-         u"Circle(X0(1.234568E+07)Y0(-12345.68)Radius(0.5)DrawWidth(3)ForeColor(255)FillColor(65280)FillStyle(7)"
-         u"DrawStyle(4))"},
+            u"Circle(X0(1.234568E+07)Y0(-12345.68)Radius(0.5)DrawWidth(3)ForeColor(255)FillColor(65280)FillStyle(7)"
+            u"DrawStyle(4))"},
         {with([](CircleFields& f) { f.X0 = std::numeric_limits<float>::quiet_NaN(); }), u"Circle(X0(NaN))"},
     };
     for (auto c : cases) {
@@ -129,7 +129,8 @@ std::u16string overflow(std::u16string_view key)
 
 // The reader's tests run over UTF-16 and over bytes alike.
 template <typename Unit>
-class PropertyListReaderTest : public ::testing::Test {};
+class PropertyListReaderTest : public ::testing::Test {
+};
 TYPED_TEST_SUITE(PropertyListReaderTest, CodeUnitTypes, CodeUnitName);
 
 TYPED_TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
@@ -159,12 +160,12 @@ TYPED_TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
         {u"DrawWidth(2.5)", with([](CircleFields& f) { f.DrawWidth = 2; }), u""},
         {u"DrawWidth(3.5)", with([](CircleFields& f) { f.DrawWidth = 4; }), u""},
         {u"FillStyle(100000)", CircleFields{}, overflow(u"FillStyle")},
-        {u"FillStyle(-32768)DrawStyle(32767)",
-         with([](CircleFields& f) { f.FillStyle = -32768, f.DrawStyle = 32767; }), u""},
+        {u"FillStyle(-32768)DrawStyle(32767)", with([](CircleFields& f) { f.FillStyle = -32768, f.DrawStyle = 32767; }),
+            u""},
         {u"DrawStyle(-32769)", CircleFields{}, overflow(u"DrawStyle")},
         {u"ForeColor(4294967295)", CircleFields{}, overflow(u"ForeColor")},
         {u"ForeColor(-1)FillColor(2147483647)",
-         with([](CircleFields& f) { f.ForeColor = -1, f.FillColor = 2147483647; }), u""},
+            with([](CircleFields& f) { f.ForeColor = -1, f.FillColor = 2147483647; }), u""},
         {u"DrawStyle(2)Radius(5)X0(1)", with([](CircleFields& f) { f.DrawStyle = 2, f.Radius = 5, f.X0 = 1; }), u""},
         {u"X0(1)X0(2)", with([](CircleFields& f) { f.X0 = 2; }), u""},
         {u"X0(5)X0(abc)", with([](CircleFields& f) { f.X0 = 5; }), type_mismatch(u"X0")},
@@ -173,11 +174,11 @@ TYPED_TEST(PropertyListReaderTest, SetsNamedFieldsAndLogsEachProblem)
         {u"Y0(3)X0(1", with([](CircleFields& f) { f.Y0 = 3; }), unmatched + unknown(u"")},
         // A ")" with no "(" left: the list cannot be taken further.
         {u"X0(1)Y0(2))", with([](CircleFields& f) { f.X0 = 1, f.Y0 = 2; }),
-         u"Error 5 processing Circle property list\r\nInvalid procedure call or argument"},
+            u"Error 5 processing Circle property list\r\nInvalid procedure call or argument"},
         // With a "(" further on, the stray ")" is part of the next key.
         {u"X0(1))Radius(5)", with([](CircleFields& f) { f.X0 = 1; }), unknown(u")Radius")},
         {u"X0(1)5)", with([](CircleFields& f) { f.X0 = 1; }),
-         u"Error 5 processing Circle property list\r\nInvalid procedure call or argument"},
+            u"Error 5 processing Circle property list\r\nInvalid procedure call or argument"},
         // Code units from 128 to 255 are quoted as they stand.
         {u"\u00C9(1)X0(\u00BD)", CircleFields{}, unknown(u"\u00C9") + u"\r\n" + type_mismatch(u"X0")},
     };
@@ -229,8 +230,19 @@ std::u16string_view property_list(std::u16string_view record)
 float random_single(std::mt19937& random)
 {
     const float picks[] = {
-        0.0f, -0.0f, 120.0f, -40.0f, 0.5f, 12345.678f, -1e-30f, std::numeric_limits<float>::denorm_min(),
-        std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 3e38f, -7.0f, 1e-45f,
+        0.0f,
+        -0.0f,
+        120.0f,
+        -40.0f,
+        0.5f,
+        12345.678f,
+        -1e-30f,
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        3e38f,
+        -7.0f,
+        1e-45f,
     };
     if (random() % 2 == 0) {
         return picks[random() % std::size(picks)];
@@ -254,7 +266,8 @@ Integer random_integer(std::mt19937& random)
 }
 
 template <typename Unit>
-class RecordRoundTripTest : public ::testing::Test {};
+class RecordRoundTripTest : public ::testing::Test {
+};
 TYPED_TEST_SUITE(RecordRoundTripTest, CodeUnitTypes, CodeUnitName);
 
 TYPED_TEST(RecordRoundTripTest, ReadingTheWrittenListGivesTheWrittenFields)

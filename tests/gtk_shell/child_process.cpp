@@ -28,8 +28,8 @@ std::string with_environment(const std::string& command, const std::vector<std::
 
 } // namespace
 
-ChildProcess::ChildProcess(
-    const std::vector<std::string>& command, const std::vector<std::string>& environment, const std::string& log_file)
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+    const std::string& log_file)
 {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable)

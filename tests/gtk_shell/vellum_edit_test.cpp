@@ -100,8 +100,7 @@ public:
     {
         editor_ = std::make_unique<ChildProcess>(std::vector<std::string>{VELLUM_EDIT_COMMAND, file.string()},
             environment(), (folder_ / "vellum-edit.log").string());
-        const ToolResult found
-            = run("timeout 20 xdotool search --sync --name '" + file.filename().string() + "'");
+        const ToolResult found = run("timeout 20 xdotool search --sync --name '" + file.filename().string() + "'");
         window_ = found.output.substr(0, found.output.find('\n'));
         return window_;
     }
@@ -116,20 +115,20 @@ public:
 
     void click(int x, int y)
     {
-        run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)
-            + " click 1");
+        run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
         settle();
     }
 
     // Presses the first button at one point of the window, moves to the other in steps and lets go.
     void drag(int from_x, int from_y, int to_x, int to_y)
     {
-        std::string command = "xdotool mousemove --window " + window_ + " " + std::to_string(from_x) + " "
-            + std::to_string(from_y) + " mousedown 1";
+        std::string command = "xdotool mousemove --window " + window_ + " " + std::to_string(from_x) + " " +
+                              std::to_string(from_y) + " mousedown 1";
         constexpr int steps = 6;
         for (int step = 1; step <= steps; ++step) {
-            command += " mousemove --window " + window_ + " " + std::to_string(from_x + (to_x - from_x) * step / steps)
-                + " " + std::to_string(from_y + (to_y - from_y) * step / steps) + " sleep 0.03";
+            command += " mousemove --window " + window_ + " " +
+                       std::to_string(from_x + (to_x - from_x) * step / steps) + " " +
+                       std::to_string(from_y + (to_y - from_y) * step / steps) + " sleep 0.03";
         }
         run(command + " mouseup 1");
         settle();
@@ -208,7 +207,8 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     const size_t end_of_first = saved.find("\r\n");
     ASSERT_NE(end_of_first, std::string::npos) << saved;
     const std::string circle = saved.substr(0, end_of_first);
-    const std::string rectangle = saved.substr(end_of_first + 2, saved.find("\r\n", end_of_first + 2) - end_of_first - 2);
+    const std::string rectangle =
+        saved.substr(end_of_first + 2, saved.find("\r\n", end_of_first + 2) - end_of_first - 2);
     ASSERT_TRUE(circle.starts_with("Circle(")) << saved;
     ASSERT_TRUE(rectangle.starts_with("Rectangle(")) << saved;
     EXPECT_EQ(saved.size(), circle.size() + rectangle.size() + 4) << saved;

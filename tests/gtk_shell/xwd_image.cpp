@@ -13,9 +13,27 @@ namespace {
 
 // The header's fields, in their order: 32-bit, most significant byte first.
 enum Field {
-    header_size, file_version, pixmap_format, pixmap_depth, pixmap_width, pixmap_height, xoffset, byte_order,
-    bitmap_unit, bitmap_bit_order, bitmap_pad, bits_per_pixel, bytes_per_line, visual_class, red_mask, green_mask,
-    blue_mask, bits_per_rgb, colormap_entries, ncolors, field_count = 25
+    header_size,
+    file_version,
+    pixmap_format,
+    pixmap_depth,
+    pixmap_width,
+    pixmap_height,
+    xoffset,
+    byte_order,
+    bitmap_unit,
+    bitmap_bit_order,
+    bitmap_pad,
+    bits_per_pixel,
+    bytes_per_line,
+    visual_class,
+    red_mask,
+    green_mask,
+    blue_mask,
+    bits_per_rgb,
+    colormap_entries,
+    ncolors,
+    field_count = 25
 };
 
 constexpr uint32_t z_pixmap = 2;
@@ -70,8 +88,9 @@ XwdImage::XwdImage(const std::filesystem::path& file)
                 const uint32_t byte = static_cast<unsigned char>(bytes[at + i]);
                 value |= least_first ? byte << (8 * i) : byte << (8 * (pixel_bytes - 1 - i));
             }
-            pixels_[static_cast<size_t>(y) * width_ + x] = channel(value, fields[red_mask]) << 16
-                | channel(value, fields[green_mask]) << 8 | channel(value, fields[blue_mask]);
+            pixels_[static_cast<size_t>(y) * width_ + x] = channel(value, fields[red_mask]) << 16 |
+                                                           channel(value, fields[green_mask]) << 8 |
+                                                           channel(value, fields[blue_mask]);
         }
     }
 }

@@ -37,10 +37,10 @@ void register_class(REFCLSID clsid, const std::string& server)
     const std::u16string file = vellum::utf16_from_utf8(server);
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(file.c_str()),
-                             static_cast<DWORD>((file.size() + 1) * sizeof(WCHAR))),
-              ERROR_SUCCESS);
+                  static_cast<DWORD>((file.size() + 1) * sizeof(WCHAR))),
+        ERROR_SUCCESS);
     RegCloseKey(key);
 }
 
@@ -73,8 +73,8 @@ TEST_F(ActivationTest, RegisteredServerIsCreatedByProgIdAndCalledByName)
     DISPPARAMS add{reinterpret_cast<VARIANT*>(arguments), nullptr, 2, 0};
     Variant sum;
     ASSERT_EQ(greeter->Invoke(dispid_of(*greeter, u"Add"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &add,
-                              sum.put(), nullptr, nullptr),
-              S_OK);
+                  sum.put(), nullptr, nullptr),
+        S_OK);
     ASSERT_EQ(sum.type(), VT_I4);
     EXPECT_EQ(sum.value().lVal, 42);
 
@@ -104,8 +104,8 @@ TEST_F(ActivationTest, FailedCallLeavesErrorInformationForTheCaller)
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     EXCEPINFO exception{};
     ASSERT_EQ(greeter->Invoke(dispid_of(*greeter, u"Fail"), IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, &exception,
-                              nullptr),
-              DISP_E_EXCEPTION);
+                  nullptr),
+        DISP_E_EXCEPTION);
     BStr exception_source;
     BStr exception_description;
     exception_source.attach(exception.bstrSource);
@@ -158,7 +158,7 @@ TEST_F(ActivationTest, UnregisteredServerCanNoLongerBeCreatedOrFound)
     ASSERT_EQ(call_server("DllUnregisterServer"), S_OK);
     ComPtr<IDispatch> greeter;
     EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, greeter.put_void()),
-              REGDB_E_CLASSNOTREG);
+        REGDB_E_CLASSNOTREG);
     CLSID clsid{};
     EXPECT_EQ(CLSIDFromProgID(greeter_progid, &clsid), CO_E_CLASSSTRING);
     ComPtr<ITypeLib> library;
@@ -169,7 +169,7 @@ TEST_F(ActivationTest, UnknownClassesAndProgIdsFailWithTheStandardResults)
 {
     ComPtr<IUnknown> object;
     EXPECT_EQ(CoCreateInstance(CLSID_Unregistered, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.put_void()),
-              REGDB_E_CLASSNOTREG);
+        REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object.get(), nullptr);
     CLSID clsid = CLSID_Unregistered;
     EXPECT_EQ(CLSIDFromProgID(u"No.Such.Program", &clsid), CO_E_CLASSSTRING);
@@ -181,19 +181,23 @@ TEST_F(ActivationTest, ServerLibraryProblemsHaveTheirOwnResults)
     ASSERT_EQ(call_server("DllRegisterServer"), S_OK);
     ComPtr<IClassFactory> factory;
     register_class(CLSID_Unregistered, VELLUM_TEST_SERVER);
-    EXPECT_EQ(CoGetClassObject(CLSID_Unregistered, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
-              CLASS_E_CLASSNOTAVAILABLE)
+    EXPECT_EQ(
+        CoGetClassObject(CLSID_Unregistered, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
+        CLASS_E_CLASSNOTAVAILABLE)
         << "the server serves only its own class";
     register_class(CLSID_Unregistered, registry_.folder() + "/missing.so");
-    EXPECT_EQ(CoGetClassObject(CLSID_Unregistered, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
-              CO_E_DLLNOTFOUND);
+    EXPECT_EQ(
+        CoGetClassObject(CLSID_Unregistered, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
+        CO_E_DLLNOTFOUND);
     register_class(CLSID_Unregistered, VELLUM_PLATFORM_LIBRARY);
-    EXPECT_EQ(CoGetClassObject(CLSID_Unregistered, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
-              CO_E_ERRORINDLL);
+    EXPECT_EQ(
+        CoGetClassObject(CLSID_Unregistered, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
+        CO_E_ERRORINDLL);
     EXPECT_EQ(CoGetClassObject(CLSID_Greeter, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
-              REGDB_E_CLASSNOTREG);
+        REGDB_E_CLASSNOTREG);
 
-    ASSERT_EQ(CoGetClassObject(CLSID_Greeter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()), S_OK);
+    ASSERT_EQ(CoGetClassObject(CLSID_Greeter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
+        S_OK);
     ComPtr<IUnknown> object;
     EXPECT_EQ(factory->CreateInstance(factory.get(), IID_IUnknown, object.put_void()), CLASS_E_NOAGGREGATION);
 }
@@ -225,13 +229,13 @@ TEST_F(ActivationTest, RegistryThatCannotBeReadIsReportedAsThatByEveryLookup)
         EXPECT_EQ(CLSIDFromProgID(greeter_progid, &clsid), entry.expected);
         ComPtr<IDispatch> greeter;
         EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, greeter.put_void()),
-                  entry.expected);
+            entry.expected);
         BStr path;
         EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_GreeterLibrary, 1, 0, LOCALE_NEUTRAL, path.put()), entry.expected);
         ComPtr<ITypeLib> found;
         EXPECT_EQ(LoadRegTypeLib(LIBID_GreeterLibrary, 1, 0, 0, found.put()), entry.expected);
         EXPECT_EQ(RegisterTypeLib(library.get(), vellum::utf16_from_utf8(VELLUM_TEST_SERVER).c_str(), nullptr),
-                  entry.expected);
+            entry.expected);
         EXPECT_EQ(UnRegisterTypeLib(LIBID_GreeterLibrary, 1, 0, LOCALE_NEUTRAL, SYS_WIN64), entry.expected);
     }
 }
@@ -241,7 +245,7 @@ TEST(ActivationOutsideApartmentTest, CreationNeedsAnApartment)
     TemporaryRegistry registry;
     ComPtr<IUnknown> object;
     EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.put_void()),
-              CO_E_NOTINITIALIZED);
+        CO_E_NOTINITIALIZED);
 }
 
 TEST(ApartmentTest, EntriesAreCountedPerThreadAndModelsDoNotMix)
@@ -251,7 +255,8 @@ TEST(ApartmentTest, EntriesAreCountedPerThreadAndModelsDoNotMix)
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
     CoUninitialize();
     CoUninitialize();
-    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK) << "after the last leave the thread may choose again";
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK)
+        << "after the last leave the thread may choose again";
     CoUninitialize();
 }
 

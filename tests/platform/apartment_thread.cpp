@@ -7,7 +7,8 @@
 namespace vellum::testing {
 
 ApartmentThread::ApartmentThread(Factory make_object, int streams)
-    : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), streams_(static_cast<size_t>(streams), nullptr)
+    : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    , streams_(static_cast<size_t>(streams), nullptr)
 {
     std::promise<void> ready;
     thread_ = std::thread([&, stop = stop_] {

@@ -12,6 +12,6 @@ namespace vellum::testing {
 // named argument. result and exception may be null. The lookup's failure,
 // or Invoke's answer.
 HRESULT call_by_name(IDispatch& object, const OLECHAR* name, WORD flags, std::span<vellum::com::Variant> arguments,
-                     VARIANT* result, EXCEPINFO* exception = nullptr);
+    VARIANT* result, EXCEPINFO* exception = nullptr);
 
 } // namespace vellum::testing

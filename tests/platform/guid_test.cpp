@@ -29,8 +29,9 @@ TEST(GuidTest, TextReadsBackInEitherCase)
 
 TEST(GuidTest, MalformedTextIsAClassStringError)
 {
-    for (const char16_t* text : {u"", u"01234567-89AB-CDEF-0123-456789ABCDEF", u"{01234567-89AB-CDEF-0123-456789ABCDEG}",
-                                 u"{01234567-89AB-CDEF-0123_456789ABCDEF}", u"{01234567-89AB-CDEF-0123-456789ABCDEF}x"}) {
+    for (const char16_t* text :
+        {u"", u"01234567-89AB-CDEF-0123-456789ABCDEF", u"{01234567-89AB-CDEF-0123-456789ABCDEG}",
+            u"{01234567-89AB-CDEF-0123_456789ABCDEF}", u"{01234567-89AB-CDEF-0123-456789ABCDEF}x"}) {
         SCOPED_TRACE(std::u16string_view(text).size());
         CLSID read = sample;
         EXPECT_EQ(CLSIDFromString(text, &read), CO_E_CLASSSTRING);

@@ -34,7 +34,7 @@ TEST_F(MarshalServerTest, RegisteredObjectCreatedOnOneThreadServesAnother)
     ApartmentThread server([] {
         ComPtr<IDispatch> greeter;
         EXPECT_EQ(CoCreateInstance(CLSID_Greeter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, greeter.put_void()),
-                  S_OK);
+            S_OK);
         return greeter;
     });
     const auto greeter = server.take_proxy();

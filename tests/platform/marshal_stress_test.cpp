@@ -41,7 +41,8 @@ int run_client(IStream* stream, int client)
         for (int i = 0; i < calls_per_client && server; ++i) {
             Variant addends[] = {Variant(client), Variant(i)};
             Variant sum;
-            wrong += call_by_name(*server, u"Add", DISPATCH_METHOD, addends, sum.put()) != S_OK || sum.value().lVal != i + client;
+            wrong += call_by_name(*server, u"Add", DISPATCH_METHOD, addends, sum.put()) != S_OK ||
+                     sum.value().lVal != i + client;
             if (i % callback_every == 0) {
                 Variant argument(static_cast<IDispatch*>(own.get()));
                 Variant answer;
@@ -55,7 +56,8 @@ int run_client(IStream* stream, int client)
                 if (child.type() == VT_DISPATCH) {
                     Variant child_addends[] = {Variant(1), Variant(1)};
                     Variant two;
-                    wrong += call_by_name(*child.value().pdispVal, u"Add", DISPATCH_METHOD, child_addends, two.put()) != S_OK;
+                    wrong += call_by_name(*child.value().pdispVal, u"Add", DISPATCH_METHOD, child_addends, two.put()) !=
+                             S_OK;
                 }
             }
         }
@@ -73,7 +75,8 @@ TEST_F(MarshalStressTest, ManyThreadsCallingOneObjectAllGetTheirAnswers)
     std::vector<int> wrong(clients, 0);
     std::vector<std::thread> threads;
     for (int client = 0; client < clients; ++client) {
-        threads.emplace_back([&, client, stream = server.take_stream()] { wrong[client] = run_client(stream, client); });
+        threads.emplace_back(
+            [&, client, stream = server.take_stream()] { wrong[client] = run_client(stream, client); });
     }
     for (auto& thread : threads) {
         thread.join();

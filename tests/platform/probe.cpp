@@ -30,9 +30,17 @@ enum : DISPID {
 };
 
 constexpr MemberName members[] = {
-    {u"Add", add_id},   {u"Count", count_id}, {u"Bump", bump_id},   {u"Fail", fail_id},
-    {u"CallBack", call_back_id}, {u"Keep", keep_id}, {u"Kept", kept_id}, {u"Child", child_id},
-    {u"Same", same_id}, {u"Log", log_id},     {u"LogText", log_text_id},
+    {u"Add", add_id},
+    {u"Count", count_id},
+    {u"Bump", bump_id},
+    {u"Fail", fail_id},
+    {u"CallBack", call_back_id},
+    {u"Keep", keep_id},
+    {u"Kept", kept_id},
+    {u"Child", child_id},
+    {u"Same", same_id},
+    {u"Log", log_id},
+    {u"LogText", log_text_id},
 };
 
 HRESULT text_argument(const DISPPARAMS& parameters, Variant& text)
@@ -118,7 +126,7 @@ HRESULT Probe::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_count, LCID, DIS
 }
 
 HRESULT Probe::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
-                      UINT*) noexcept
+    UINT*) noexcept
 {
     record_->called();
     try {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ namespace {
 LSTATUS set(HKEY key, LPCWSTR name, const std::u16string& text)
 {
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+        static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
 }
 
 std::optional<std::u16string> query(HKEY key, LPCWSTR name)
@@ -46,7 +46,7 @@ HKEY created(LPCWSTR path)
 {
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     return key;
 }
 
@@ -132,12 +132,13 @@ TEST_F(RegistryTest, QueryGivesTheSizeAndRefusesTooSmallABuffer)
     EXPECT_EQ(size, 8u);
     WCHAR small[2];
     size = sizeof small;
-    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, reinterpret_cast<LPBYTE>(small), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, reinterpret_cast<LPBYTE>(small), &size),
+        ERROR_MORE_DATA);
     EXPECT_EQ(size, 8u);
     EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
     const DWORD number = 5;
     EXPECT_EQ(RegSetValueExW(key, u"Number", 0, 4, reinterpret_cast<const BYTE*>(&number), sizeof number),
-              ERROR_UNSUPPORTED_TYPE);
+        ERROR_UNSUPPORTED_TYPE);
     RegCloseKey(key);
 }
 
@@ -146,11 +147,11 @@ TEST_F(RegistryTest, CreateTellsNewFromExistingAndOpenFailsOnMissingKeys)
     HKEY key = nullptr;
     DWORD disposition = 0;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"A\\B", 0, nullptr, 0, KEY_WRITE, nullptr, &key, &disposition),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     RegCloseKey(key);
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"a\\b", 0, nullptr, 0, KEY_WRITE, nullptr, &key, &disposition),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     RegCloseKey(key);
     EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"A\\C", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
@@ -223,7 +224,7 @@ TEST_F(RegistryTest, CorruptFileIsReportedAndNotOverwritten)
     }
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_REGISTRY_CORRUPT);
+        ERROR_REGISTRY_CORRUPT);
     EXPECT_EQ(file_text(registry_.file()), "not a registry\n");
 }
 
@@ -253,7 +254,8 @@ TEST_F(RegistryTest, KillingAWriterAtAnyMomentLeavesAWholeRegistry)
         if (counter) {
             const std::string digits = vellum::utf8_from_utf16(*counter);
             EXPECT_FALSE(digits.empty());
-            EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) << digits;
+            EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                << digits;
         }
         EXPECT_EQ(set(key, u"Fixed", u"stays"), ERROR_SUCCESS);
         EXPECT_EQ(folder_entries(registry_.folder()), registry_files) << "a killed writer leaves no temporary";
@@ -267,15 +269,18 @@ TEST_F(RegistryTest, BadHandlesAndNamesAreRefused)
     const auto bogus = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x1234));
     EXPECT_EQ(RegOpenKeyExW(bogus, u"X", 0, KEY_READ, &key), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"Line\nBreak", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_INVALID_PARAMETER);
+        ERROR_INVALID_PARAMETER);
     const std::u16string long_name(256, u'n');
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, long_name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_INVALID_PARAMETER);
+        ERROR_INVALID_PARAMETER);
 }
 
 // Servers that the children of ConcurrentProcesses... register and remove:
 // a class key with its server and threading model, and a program identifier.
-std::u16string server_class_key(int server) { return u"CLSID\\{server-" + vellum::utf16_from_utf8(std::to_string(server)) + u"}"; }
+std::u16string server_class_key(int server)
+{
+    return u"CLSID\\{server-" + vellum::utf16_from_utf8(std::to_string(server)) + u"}";
+}
 std::u16string server_progid(int server) { return u"Server." + vellum::utf16_from_utf8(std::to_string(server)); }
 
 bool register_test_server(int server)
@@ -290,9 +295,8 @@ bool register_test_server(int server)
                 set(key, u"ThreadingModel", u"Apartment") == ERROR_SUCCESS;
     RegCloseKey(key);
     const std::u16string progid = server_progid(server) + u"\\CLSID";
-    if (!done ||
-        RegCreateKeyExW(HKEY_CLASSES_ROOT, progid.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS) {
+    if (!done || RegCreateKeyExW(HKEY_CLASSES_ROOT, progid.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+                     ERROR_SUCCESS) {
         return false;
     }
     done = set(key, nullptr, server_class_key(server).substr(6)) == ERROR_SUCCESS;
@@ -350,9 +354,9 @@ TEST_F(RegistryTest, ConcurrentProcessesRegisteringAndRemovingServersKeepEveryCh
             RegCloseKey(key);
         } else {
             EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, server_class_key(server).c_str(), 0, KEY_READ, &key),
-                      ERROR_FILE_NOT_FOUND);
+                ERROR_FILE_NOT_FOUND);
             EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, server_progid(server).c_str(), 0, KEY_READ, &key),
-                      ERROR_FILE_NOT_FOUND);
+                ERROR_FILE_NOT_FOUND);
         }
     }
 }
@@ -373,8 +377,9 @@ TEST_F(RegistryTest, KeysAndNamesBeyondThePlatformsLimitsAreRefused)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, entry.subkey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  entry.expected);
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CLASSES_ROOT, entry.subkey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            entry.expected);
         if (entry.expected == ERROR_SUCCESS) {
             RegCloseKey(key);
             EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, entry.subkey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -385,7 +390,7 @@ TEST_F(RegistryTest, KeysAndNamesBeyondThePlatformsLimitsAreRefused)
     ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, deep_path(511).c_str(), 0, KEY_READ, &near_the_bottom), ERROR_SUCCESS);
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyExW(near_the_bottom, u"k\\k", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_INVALID_PARAMETER)
+        ERROR_INVALID_PARAMETER)
         << "the depth counts from the root, not from the handle";
     EXPECT_EQ(set(near_the_bottom, std::u16string(16383, u'v').c_str(), u"longest name"), ERROR_SUCCESS);
     EXPECT_EQ(set(near_the_bottom, std::u16string(16384, u'v').c_str(), u"too long a name"), ERROR_INVALID_PARAMETER);
@@ -406,12 +411,12 @@ TEST_F(RegistryTest, FileHoldingWhatTheRegistryCannotIsCorruptAndLeftAlone)
         {"a key 513 levels deep", "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(deep_path(513)) + "]\n"},
         {"a key 300000 levels deep", "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(deep_path(300000)) + "]\n"},
         {"a path of 32768 characters",
-         "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(path_of_length(32768)) + "]\n"},
+            "VELLUM-REGISTRY 1\n" + root + vellum::utf8_from_utf16(path_of_length(32768)) + "]\n"},
         {"a name of 256 characters", "VELLUM-REGISTRY 1\n" + root + std::string(256, 'n') + "]\n"},
         {"an empty name", "VELLUM-REGISTRY 1\n" + root + "a\\\\b]\n"},
         {"a control character in a name", "VELLUM-REGISTRY 1\n" + root + "a\tb]\n"},
         {"a value name of 16384 characters",
-         "VELLUM-REGISTRY 1\n" + root + "K]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n"},
+            "VELLUM-REGISTRY 1\n" + root + "K]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -419,7 +424,7 @@ TEST_F(RegistryTest, FileHoldingWhatTheRegistryCannotIsCorruptAndLeftAlone)
         HKEY key = nullptr;
         EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"K", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_REGISTRY_CORRUPT);
+            ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(file_text(registry_.file()), entry.text);
     }
 }
@@ -429,8 +434,9 @@ TEST_F(RegistryTest, RewritingAFileWithADeepKeyGrowsItByNoMoreThanTheChange)
     // One key 512 levels down, of names of 60 characters: a 31 KB line,
     // which a writer that wrote every level with its whole path would make 8 MB.
     const std::u16string deep = deep_path(512, 60);
-    const std::string text = "VELLUM-REGISTRY 1\n[HKEY_CLASSES_ROOT\\" + vellum::utf8_from_utf16(deep) +
-                             "]\n\"Depth\"=\"512\"\n[HKEY_CLASSES_ROOT\\Other]\n[HKEY_CURRENT_USER]\n[HKEY_LOCAL_MACHINE]\n";
+    const std::string text =
+        "VELLUM-REGISTRY 1\n[HKEY_CLASSES_ROOT\\" + vellum::utf8_from_utf16(deep) +
+        "]\n\"Depth\"=\"512\"\n[HKEY_CLASSES_ROOT\\Other]\n[HKEY_CURRENT_USER]\n[HKEY_LOCAL_MACHINE]\n";
     write_file(registry_.file(), text);
     HKEY other = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Other", 0, KEY_WRITE, &other), ERROR_SUCCESS);
@@ -454,7 +460,7 @@ TEST_F(RegistryTest, RegistryOrLockThatIsNotAPlainFileIsRefusedNotWaitedOn)
     ASSERT_EQ(::mkfifo(registry_.file().c_str(), 0600), 0);
     EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"K", 0, KEY_READ, &key), ERROR_REGISTRY_IO_FAILED) << "a FIFO";
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_REGISTRY_IO_FAILED);
+        ERROR_REGISTRY_IO_FAILED);
     std::filesystem::remove(registry_.file());
 
     std::filesystem::create_directory(registry_.file());
@@ -468,7 +474,7 @@ TEST_F(RegistryTest, RegistryOrLockThatIsNotAPlainFileIsRefusedNotWaitedOn)
     std::filesystem::remove(registry_.file() + ".lock");
     ASSERT_EQ(::mkfifo((registry_.file() + ".lock").c_str(), 0600), 0);
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_REGISTRY_IO_FAILED)
+        ERROR_REGISTRY_IO_FAILED)
         << "a FIFO as the lock";
     EXPECT_FALSE(std::filesystem::exists(registry_.file()));
 }

@@ -288,7 +288,8 @@ TEST(VariantChangeTypeTest, TextOfANumberReadsBackAsTheSameNumber)
         EXPECT_NEAR(value.value().dblVal, number, std::fabs(number) * 1e-14);
     }
     // Beyond 2^53, where a double holds only every other integer or fewer.
-    for (const uint64_t number : {uint64_t{27074374327991346}, uint64_t{18446744073709551615u}, uint64_t{9007199254740993}}) {
+    for (const uint64_t number :
+        {uint64_t{27074374327991346}, uint64_t{18446744073709551615u}, uint64_t{9007199254740993}}) {
         SCOPED_TRACE(number);
         const std::string digits = std::to_string(number);
         Variant value(vellum::utf16_from_utf8(" " + digits + " "));

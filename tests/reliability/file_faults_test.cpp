@@ -114,11 +114,12 @@ TEST_F(FileFaultsTest, PipesAndDevicesAreRefusedAtOpeningWithoutWaiting)
                 try {
                     save ? saved.picture.DataSave(file_name, u"") : saved.picture.DataLoad(file_name, u"");
                 } catch (const Error& error) {
-                    return error.description() == u"Error opening file '" + file_name
-                                   + u"'\r\nNot a regular file: only plain files are read and written"
-                            && saved.picture.shapes().size() == 1 && saved.picture.IsDirty()
-                        ? 0
-                        : 2;
+                    return error.description() ==
+                                       u"Error opening file '" + file_name +
+                                           u"'\r\nNot a regular file: only plain files are read and written" &&
+                                   saved.picture.shapes().size() == 1 && saved.picture.IsDirty()
+                               ? 0
+                               : 2;
                 }
                 return 1;
             });
@@ -186,7 +187,8 @@ int status_of_unprivileged(bool save, const std::u16string& file_name)
         try {
             save ? saved.picture.DataSave(file_name, u"") : saved.picture.DataLoad(file_name, u"");
         } catch (const Error& error) {
-            const bool as_expected = error.source() == (save ? u"vl_Picture.DataSave" : u"vl_Picture.DataLoad") &&
+            const bool as_expected =
+                error.source() == (save ? u"vl_Picture.DataSave" : u"vl_Picture.DataLoad") &&
                 error.description() == u"Error opening file '" + file_name + u"'\r\nPermission denied" &&
                 saved.picture.shapes().size() == 1 && saved.picture.IsDirty() && saved.picture.FileName().empty();
             return as_expected ? 0 : 2;
@@ -202,7 +204,7 @@ TEST_F(FileFaultsTest, PermissionFaultsFailToOpenAndChangeNothing)
     folder.write("secret.vlp", "Circle()\r\n");
     fs::permissions(folder.path() / "secret.vlp", fs::perms::none);
     const auto read_and_search = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(folder.path() / "locked", read_and_search);
     const struct Case {
         const char* name;
@@ -230,7 +232,8 @@ TEST_F(FileFaultsTest, PermissionFaultsFailToOpenAndChangeNothing)
 TEST_F(FileFaultsTest, SavingOverAReadOnlyFileFailsToOpenAndKeepsIt)
 {
     folder.write("read-only.vlp", "Ellipse()\r\n");
-    fs::permissions(folder.path() / "read-only.vlp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder.path() / "read-only.vlp",
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // Writable for the unprivileged user too, so that only the file's own bits can refuse.
     fs::permissions(folder.path(), fs::perms::all);
     const int status = status_of_unprivileged(true, folder.file_name("read-only.vlp"));
@@ -280,7 +283,8 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
         {"root over a file with a second hard link", false, root, 0640, 0755, true, false, 0640},
         {"root over another user's file with a second hard link", false, nobody, 02664, 0755, true, false, 02664},
         {"another user over root's writable file", true, root, 0666, 0777, false, false, 0666},
-        {"another user over root's file in a folder that takes no new files", true, root, 0666, 0755, false, false, 0666},
+        {"another user over root's file in a folder that takes no new files", true, root, 0666, 0755, false, false,
+            0666},
         {"another user over root's file in a sticky folder", true, root, 0666, 01777, false, false, 0666},
         // The system drops set-id bits that a write by another user would misuse.
         {"another user over root's set-user-id file", true, root, 06777, 0777, false, false, 0777},
@@ -358,7 +362,8 @@ TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileAndNothingEl
 
     folder.write("picture.vlp", first_bytes);
     std::mt19937 random(20260101);
-    std::uniform_int_distribution<long long> moment(0, 2 * std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
+    std::uniform_int_distribution<long long> moment(0,
+        2 * std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
     for (int round = 0; round < 30 && !HasFailure(); ++round) {
         SCOPED_TRACE(round);
         int ready[2];

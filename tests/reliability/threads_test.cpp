@@ -59,7 +59,7 @@ std::vector<std::string> run_rounds(const ScratchFolder& folder, int thread)
             expect(false, round, "loading a missing file raised nothing");
         } catch (const Error& error) {
             const std::u16string expected = note + u"\r\nUnknown object type 'Thread" + text(me) + u"'\r\n" +
-                u"Error opening file '" + missing_file + u"'\r\nNo such file or directory";
+                                            u"Error opening file '" + missing_file + u"'\r\nNo such file or directory";
             expect(error.description() == expected, round, "raised log: " + utf8_from_utf16(error.description()));
         }
         expect(ErrorLog().empty(), round, "the log was not emptied by the raise");

@@ -39,13 +39,15 @@ public:
     {
         return recording_->GetTypeInfo(index, locale, type_info);
     }
-    STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override
+    STDMETHOD(GetIDsOfNames)
+    (REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override
     {
         note_thread();
         return recording_->GetIDsOfNames(riid, names, name_count, locale, dispids);
     }
-    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) noexcept override
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override
     {
         note_thread();
         return recording_->Invoke(member, riid, locale, flags, parameters, result, exception, argument_error);
@@ -126,7 +128,8 @@ std::vector<std::string> session(IDispatch& picture, IDispatch& canvas, const st
     const auto now_hit = object_of(call(picture, u"ObjectAt", singles({80, 80})));
     answers.push_back("circle on top after restacking: " + yes_no(same_object(now_hit.get(), circle.get())));
     note("at 500,10", call(picture, u"ObjectAt", singles({500, 10})));
-    note("line hit at 150,210", call(*object_of(call(picture, u"ObjectAt", singles({150, 210}))), u"IsAt", singles({150, 210})));
+    note("line hit at 150,210",
+        call(*object_of(call(picture, u"ObjectAt", singles({150, 210}))), u"IsAt", singles({150, 210})));
     call(picture, u"Redraw");
 
     call(picture, u"DataSave", file_arguments(file, u"session"));
@@ -192,7 +195,8 @@ TEST_F(PictureApartmentTest, FailedLoadReachesTheCallerWithTheLogOfThePicturesTh
     const auto failures = [&](IDispatch& picture) {
         LoadFailures seen;
         call(picture, u"DataLoad", file_arguments(file("unknown.txt"), u"unknown"));
-        seen.with_record = invoked(picture, u"DataLoad", DISPATCH_METHOD, file_arguments(file("missing.txt"), u"missing"));
+        seen.with_record =
+            invoked(picture, u"DataLoad", DISPATCH_METHOD, file_arguments(file("missing.txt"), u"missing"));
         auto arguments = file_arguments(file("missing.txt"), u"missing");
         std::reverse(arguments.begin(), arguments.end());
         seen.without_record = call_by_name(picture, u"DataLoad", DISPATCH_METHOD, arguments, nullptr);

@@ -83,7 +83,8 @@ TEST_F(CanvasAutomationObjectTest, ValueArgumentsReachTheCanvasAsTheirOwnTypes)
         }
         arguments.push_back(entry.colour());
         call(*through_automation_, u"Line", std::move(arguments));
-        EXPECT_EQ(recorded_->calls, std::vector<std::string>{"Line(i16 6, f32 1, f32 2, f32 3, f32 4, " + entry.recorded + ")"});
+        EXPECT_EQ(recorded_->calls,
+            std::vector<std::string>{"Line(i16 6, f32 1, f32 2, f32 3, f32 4, " + entry.recorded + ")"});
     }
 }
 

@@ -24,8 +24,8 @@ protected:
 
 const std::vector<std::string> prologue(const std::string& fore_colour)
 {
-    return {"put ForeColor = I4 " + fore_colour, "put FillStyle = I4 1", "put FillColor = I4 0",
-            "put DrawWidth = I2 1", "put DrawStyle = I4 0"};
+    return {"put ForeColor = I4 " + fore_colour, "put FillStyle = I4 1", "put FillColor = I4 0", "put DrawWidth = I2 1",
+        "put DrawStyle = I4 0"};
 }
 
 std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& rest)
@@ -41,7 +41,8 @@ TEST_F(CanvasTest, EachKindDrawsWithTheContractsTypes)
         std::initializer_list<float> geometry;
         std::vector<std::string> drawing;
     } kinds[] = {
-        {u"NewCircle", {10, 20, 5}, {"get ForeColor", "call Circle(I2 2, R4& 10, R4& 20, R4& 5, I4 0, I2 0, I2 0, I2 0)"}},
+        {u"NewCircle", {10, 20, 5},
+            {"get ForeColor", "call Circle(I2 2, R4& 10, R4& 20, R4& 5, I4 0, I2 0, I2 0, I2 0)"}},
         {u"NewLine", {1, 2, 3, 4}, {"get ForeColor", "call Line(I2 6, R4& 1, R4& 2, R4& 3, R4& 4, I4 0)"}},
         {u"NewRectangle", {3, 4, 1, 2}, {"get ForeColor", "call Line(I2 22, R4& 1, R4& 2, R4& 3, R4& 4, I4 0)"}},
         {u"NewEllipse", {0, 0, 40, 20}, {"call Circle(I2 256, R4& 20, R4& 10, R4& 20, I2 0, I2 0, I2 0, R4 0.5)"}},
@@ -66,7 +67,7 @@ TEST_F(CanvasTest, ColourReadFromTheCanvasGoesBackUntouched)
     canvas_->calls.clear();
     call(*line, u"Draw");
     EXPECT_EQ(canvas_->calls,
-              joined(prologue("65535"), {"get ForeColor", "call Line(I2 6, R4& 1, R4& 2, R4& 3, R4& 4, R8 1.25)"}));
+        joined(prologue("65535"), {"get ForeColor", "call Line(I2 6, R4& 1, R4& 2, R4& 3, R4& 4, R8 1.25)"}));
 }
 
 TEST_F(CanvasTest, RedrawClearsThenDrawsBottomFirst)

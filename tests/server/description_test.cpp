@@ -29,8 +29,9 @@ std::string file_text(const std::string& path)
 TEST(DescriptionTest, ResourceVersionBlockHoldsTheLibrarysVersionStrings)
 {
     const std::string script = file_text(VELLUM_SOURCE_DIR "/server/VellumServer.rc");
-    const std::string version = std::to_string(server::file_version[0]) + "," + std::to_string(server::file_version[1]) +
-                                "," + std::to_string(server::file_version[2]) + "," + std::to_string(server::file_version[3]);
+    const std::string version = std::to_string(server::file_version[0]) + "," +
+                                std::to_string(server::file_version[1]) + "," +
+                                std::to_string(server::file_version[2]) + "," + std::to_string(server::file_version[3]);
     EXPECT_NE(script.find("FILEVERSION " + version), std::string::npos);
     EXPECT_NE(script.find("PRODUCTVERSION " + version), std::string::npos);
     EXPECT_NE(script.find("FILETYPE VFT_DLL"), std::string::npos);

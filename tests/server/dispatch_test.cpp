@@ -71,7 +71,8 @@ TEST_F(DispatchTest, NamedArgumentsReachTheirParameters)
     DISPID named[] = {2, 1};
     DISPPARAMS parameters{arguments, named, 3, 2};
     com::Variant result;
-    ASSERT_EQ(picture_->Invoke(0x60030007, IID_NULL, 0, DISPATCH_METHOD, &parameters, result.put(), nullptr, nullptr), S_OK);
+    ASSERT_EQ(picture_->Invoke(0x60030007, IID_NULL, 0, DISPATCH_METHOD, &parameters, result.put(), nullptr, nullptr),
+        S_OK);
     const auto made = object_of(result);
     EXPECT_EQ(get(*made, u"X0").value().fltVal, 10.0f);
     EXPECT_EQ(get(*made, u"Y0").value().fltVal, 20.0f);
@@ -92,9 +93,8 @@ TEST_F(DispatchTest, ArgumentsAreCoercedToTheParameterType)
         {"text for a colour", u"ForeColor", [] { return com::Variant(u"255"); }, u"255"},
         // Read back as the signed Long that a colour travels as.
         {"negative 32-bit integer for a colour", u"ForeColor", [] { return com::Variant(int32_t{-2147483643}); },
-         u"-2147483643"},
-        {"double above the signed range for a colour", u"FillColor", [] { return com::Variant(4294967295.0); },
-         u"-1"},
+            u"-2147483643"},
+        {"double above the signed range for a colour", u"FillColor", [] { return com::Variant(4294967295.0); }, u"-1"},
         {"16-bit integer for a boolean", u"Selected", [] { return com::Variant(int16_t{7}); }, u"-1"},
     };
     for (const auto& entry : cases) {
@@ -137,30 +137,33 @@ TEST_F(DispatchTest, ArgumentFaultsFailWithTheStandardResultsAndChangeNothing)
         UINT argument_error;
     } cases[] = {
         {"text that is no number", u"Radius", DISPATCH_PROPERTYPUT, [] { return one(com::Variant(u"big")); },
-         DISP_E_TYPEMISMATCH, 0},
+            DISP_E_TYPEMISMATCH, 0},
         {"too large for a single", u"Radius", DISPATCH_PROPERTYPUT, [] { return one(com::Variant(1e300)); },
-         DISP_E_OVERFLOW, 0},
-        {"too large for a 16-bit integer", u"DrawWidth", DISPATCH_PROPERTYPUT, [] { return one(com::Variant(40000.0)); },
-         DISP_E_OVERFLOW, 0},
+            DISP_E_OVERFLOW, 0},
+        {"too large for a 16-bit integer", u"DrawWidth", DISPATCH_PROPERTYPUT,
+            [] { return one(com::Variant(40000.0)); }, DISP_E_OVERFLOW, 0},
         {"too large for 32 bits as a colour", u"ForeColor", DISPATCH_PROPERTYPUT,
-         [] { return one(com::Variant(4294967296.0)); }, DISP_E_OVERFLOW, 0},
+            [] { return one(com::Variant(4294967296.0)); }, DISP_E_OVERFLOW, 0},
         {"too small for 32 bits as a colour", u"ForeColor", DISPATCH_PROPERTYPUT,
-         [] { return one(com::Variant(-2147483649.0)); }, DISP_E_OVERFLOW, 0},
+            [] { return one(com::Variant(-2147483649.0)); }, DISP_E_OVERFLOW, 0},
         {"a second argument that does not coerce", u"IsAt", DISPATCH_METHOD,
-         [] {
-             std::vector<com::Variant> arguments;
-             arguments.emplace_back(1.0f);
-             arguments.emplace_back(u"y");
-             return arguments;
-         },
-         DISP_E_TYPEMISMATCH, 0},
+            [] {
+                std::vector<com::Variant> arguments;
+                arguments.emplace_back(1.0f);
+                arguments.emplace_back(u"y");
+                return arguments;
+            },
+            DISP_E_TYPEMISMATCH, 0},
         {"one argument too few", u"IsAt", DISPATCH_METHOD, [] { return singles({1}); }, DISP_E_BADPARAMCOUNT, 999},
-        {"one argument too many", u"IsAt", DISPATCH_METHOD, [] { return singles({1, 2, 3}); },
-         DISP_E_BADPARAMCOUNT, 999},
+        {"one argument too many", u"IsAt", DISPATCH_METHOD,
+            [] {
+                return singles({1, 2, 3});
+            },
+            DISP_E_BADPARAMCOUNT, 999},
         {"a plain put of a member put only by reference", u"Canvas", DISPATCH_PROPERTYPUT,
-         [] { return one(com::Variant(static_cast<IDispatch*>(nullptr))); }, DISP_E_MEMBERNOTFOUND, 999},
+            [] { return one(com::Variant(static_cast<IDispatch*>(nullptr))); }, DISP_E_MEMBERNOTFOUND, 999},
         {"a value for a get, which would index its result", u"Radius", DISPATCH_PROPERTYGET,
-         [] { return singles({1}); }, DISP_E_NOTACOLLECTION, 999},
+            [] { return singles({1}); }, DISP_E_NOTACOLLECTION, 999},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -199,7 +202,7 @@ TEST_F(DispatchTest, NamedArgumentThatIsNoParameterIsNotFound)
     DISPPARAMS parameters{arguments, named, 2, 2};
     UINT argument_error = 999;
     EXPECT_EQ(circle_->Invoke(0x60030002, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, &argument_error),
-              DISP_E_PARAMNOTFOUND);
+        DISP_E_PARAMNOTFOUND);
     EXPECT_EQ(argument_error, 0u);
 }
 
@@ -208,9 +211,9 @@ TEST_F(DispatchTest, UnknownNamesAndIdentifiersAndReadOnlyPutsAreRefused)
     EXPECT_EQ(dispid_of(*picture_, u"Delete"), DISPID_UNKNOWN);
     EXPECT_EQ(invoked(*picture_, 0x60030099, DISPATCH_METHOD).result, DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoked(*picture_, u"FileName", DISPATCH_PROPERTYPUT, one(com::Variant(u"x"))).result,
-              DISP_E_MEMBERNOTFOUND);
+        DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoked(*picture_, u"SelectedObject", DISPATCH_PROPERTYPUT, one(com::Variant(circle_.get()))).result,
-              DISP_E_MEMBERNOTFOUND);
+        DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(get(*picture_, u"SelectedObject").value().pdispVal, nullptr);
 }
 

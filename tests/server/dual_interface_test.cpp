@@ -37,7 +37,7 @@ Attributes attributes_of(ITypeInfo& type)
         return {};
     }
     const Attributes copy{raw->guid, raw->typekind, raw->wTypeFlags, raw->cFuncs, raw->cImplTypes, raw->cbSizeVft,
-                          raw->tdescAlias.vt};
+        raw->tdescAlias.vt};
     type.ReleaseTypeAttr(raw);
     return copy;
 }
@@ -202,7 +202,7 @@ TEST_F(DualInterfaceTest, ColoursAreTheStandardLibrarysOleColor)
             ASSERT_EQ(type->GetDocumentation(function->memid, name.put(), nullptr, nullptr, nullptr), S_OK);
             if (name.view() == u"ForeColor" || name.view() == u"FillColor") {
                 const TYPEDESC& colour = function->invkind == INVOKE_PROPERTYGET ? function->elemdescFunc.tdesc
-                                                                                  : function->lprgelemdescParam[0].tdesc;
+                                                                                 : function->lprgelemdescParam[0].tdesc;
                 ASSERT_EQ(colour.vt, VT_USERDEFINED);
                 com::ComPtr<ITypeInfo> alias;
                 ASSERT_EQ(type->GetRefTypeInfo(colour.hreftype, alias.put()), S_OK);

@@ -98,8 +98,8 @@ void coordinates(Shape& shape, const std::string& kind, Answers& answers)
 }
 
 void single_property(HRESULT (STDMETHODCALLTYPE _vl_Line::*get)(float*),
-                     HRESULT (STDMETHODCALLTYPE _vl_Line::*put)(float), _vl_Line& line, const std::string& name,
-                     float value, Answers& answers)
+    HRESULT (STDMETHODCALLTYPE _vl_Line::*put)(float), _vl_Line& line, const std::string& name, float value,
+    Answers& answers)
 {
     float read = 0;
     answers.note("line put_" + name, (line.*put)(value));
@@ -160,7 +160,8 @@ std::vector<std::string> session(_vl_Picture& picture, IDispatch& canvas, const 
     answers.note("DataSave", picture.DataSave(file.get(), title.get()));
     answers.note("DataLoad", picture.DataLoad(file.get(), title.get()));
     BStr text;
-    answers.note_text("get_FileName is the file", picture.get_FileName(text.put()), BStr(text.view() == file.view() ? u"yes" : u"no"));
+    answers.note_text("get_FileName is the file", picture.get_FileName(text.put()),
+        BStr(text.view() == file.view() ? u"yes" : u"no"));
     answers.note_text("get_FileTitle", picture.get_FileTitle(text.put()), text);
     answers.note("RemoveSelectedObject", picture.RemoveSelectedObject());
 

@@ -49,7 +49,8 @@ TEST_F(ErrorsTest, FailedLoadRaisesTheWholeLogThroughInvoke)
     EXPECT_EQ(outcome.source, u"vl_Picture.DataLoad");
     EXPECT_EQ(outcome.description, u"Unknown object type 'Bogus'\r\nError opening file '" + wide(missing_file()) +
                                        u"'\r\nNo such file or directory");
-    EXPECT_EQ(get(*picture_, u"FileTitle").value().bstrVal, std::u16string(u"odd")) << "the failed load changed nothing";
+    EXPECT_EQ(get(*picture_, u"FileTitle").value().bstrVal, std::u16string(u"odd"))
+        << "the failed load changed nothing";
 }
 
 TEST_F(ErrorsTest, FailedLoadEarlyBoundGivesTheResultAndErrorInformation)
@@ -76,8 +77,8 @@ TEST_F(ErrorsTest, FileNamesHoldingANulAreRefusedThroughInvokeAndEarlyBound)
     const std::string shown = registry_.folder() + "/shown-name.vlp";
     const std::u16string named = wide(shown) + u'\0' + u".txt";
     // Error information cannot hold a NUL, so it shows the symbol for one.
-    const std::u16string description
-        = u"Error opening file '" + wide(shown) + u"\u2400.txt'\r\nBad file name: it holds a NUL character";
+    const std::u16string description =
+        u"Error opening file '" + wide(shown) + u"\u2400.txt'\r\nBad file name: it holds a NUL character";
     std::ofstream(shown, std::ios::binary) << "Line()\r\n";
     call(*picture_, u"NewCircle", singles({1, 2, 3}));
     const auto picture = picture_.query<_vl_Picture>();
@@ -117,13 +118,14 @@ TEST_F(ErrorsTest, LibraryErrorsCarryTheirNumberAndDescription)
         const char16_t* description;
     } cases[] = {
         {"a hit test beyond single precision",
-         [&] { return invoked(*circle, u"IsAt", DISPATCH_METHOD, singles({-3e38f, 0})); }, static_cast<HRESULT>(0x800A0006),
-         u"Overflow"},
-        {"removing with nothing selected",
-         [&] { return invoked(*picture_, u"RemoveSelectedObject", DISPATCH_METHOD); }, static_cast<HRESULT>(0x800A0009),
-         u"Subscript out of range"},
+            [&] {
+                return invoked(*circle, u"IsAt", DISPATCH_METHOD, singles({-3e38f, 0}));
+            },
+            static_cast<HRESULT>(0x800A0006), u"Overflow"},
+        {"removing with nothing selected", [&] { return invoked(*picture_, u"RemoveSelectedObject", DISPATCH_METHOD); },
+            static_cast<HRESULT>(0x800A0009), u"Subscript out of range"},
         {"redrawing without a canvas", [&] { return invoked(*picture_, u"Redraw", DISPATCH_METHOD); },
-         static_cast<HRESULT>(0x800A005B), u"Object variable or With block variable not set"},
+            static_cast<HRESULT>(0x800A005B), u"Object variable or With block variable not set"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -176,7 +178,8 @@ TEST_F(ErrorsTest, ObjectsSayTheirDefaultInterfaceGivesErrorInformation)
         const char* what;
         IDispatch* object;
         IID iid;
-    } cases[] = {{"picture", picture_.get(), com::iid_of<_vl_Picture>()}, {"circle", circle.get(), com::iid_of<_vl_Circle>()}};
+    } cases[] = {{"picture", picture_.get(), com::iid_of<_vl_Picture>()},
+        {"circle", circle.get(), com::iid_of<_vl_Circle>()}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         const auto support = com::ComPtr<IDispatch>(entry.object).query<ISupportErrorInfo>();

@@ -16,7 +16,12 @@ namespace vellum::testing {
 
 namespace {
 
-enum Kind : WORD { method = DISPATCH_METHOD, get_ = DISPATCH_PROPERTYGET, put_ = DISPATCH_PROPERTYPUT, putref_ = DISPATCH_PROPERTYPUTREF };
+enum Kind : WORD {
+    method = DISPATCH_METHOD,
+    get_ = DISPATCH_PROPERTYGET,
+    put_ = DISPATCH_PROPERTYPUT,
+    putref_ = DISPATCH_PROPERTYPUTREF
+};
 
 // Parameter codes: f single, i 16-bit integer, b boolean, c colour,
 // l 32-bit integer, s text, o object.
@@ -52,18 +57,29 @@ const Row picture_rows[] = {
     {u"RemoveSelectedObject", 0x60030010, method, "", VT_EMPTY, true},
 };
 
-#define SHAPE_ATTRIBUTE_ROWS(first)                                   \
-    {u"DrawWidth", first, get_, "", VT_I2}, {u"DrawWidth", first, put_, "i", VT_EMPTY},             \
-    {u"ForeColor", first + 1, get_, "", VT_I4}, {u"ForeColor", first + 1, put_, "c", VT_EMPTY},    \
-    {u"FillColor", first + 2, get_, "", VT_I4}, {u"FillColor", first + 2, put_, "c", VT_EMPTY},    \
-    {u"FillStyle", first + 3, get_, "", VT_I4}, {u"FillStyle", first + 3, put_, "l", VT_EMPTY},    \
-    {u"DrawStyle", first + 4, get_, "", VT_I4}, {u"DrawStyle", first + 4, put_, "l", VT_EMPTY},    \
-    {u"Selected", first + 5, get_, "", VT_BOOL}, {u"Selected", first + 5, put_, "b", VT_EMPTY}
+#define SHAPE_ATTRIBUTE_ROWS(first)                                                                                    \
+    {u"DrawWidth", first, get_, "", VT_I2}, {u"DrawWidth", first, put_, "i", VT_EMPTY},                                \
+        {u"ForeColor", first + 1, get_, "", VT_I4}, {u"ForeColor", first + 1, put_, "c", VT_EMPTY},                    \
+        {u"FillColor", first + 2, get_, "", VT_I4}, {u"FillColor", first + 2, put_, "c", VT_EMPTY},                    \
+        {u"FillStyle", first + 3, get_, "", VT_I4}, {u"FillStyle", first + 3, put_, "l", VT_EMPTY},                    \
+        {u"DrawStyle", first + 4, get_, "", VT_I4}, {u"DrawStyle", first + 4, put_, "l", VT_EMPTY},                    \
+        {u"Selected", first + 5, get_, "", VT_BOOL},                                                                   \
+    {                                                                                                                  \
+        u"Selected", first + 5, put_, "b", VT_EMPTY                                                                    \
+    }
 
-#define CANVAS_ROWS {u"Canvas", 0x40030000, get_, "", VT_DISPATCH}, {u"Canvas", 0x40030000, putref_, "o", VT_EMPTY}
-#define SERIALIZATION_GET {u"Serialization", 0x68030000, get_, "", VT_BSTR}
-#define SERIALIZATION_PUT {u"Serialization", 0x68030000, put_, "s", VT_EMPTY}
-#define SINGLE_ROWS(name, dispid) {name, dispid, get_, "", VT_R4}, {name, dispid, put_, "f", VT_EMPTY}
+#define CANVAS_ROWS                                                                                                    \
+    {u"Canvas", 0x40030000, get_, "", VT_DISPATCH}, { u"Canvas", 0x40030000, putref_, "o", VT_EMPTY }
+#define SERIALIZATION_GET                                                                                              \
+    {                                                                                                                  \
+        u"Serialization", 0x68030000, get_, "", VT_BSTR                                                                \
+    }
+#define SERIALIZATION_PUT                                                                                              \
+    {                                                                                                                  \
+        u"Serialization", 0x68030000, put_, "s", VT_EMPTY                                                              \
+    }
+#define SINGLE_ROWS(name, dispid)                                                                                      \
+    {name, dispid, get_, "", VT_R4}, { name, dispid, put_, "f", VT_EMPTY }
 
 const Row circle_rows[] = {
     CANVAS_ROWS,
@@ -169,7 +185,8 @@ void check_members(IDispatch& object, std::span<const Row> rows, const Samples& 
         }
         const bool is_value_put = row.kind == put_ && row.parameters[0] != 's';
         const com::Variant expected = is_value_put ? as_text(arguments[0]) : com::Variant();
-        const CallResult outcome = invoked(object, row.dispid, row.kind == get_ ? (method | get_) : row.kind, std::move(arguments));
+        const CallResult outcome =
+            invoked(object, row.dispid, row.kind == get_ ? (method | get_) : row.kind, std::move(arguments));
         if (row.fails) {
             EXPECT_EQ(outcome.result, DISP_E_EXCEPTION);
             continue;
@@ -179,7 +196,7 @@ void check_members(IDispatch& object, std::span<const Row> rows, const Samples& 
         if (is_value_put) {
             const com::Variant read_back = as_text(get(object, row.name));
             EXPECT_EQ(read_back.value().bstrVal == nullptr ? u"" : std::u16string(read_back.value().bstrVal),
-                      std::u16string(expected.value().bstrVal));
+                std::u16string(expected.value().bstrVal));
         }
         if (row.kind == putref_) {
             EXPECT_TRUE(same_object(object_of(get(object, row.name)).get(), samples.object));

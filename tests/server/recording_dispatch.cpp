@@ -69,7 +69,7 @@ HRESULT RecordingDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_coun
 }
 
 HRESULT RecordingDispatch::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                                  EXCEPINFO* exception, UINT*) noexcept
+    EXCEPINFO* exception, UINT*) noexcept
 {
     if (member < 1 || static_cast<size_t>(member) > names_.size()) {
         return DISP_E_MEMBERNOTFOUND;

@@ -30,9 +30,11 @@ public:
 
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override;
     STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) noexcept override { return E_NOTIMPL; }
-    STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
-    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) noexcept override;
+    STDMETHOD(GetIDsOfNames)
+    (REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override;
 
 private:
     std::vector<std::u16string> names_;

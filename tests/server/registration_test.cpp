@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "conversions/text.h"
 #include "com/live_objects.h"
+#include "conversions/text.h"
 #include "server/guids.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
@@ -55,7 +55,8 @@ TEST_F(RegistrationTest, PictureIsCreatedByEitherProgIdAndByClassId)
     com::ComPtr<IDispatch> first;
     com::ComPtr<IDispatch> second;
     ASSERT_EQ(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, first.put_void()), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, second.put_void()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, second.put_void()),
+        S_OK);
     EXPECT_FALSE(same_object(first.get(), second.get()));
     call(*first, u"SetDirty");
     EXPECT_EQ(call(*first, u"IsDirty").value().boolVal, VARIANT_TRUE);
@@ -67,7 +68,7 @@ TEST_F(RegistrationTest, ShapeClassesHaveNoClassObject)
     using GetClassObject = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
     const auto get_class_object = reinterpret_cast<GetClassObject>(server_function("DllGetClassObject"));
     for (const CLSID& clsid : {server::CLSID_vl_Circle, server::CLSID_vl_Ellipse, server::CLSID_vl_Line,
-                               server::CLSID_vl_Rectangle, server::LIBID_VellumServer}) {
+             server::CLSID_vl_Rectangle, server::LIBID_VellumServer}) {
         SCOPED_TRACE(utf8_from_utf16(guid_text(clsid)));
         void* factory = reinterpret_cast<void*>(1);
         EXPECT_EQ(get_class_object(clsid, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
@@ -83,7 +84,7 @@ TEST_F(RegistrationTest, LibraryCanUnloadOnlyWithNothingAliveAndNoLock)
     const int64_t live_before = com::live_object_count();
     com::ComPtr<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(CLSID_vl_Picture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
-              S_OK);
+        S_OK);
     EXPECT_EQ(entry_point("DllCanUnloadNow"), S_OK) << "the class object alone does not hold the library";
     EXPECT_EQ(com::live_object_count(), live_before) << "the class object does not count as live";
     ASSERT_EQ(factory->LockServer(TRUE), S_OK);
@@ -110,7 +111,7 @@ TEST_F(RegistrationTest, CreationRefusesAggregation)
 {
     com::ComPtr<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(CLSID_vl_Picture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
-              S_OK);
+        S_OK);
     com::ComPtr<IUnknown> outer = factory.query<IUnknown>();
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
@@ -199,9 +200,9 @@ TEST_F(RegistrationTest, VersionStringsAreThoseOfTheVersionBlock)
     const struct {
         const char16_t* name;
         const char16_t* text;
-    } expected[] = {{u"ProductName", u"VellumServer"},    {u"InternalName", u"VellumServer"},
-                    {u"OriginalFilename", u"VellumServer.dll"}, {u"FileVersion", u"1.00"},
-                    {u"ProductVersion", u"1.00"},        {u"OLESelfRegister", u""}};
+    } expected[] = {{u"ProductName", u"VellumServer"}, {u"InternalName", u"VellumServer"},
+        {u"OriginalFilename", u"VellumServer.dll"}, {u"FileVersion", u"1.00"}, {u"ProductVersion", u"1.00"},
+        {u"OLESelfRegister", u""}};
     for (const auto& entry : expected) {
         SCOPED_TRACE(utf8_from_utf16(entry.name));
         ASSERT_NE(value(entry.name), nullptr);

@@ -34,12 +34,12 @@ CallResult invoked(IDispatch& object, DISPID dispid, WORD flags, std::vector<com
     DISPID named = DISPID_PROPERTYPUT;
     const bool is_put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     DISPPARAMS parameters{reversed.data(), is_put ? &named : nullptr, static_cast<UINT>(reversed.size()),
-                          is_put ? 1u : 0u};
+        is_put ? 1u : 0u};
     CallResult outcome;
     EXCEPINFO exception{};
     outcome.argument_error = 999;
     outcome.result = object.Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, outcome.value.put(),
-                                   &exception, &outcome.argument_error);
+        &exception, &outcome.argument_error);
     com::BStr source;
     com::BStr description;
     source.attach(exception.bstrSource);

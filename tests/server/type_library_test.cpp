@@ -196,8 +196,8 @@ TEST_F(TypeLibraryTest, ObjectTypeInfoDescribesEachMember)
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     com::Variant dirty;
     ASSERT_EQ(type->Invoke(static_cast<IDispatch*>(picture.get()), member, DISPATCH_METHOD, &none, dirty.put(), nullptr,
-                           nullptr),
-              S_OK);
+                  nullptr),
+        S_OK);
     EXPECT_EQ(dirty.type(), VT_BOOL);
 }
 

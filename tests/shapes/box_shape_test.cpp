@@ -12,7 +12,6 @@
 namespace vellum::testing {
 namespace {
 
-
 struct Box {
     float x1, y1, x2, y2;
 };
@@ -88,8 +87,8 @@ TEST(BoxShapeTest, EllipseDrawsTheInscribedEllipseByAspect)
         {{7, 3, 7, 9}, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "box (" << c.box.x1 << ", " << c.box.y1 << ")-(" << c.box.x2 << ", "
-                                          << c.box.y2 << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "box (" << c.box.x1 << ", " << c.box.y1 << ")-(" << c.box.x2 << ", " << c.box.y2 << ")");
         vl_Ellipse ellipse;
         ellipse.SetCoordinates(c.box.x1, c.box.y1, c.box.x2, c.box.y2);
         auto canvas = std::make_shared<RecordingCanvas>();

@@ -27,8 +27,8 @@ TEST(CircleTest, HitsStrictlyInside)
         {1000, 1000, 10, 1008, 1006, false},
     };
     for (const HitCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "circle (" << c.x0 << ", " << c.y0 << ") r " << c.radius << " at ("
-                                          << c.x << ", " << c.y << ")");
+        SCOPED_TRACE(::testing::Message() << "circle (" << c.x0 << ", " << c.y0 << ") r " << c.radius << " at (" << c.x
+                                          << ", " << c.y << ")");
         vl_Circle circle;
         circle.X0 = c.x0;
         circle.Y0 = c.y0;
@@ -58,8 +58,8 @@ TEST(CircleTest, SquaresBeyondTheSingleRangeOverflow)
     struct Case {
         float x0, radius, x;
     } cases[] = {
-        {0, huge, 0},    // the squared radius
-        {0, 1, huge},    // the squared distance
+        {0, huge, 0}, // the squared radius
+        {0, 1, huge}, // the squared distance
         {-huge, 1, huge}, // the difference itself
     };
     for (const Case& c : cases) {

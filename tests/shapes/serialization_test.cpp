@@ -191,9 +191,9 @@ TEST_F(SerializationTest, MessagesNameTheKind)
     vl_Ellipse ellipse;
     ellipse.Serialization(u"Y2(1e99)");
     EXPECT_EQ(taken_error_log(), u"Unknown token 'Radius' in Line object\r\n"
-                           u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
-                           u"Unknown token 'X0' in Rectangle object\r\n"
-                           u"Error 6 processing Ellipse property 'Y2'\r\nOverflow");
+                                 u"Error 13 processing Line property 'X1'\r\nType mismatch\r\n"
+                                 u"Unknown token 'X0' in Rectangle object\r\n"
+                                 u"Error 6 processing Ellipse property 'Y2'\r\nOverflow");
 }
 
 TEST_F(SerializationTest, LineReadsEveryField)
@@ -213,12 +213,18 @@ float random_single(std::mt19937& random)
 {
     std::uniform_int_distribution<int> pick(0, 5);
     switch (pick(random)) {
-    case 0: return static_cast<float>(std::uniform_int_distribution<int>(-100000, 100000)(random));
-    case 1: return std::uniform_real_distribution<float>(-1000, 1000)(random);
-    case 2: return std::ldexp(std::uniform_real_distribution<float>(-1, 1)(random), -60);
-    case 3: return std::ldexp(std::uniform_real_distribution<float>(-1, 1)(random), 100);
-    case 4: return std::numeric_limits<float>::max() * (pick(random) % 2 ? 1 : -1);
-    default: return 120;
+    case 0:
+        return static_cast<float>(std::uniform_int_distribution<int>(-100000, 100000)(random));
+    case 1:
+        return std::uniform_real_distribution<float>(-1000, 1000)(random);
+    case 2:
+        return std::ldexp(std::uniform_real_distribution<float>(-1, 1)(random), -60);
+    case 3:
+        return std::ldexp(std::uniform_real_distribution<float>(-1, 1)(random), 100);
+    case 4:
+        return std::numeric_limits<float>::max() * (pick(random) % 2 ? 1 : -1);
+    default:
+        return 120;
     }
 }
 

@@ -78,9 +78,15 @@ TEST(ShapeBlocksTest, MixedShapesAcrossManyBlocksKeepTheirFieldsAndGoInAnyOrder)
         for (int i = 0; i < 10000; ++i) {
             std::shared_ptr<vl_Shape> shape;
             switch (i % 3) {
-            case 0: shape = blocks.made<vl_Circle>(); break;
-            case 1: shape = blocks.made<vl_Line>(); break;
-            default: shape = blocks.made<vl_Rectangle>(); break;
+            case 0:
+                shape = blocks.made<vl_Circle>();
+                break;
+            case 1:
+                shape = blocks.made<vl_Line>();
+                break;
+            default:
+                shape = blocks.made<vl_Rectangle>();
+                break;
             }
             shape->ForeColor = i + 1;
             shapes.push_back(std::move(shape));

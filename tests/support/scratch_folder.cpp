@@ -20,7 +20,8 @@ fs::path new_folder(std::string_view name)
     const fs::path parent = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (parent / ("vellum-" + std::string(name) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        throw fs::filesystem_error("cannot make a scratch folder", parent, std::error_code(errno, std::generic_category()));
+        throw fs::filesystem_error("cannot make a scratch folder", parent,
+            std::error_code(errno, std::generic_category()));
     }
     fs::permissions(pattern, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     return pattern;
@@ -33,7 +34,8 @@ ScratchFolder::ScratchFolder(std::string_view name) : path_(new_folder(name)) {}
 ScratchFolder::~ScratchFolder()
 {
     std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ignored)) {
+    for (const auto& entry :
+        fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ignored)) {
         if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
@@ -42,7 +44,10 @@ ScratchFolder::~ScratchFolder()
     fs::remove_all(path_, ignored);
 }
 
-std::u16string ScratchFolder::file_name(const std::string& name) const { return utf16_from_utf8(path_of(name).string()); }
+std::u16string ScratchFolder::file_name(const std::string& name) const
+{
+    return utf16_from_utf8(path_of(name).string());
+}
 
 void ScratchFolder::write(const std::string& name, const std::string& bytes) const
 {

@@ -13,7 +13,6 @@
 namespace vellum::testing {
 namespace {
 
-
 TEST(ErrorLogTest, RaisesMessagesSeparatedByCrLfAndEmptiesTheLog)
 {
     taken_error_log();
@@ -62,7 +61,8 @@ TEST(ErrorLogTest, TakingGivesTheMessagesAndEmptiesTheLog)
     EXPECT_TRUE(ErrorLog().empty());
     EXPECT_NO_THROW(RaiseErrors(u"S")) << "what was taken is not raised again";
     AddError(u"C");
-    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"C") << "no separator is left from the taken messages";
+    EXPECT_EQ(raised_by([] { RaiseErrors(u"S"); }).description(), u"C")
+        << "no separator is left from the taken messages";
 }
 
 // A WebAssembly build without threads cannot start the threads these need.

@@ -22,11 +22,11 @@ TEST(SegmentDistanceTest, MeasuresToTheNearestPointOfTheSegment)
         float x, y, x1, y1, x2, y2;
         float distance;
     } cases[] = {
-        {50, 30, 0, 0, 100, 0, 30},       // the foot point
-        {-30, 0, 0, 0, 100, 0, 30},       // before the first end
-        {130, 0, 0, 0, 100, 0, 30},       // past the second end
-        {20, 50, 0, 0, 0, 100, 20},       // vertical
-        {10, 40, 10, 10, 10, 10, 30},     // a point
+        {50, 30, 0, 0, 100, 0, 30}, // the foot point
+        {-30, 0, 0, 0, 100, 0, 30}, // before the first end
+        {130, 0, 0, 0, 100, 0, 30}, // past the second end
+        {20, 50, 0, 0, 0, 100, 20}, // vertical
+        {10, 40, 10, 10, 10, 10, 30}, // a point
         {60, 120, 0, 0, 120, 120, 42.426407f},
         {3, 4, 0, 0, 0, 0, 5},
     };
@@ -42,9 +42,9 @@ TEST(SegmentDistanceTest, RoundingBeyondTheSingleRangeOverflows)
     const struct Case {
         float x, y, x1, y1, x2, y2;
     } cases[] = {
-        {0, 0, -largest, 0, largest, 0},  // the segment's width
-        {largest, 0, -largest, 0, -largest, 0},  // the distance to a point segment
-        {largest, largest, 0, 0, 1e-30f, 0},  // t of a tiny segment far away
+        {0, 0, -largest, 0, largest, 0}, // the segment's width
+        {largest, 0, -largest, 0, -largest, 0}, // the distance to a point segment
+        {largest, largest, 0, 0, 1e-30f, 0}, // t of a tiny segment far away
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ") to (" << c.x1 << ", " << c.y1 << ")-("
@@ -150,9 +150,8 @@ TEST(SegmentDistanceTest, MatchesTheStepByStepCheckedRoundingBitForBit)
 
 TEST(SingleStepsTest, RoundsAsTheCheckedRoundingAndOverflowsWhenAnyStepWould)
 {
-    const double cases[] = {0.0, -0.0, 1.0 / 3, 0x1.fffffep127, 0x1.ffffffp127, -0x1.ffffffp127,
-                            0x1.fffffefffffffp127, 1e300, -1e300, 1e-50,
-                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const double cases[] = {0.0, -0.0, 1.0 / 3, 0x1.fffffep127, 0x1.ffffffp127, -0x1.ffffffp127, 0x1.fffffefffffffp127,
+        1e300, -1e300, 1e-50, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     for (const double value : cases) {
         SCOPED_TRACE(::testing::Message() << value);
         const auto checked = outcome([&] { return rounded_to_single(value); });
@@ -165,7 +164,11 @@ TEST(SingleStepsTest, RoundsAsTheCheckedRoundingAndOverflowsWhenAnyStepWould)
         EXPECT_EQ(checked, stepped);
         // One overflowing step spoils the rest of the calculation.
         steps.rounded(1);
-        EXPECT_EQ(outcome([&] { steps.check(); return 0.0f; }).has_value(), checked.has_value());
+        EXPECT_EQ(outcome([&] {
+            steps.check();
+            return 0.0f;
+        }).has_value(),
+            checked.has_value());
     }
 }
 

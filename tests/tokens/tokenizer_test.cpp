@@ -41,7 +41,9 @@ protected:
     // One call on a case's text, name and value marked beforehand.
     struct MarkedCall {
         explicit MarkedCall(std::u16string_view case_text)
-            : source(units(case_text)), name_marked(units(name_mark)), value_marked(units(value_mark))
+            : source(units(case_text))
+            , name_marked(units(name_mark))
+            , value_marked(units(value_mark))
         {
         }
         void run() { NextToken(text, name, value); }
@@ -84,8 +86,8 @@ TYPED_TEST(TokenizerTest, TakesOneTokenOffTheFront)
         {u"\u00E9t\u00E9(\u00FF(\u0080))\u00A0", u"\u00E9t\u00E9", u"\u00FF(\u0080)", u"\u00A0"},
         // Longer than one 16-byte block, with the closing parenthesis
         // after a block whose ")" cannot close the depth.
-        {u"Rectangle(X1(10)Y1(20)X2(110)Y2(220)DrawWidth(3)ForeColor(255))Line()",
-         u"Rectangle", u"X1(10)Y1(20)X2(110)Y2(220)DrawWidth(3)ForeColor(255)", u"Line()"},
+        {u"Rectangle(X1(10)Y1(20)X2(110)Y2(220)DrawWidth(3)ForeColor(255))Line()", u"Rectangle",
+            u"X1(10)Y1(20)X2(110)Y2(220)DrawWidth(3)ForeColor(255)", u"Line()"},
         {u"K(((((((((((((((((1))))))))))))))))))", u"K", u"((((((((((((((((1))))))))))))))))", u")"},
     };
     for (const TokenCase& c : cases) {

@@ -69,7 +69,8 @@ std::wstring registry_text(const std::wstring& key, const wchar_t* value_name = 
 {
     wchar_t value[1024];
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), value_name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), value_name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS) {
         return L"<missing>";
     }
     return value;
@@ -78,7 +79,8 @@ std::wstring registry_text(const std::wstring& key, const wchar_t* value_name = 
 // Registry texts compare as the registry compares its names: ignoring case.
 void check_text(std::wstring_view actual, std::wstring_view expected, const std::string& what)
 {
-    check(same_text_ignoring_case(actual, expected), what + ": got \"" + narrow(actual) + "\", expected \"" + narrow(expected) + "\"");
+    check(same_text_ignoring_case(actual, expected),
+        what + ": got \"" + narrow(actual) + "\", expected \"" + narrow(expected) + "\"");
 }
 
 void check_bstr(const BStr& actual, std::u16string_view expected, const std::string& what)
@@ -91,10 +93,12 @@ void check_bstr(const BStr& actual, std::u16string_view expected, const std::str
 void test_registration(const std::wstring& dll_path)
 {
     const std::wstring clsid = L"CLSID\\" + guid_text(CLSID_vl_Picture);
-    check(same_text_ignoring_case(registry_text(clsid + L"\\InprocServer32"), dll_path), "InprocServer32 names the DLL");
+    check(same_text_ignoring_case(registry_text(clsid + L"\\InprocServer32"), dll_path),
+        "InprocServer32 names the DLL");
     check_text(registry_text(clsid + L"\\InprocServer32", L"ThreadingModel"), L"Apartment", "ThreadingModel");
     check_text(registry_text(L"VellumServer.vl_Picture\\CLSID"), guid_text(CLSID_vl_Picture), "the program id's class");
-    check_text(registry_text(clsid + L"\\VersionIndependentProgID"), L"VellumServer.vl_Picture", "the version-independent program id");
+    check_text(registry_text(clsid + L"\\VersionIndependentProgID"), L"VellumServer.vl_Picture",
+        "the version-independent program id");
     check_text(registry_text(clsid + L"\\TypeLib"), guid_text(LIBID_VellumServer), "the class's type library");
 
     const wchar_t* platform = sizeof(void*) == 8 ? L"win64" : L"win32";
@@ -104,7 +108,8 @@ void test_registration(const std::wstring& dll_path)
     const std::wstring interface_key = L"Interface\\" + guid_text(IID__vl_Picture);
     check_text(registry_text(interface_key), L"_vl_Picture", "the interface's name");
     // The standard automation marshaller carries calls between apartments.
-    check_text(registry_text(interface_key + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}", "the interface's marshaller");
+    check_text(registry_text(interface_key + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}",
+        "the interface's marshaller");
 
     CLSID found{};
     check_result(CLSIDFromProgID(L"VellumServer.vl_Picture", &found), S_OK, "CLSIDFromProgID");
@@ -115,15 +120,16 @@ void test_registration(const std::wstring& dll_path)
     if (type_library) {
         check(type_library->GetTypeInfoCount() == 10, "the type library holds ten entries");
         ComPtr<ITypeInfo> info;
-        check_result(type_library->GetTypeInfoOfGuid(IID__vl_Circle, info.put()), S_OK, "the type library describes _vl_Circle");
+        check_result(type_library->GetTypeInfoOfGuid(IID__vl_Circle, info.put()), S_OK,
+            "the type library describes _vl_Circle");
     }
 }
 
 void test_early_bound()
 {
     ComPtr<_vl_Picture> picture;
-    check_result(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void()), S_OK,
-                 "CoCreateInstance of vl_Picture");
+    check_result(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void()),
+        S_OK, "CoCreateInstance of vl_Picture");
     if (!picture) {
         return;
     }
@@ -173,17 +179,28 @@ struct DispidCase {
 
 // The same name has its own dispatch id in each class.
 constexpr DispidCase dispid_cases[] = {
-    {"circle", L"Draw", 0x60030001},     {"line", L"Draw", 0x60030001},         {"rectangle", L"Draw", 0x60030001},
-    {"ellipse", L"Draw", 0x60030002},    {"circle", L"IsAt", 0x60030002},       {"ellipse", L"IsAt", 0x60030003},
-    {"circle", L"DrawWidth", 0x40030004}, {"line", L"DrawWidth", 0x40030005},   {"ellipse", L"DrawWidth", 0x40030005},
-    {"line", L"X1", 0x40030001},         {"rectangle", L"X1", DISPID_UNKNOWN}, {"ellipse", L"Y2", DISPID_UNKNOWN},
-    {"circle", L"Serialization", 0x68030000}, {"rectangle", L"SetCoordinates", 0x60030003},
-    {"picture", L"NewCircle", 0x60030007}, {"picture", L"SelectedObject", 0x68030000}, {"picture", L"FileTitle", 0x68030001},
+    {"circle", L"Draw", 0x60030001},
+    {"line", L"Draw", 0x60030001},
+    {"rectangle", L"Draw", 0x60030001},
+    {"ellipse", L"Draw", 0x60030002},
+    {"circle", L"IsAt", 0x60030002},
+    {"ellipse", L"IsAt", 0x60030003},
+    {"circle", L"DrawWidth", 0x40030004},
+    {"line", L"DrawWidth", 0x40030005},
+    {"ellipse", L"DrawWidth", 0x40030005},
+    {"line", L"X1", 0x40030001},
+    {"rectangle", L"X1", DISPID_UNKNOWN},
+    {"ellipse", L"Y2", DISPID_UNKNOWN},
+    {"circle", L"Serialization", 0x68030000},
+    {"rectangle", L"SetCoordinates", 0x60030003},
+    {"picture", L"NewCircle", 0x60030007},
+    {"picture", L"SelectedObject", 0x68030000},
+    {"picture", L"FileTitle", 0x68030001},
 };
 
 // Invokes member id on object with the arguments given in the call's order.
 HRESULT invoke(IDispatch* object, DISPID id, WORD flags, const std::vector<VARIANT>& arguments, Variant& result,
-               EXCEPINFO* error = nullptr)
+    EXCEPINFO* error = nullptr)
 {
     std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
     DISPID named = DISPID_PROPERTYPUT;
@@ -208,8 +225,8 @@ VARIANT single(float value)
 void test_by_dispatch_id()
 {
     ComPtr<IDispatch> picture;
-    check_result(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, picture.put_void()), S_OK,
-                 "CoCreateInstance for IDispatch");
+    check_result(CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, picture.put_void()),
+        S_OK, "CoCreateInstance for IDispatch");
     if (!picture) {
         return;
     }
@@ -227,8 +244,9 @@ void test_by_dispatch_id()
     for (Made& shape : made) {
         Variant result;
         check_result(invoke(picture.get(), shape.factory, DISPATCH_METHOD, shape.arguments, result), S_OK,
-                     std::string("factory by id for ") + shape.kind);
-        check(result.type() == VT_DISPATCH && result.value().pdispVal != nullptr, std::string("the factory gives an object: ") + shape.kind);
+            std::string("factory by id for ") + shape.kind);
+        check(result.type() == VT_DISPATCH && result.value().pdispVal != nullptr,
+            std::string("the factory gives an object: ") + shape.kind);
         if (result.type() == VT_DISPATCH) {
             shape.shape = ComPtr<IDispatch>(result.value().pdispVal);
         }
@@ -250,7 +268,8 @@ void test_by_dispatch_id()
         if (item.expected == DISPID_UNKNOWN) {
             check_result(result, DISP_E_UNKNOWNNAME, what + " is not found");
         } else {
-            check(result == S_OK && id == item.expected, what + ": got " + hex(id) + ", expected " + hex(item.expected));
+            check(result == S_OK && id == item.expected,
+                what + ": got " + hex(id) + ", expected " + hex(item.expected));
         }
     }
 
@@ -271,7 +290,8 @@ void test_by_dispatch_id()
     check(value.type() == VT_I2 && value.value().iVal == 7, "DrawWidth by id is the 16-bit 7");
     check_result(invoke(circle, 0x60030002, DISPATCH_METHOD, {single(10), single(20)}, value), S_OK, "IsAt by id");
     check(value.type() == VT_BOOL && value.value().boolVal == VARIANT_TRUE, "IsAt by id at the centre is true");
-    check_result(invoke(picture.get(), 0x6003000B, DISPATCH_METHOD, {single(10), single(20)}, value), S_OK, "ObjectAt by id");
+    check_result(invoke(picture.get(), 0x6003000B, DISPATCH_METHOD, {single(10), single(20)}, value), S_OK,
+        "ObjectAt by id");
     check(value.type() == VT_DISPATCH && value.value().pdispVal != nullptr, "ObjectAt by id finds a shape");
     check_result(invoke(circle, 0x7777, DISPATCH_METHOD, {}, value), DISP_E_MEMBERNOTFOUND, "an unknown dispatch id");
 }
@@ -289,7 +309,8 @@ void test_error_info(const std::wstring& scratch)
     BStr title(u"Missing");
     const std::u16string expected_start = u"Error opening file '" + std::u16string(file_name.view()) + u"'\r\n";
 
-    check_result(picture->DataLoad(file_name.get(), title.get()), static_cast<HRESULT>(0x800403E9), "early-bound DataLoad of a missing file");
+    check_result(picture->DataLoad(file_name.get(), title.get()), static_cast<HRESULT>(0x800403E9),
+        "early-bound DataLoad of a missing file");
     ComPtr<IErrorInfo> info;
     check_result(GetErrorInfo(0, info.put()), S_OK, "GetErrorInfo after the failed load");
     if (info) {
@@ -299,7 +320,7 @@ void test_error_info(const std::wstring& scratch)
         info->GetDescription(description.put());
         check_bstr(source, u"vl_Picture.DataLoad", "the error's source");
         check(description.view().starts_with(expected_start) && description.length() > expected_start.size(),
-              "the error's description is the log with the failed step first");
+            "the error's description is the log with the failed step first");
     }
 
     // The same failure through IDispatch comes back as an exception.
@@ -313,12 +334,14 @@ void test_error_info(const std::wstring& scratch)
     arguments[0].bstrVal = file_name.get();
     arguments[1].bstrVal = title.get();
     check_result(invoke(picture.get(), 0x60030003, DISPATCH_METHOD, {arguments[0], arguments[1]}, ignored, &exception),
-                 DISP_E_EXCEPTION, "DataLoad by id of a missing file");
+        DISP_E_EXCEPTION, "DataLoad by id of a missing file");
     check(exception.scode == static_cast<SCODE>(0x800403E9), "the exception's number is " + hex(exception.scode));
-    check(exception.bstrSource != nullptr && std::wstring_view(exception.bstrSource) == L"vl_Picture.DataLoad", "the exception's source");
+    check(exception.bstrSource != nullptr && std::wstring_view(exception.bstrSource) == L"vl_Picture.DataLoad",
+        "the exception's source");
     check(exception.bstrDescription != nullptr &&
-              std::wstring_view(exception.bstrDescription).starts_with(reinterpret_cast<const wchar_t*>(expected_start.c_str())),
-          "the exception's description");
+              std::wstring_view(exception.bstrDescription)
+                  .starts_with(reinterpret_cast<const wchar_t*>(expected_start.c_str())),
+        "the exception's description");
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
@@ -347,7 +370,8 @@ TypeAttributes attributes_of(ITypeInfo& type)
     if (FAILED(type.GetTypeAttr(&raw))) {
         return {};
     }
-    const TypeAttributes copy{raw->guid, raw->typekind, raw->wTypeFlags, raw->cFuncs, raw->cbSizeVft, raw->tdescAlias.vt};
+    const TypeAttributes copy{raw->guid, raw->typekind, raw->wTypeFlags, raw->cFuncs, raw->cbSizeVft,
+        raw->tdescAlias.vt};
     type.ReleaseTypeAttr(raw);
     return copy;
 }
@@ -372,7 +396,8 @@ ComPtr<ITypeInfo> referenced(ITypeInfo& owner, HREFTYPE reference)
 ComPtr<ITypeInfo> implemented(ITypeInfo& owner, UINT index)
 {
     HREFTYPE reference = 0;
-    return SUCCEEDED(owner.GetRefTypeOfImplType(index, &reference)) ? referenced(owner, reference) : ComPtr<ITypeInfo>();
+    return SUCCEEDED(owner.GetRefTypeOfImplType(index, &reference)) ? referenced(owner, reference)
+                                                                    : ComPtr<ITypeInfo>();
 }
 
 GUID containing_library(ITypeInfo& type)
@@ -397,8 +422,8 @@ constexpr GUID GUID_OLE_COLOR{0x66504301, 0xBE0F, 0x101A, {0x8B, 0xBB, 0x00, 0xA
 // at its slot; colours are stdole2's OLE_COLOR.
 void test_type_library_entries(ITypeLib& library, const std::string& how)
 {
-    const WORD interface_flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
-                                 TYPEFLAG_FDISPATCHABLE;
+    const WORD interface_flags =
+        TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
     const struct {
         const char16_t* name;
         GUID guid;
@@ -433,23 +458,26 @@ void test_type_library_entries(ITypeLib& library, const std::string& how)
         check(IsEqualGUID(attributes.guid, entry.guid), what + ": identifier");
         if (entry.kind != TKIND_DISPATCH) {
             // Wine marks classes dispatchable too.
-            check((attributes.flags & ~TYPEFLAG_FDISPATCHABLE) == entry.flags, what + ": flags, got " + hex(attributes.flags));
+            check((attributes.flags & ~TYPEFLAG_FDISPATCHABLE) == entry.flags,
+                what + ": flags, got " + hex(attributes.flags));
             continue;
         }
         // The dispatch form that the platform makes of a dual interface
         // takes in IUnknown's and IDispatch's seven functions and drops the
         // automation-compatible flag (a dispatch interface is one by its
         // kind), which the stored vtable form keeps.
-        check((attributes.flags | TYPEFLAG_FOLEAUTOMATION) == entry.flags, what + ": flags, got " + hex(attributes.flags));
-        check(attributes.functions == 7 + entry.functions, what + ": functions, got " + std::to_string(attributes.functions));
+        check((attributes.flags | TYPEFLAG_FOLEAUTOMATION) == entry.flags,
+            what + ": flags, got " + hex(attributes.flags));
+        check(attributes.functions == 7 + entry.functions,
+            what + ": functions, got " + std::to_string(attributes.functions));
         const auto base = implemented(*type, 0);
         check(base && name_of(*base) == u"IDispatch" && IsEqualGUID(containing_library(*base), LIBID_stdole2),
-              what + ": derives from stdole2's IDispatch");
+            what + ": derives from stdole2's IDispatch");
         const auto vtable_form = implemented(*type, static_cast<UINT>(-1));
         const TypeAttributes vtable = vtable_form ? attributes_of(*vtable_form) : TypeAttributes{};
         check(vtable.kind == TKIND_INTERFACE && IsEqualGUID(vtable.guid, entry.guid) && vtable.flags == entry.flags &&
                   vtable.functions == entry.functions && vtable.vtable_size == (7 + entry.functions) * sizeof(void*),
-              what + ": its vtable form, flags " + hex(vtable.flags) + ", functions " + std::to_string(vtable.functions));
+            what + ": its vtable form, flags " + hex(vtable.flags) + ", functions " + std::to_string(vtable.functions));
         if (!vtable_form) {
             continue;
         }
@@ -460,18 +488,19 @@ void test_type_library_entries(ITypeLib& library, const std::string& how)
                 continue;
             }
             check(function->oVft == static_cast<SHORT>((7 + i) * sizeof(void*)),
-                  what + ": function " + std::to_string(i) + " at its slot, got " + std::to_string(function->oVft));
+                what + ": function " + std::to_string(i) + " at its slot, got " + std::to_string(function->oVft));
             const std::u16string member = name_of(*vtable_form, function->memid);
             if (member == u"ForeColor" || member == u"FillColor") {
                 const TYPEDESC& colour = function->invkind == INVOKE_PROPERTYGET
                                              ? *function->lprgelemdescParam[0].tdesc.lptdesc
                                              : function->lprgelemdescParam[0].tdesc;
-                const auto alias = colour.vt == VT_USERDEFINED ? referenced(*vtable_form, colour.hreftype) : ComPtr<ITypeInfo>();
+                const auto alias =
+                    colour.vt == VT_USERDEFINED ? referenced(*vtable_form, colour.hreftype) : ComPtr<ITypeInfo>();
                 const TypeAttributes ole_color = alias ? attributes_of(*alias) : TypeAttributes{};
                 check(alias && name_of(*alias) == u"OLE_COLOR" && IsEqualGUID(ole_color.guid, GUID_OLE_COLOR) &&
                           ole_color.kind == TKIND_ALIAS && ole_color.alias == VT_UI4 &&
                           IsEqualGUID(containing_library(*alias), LIBID_stdole2),
-                      what + ": " + narrow(member) + " is stdole2's OLE_COLOR");
+                    what + ": " + narrow(member) + " is stdole2's OLE_COLOR");
                 ++colours;
             }
             vtable_form->ReleaseFuncDesc(function);
@@ -505,7 +534,7 @@ void test_type_library(const std::wstring& dll_path)
         check_result(described->GetContainingTypeLib(containing.put(), &index), S_OK, "GetContainingTypeLib");
     }
     check(containing && containing == embedded && containing == registered && index == 0,
-          "the picture's type information is that of the embedded and registered library");
+        "the picture's type information is that of the embedded and registered library");
 }
 
 void test_entry_points(const std::wstring& dll_path)
@@ -528,17 +557,19 @@ void test_entry_points(const std::wstring& dll_path)
     const CLSID* shapes[] = {&CLSID_vl_Circle, &CLSID_vl_Ellipse, &CLSID_vl_Line, &CLSID_vl_Rectangle};
     for (const CLSID* shape : shapes) {
         void* factory = reinterpret_cast<void*>(1);
-        check_result(get_class_object(*shape, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE, "DllGetClassObject of a shape class");
+        check_result(get_class_object(*shape, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE,
+            "DllGetClassObject of a shape class");
         check(factory == nullptr, "no class object for a shape class");
     }
     ComPtr<IUnknown> refused;
     check(CoCreateInstance(CLSID_vl_Ellipse, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, refused.put_void()) != S_OK,
-          "CoCreateInstance of vl_Ellipse fails");
+        "CoCreateInstance of vl_Ellipse fails");
 
     check_result(can_unload_now(), S_OK, "DllCanUnloadNow with nothing alive");
     {
         ComPtr<IClassFactory> factory;
-        check_result(get_class_object(CLSID_vl_Picture, IID_IClassFactory, factory.put_void()), S_OK, "DllGetClassObject of vl_Picture");
+        check_result(get_class_object(CLSID_vl_Picture, IID_IClassFactory, factory.put_void()), S_OK,
+            "DllGetClassObject of vl_Picture");
         ComPtr<_vl_Picture> first;
         ComPtr<_vl_Picture> second;
         if (factory) {

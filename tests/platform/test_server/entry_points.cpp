@@ -59,7 +59,7 @@ LSTATUS set_text(const std::u16string& path, LPCWSTR name, const std::u16string&
     LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
         status = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+            static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
         RegCloseKey(key);
     }
     return status;
@@ -83,10 +83,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object)
     }
 }
 
-STDAPI DllCanUnloadNow()
-{
-    return vellum::com::module_live_object_count() == 0 && server_locks == 0 ? S_OK : S_FALSE;
-}
+STDAPI DllCanUnloadNow() { return vellum::com::module_live_object_count() == 0 && server_locks == 0 ? S_OK : S_FALSE; }
 
 STDAPI DllGetTypeLib(ITypeLib** type_lib)
 {
@@ -126,7 +123,8 @@ STDAPI DllRegisterServer()
         }
     }
     vellum::com::ComPtr<ITypeLib> library;
-    if (FAILED(LoadTypeLib(path.c_str(), library.put())) || FAILED(RegisterTypeLib(library.get(), path.c_str(), nullptr))) {
+    if (FAILED(LoadTypeLib(path.c_str(), library.put())) ||
+        FAILED(RegisterTypeLib(library.get(), path.c_str(), nullptr))) {
         return SELFREG_E_TYPELIB;
     }
     return S_OK;
@@ -138,5 +136,6 @@ STDAPI DllUnregisterServer()
     for (const auto& key : keys) {
         RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
     }
-    return SUCCEEDED(UnRegisterTypeLib(LIBID_GreeterLibrary, 1, 0, LOCALE_NEUTRAL, SYS_WIN64)) ? S_OK : SELFREG_E_TYPELIB;
+    return SUCCEEDED(UnRegisterTypeLib(LIBID_GreeterLibrary, 1, 0, LOCALE_NEUTRAL, SYS_WIN64)) ? S_OK
+                                                                                               : SELFREG_E_TYPELIB;
 }

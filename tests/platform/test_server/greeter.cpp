@@ -31,7 +31,7 @@ HRESULT Greeter::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_count, LCID, D
 }
 
 HRESULT Greeter::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                        EXCEPINFO* exception, UINT* argument_error) noexcept
+    EXCEPINFO* exception, UINT* argument_error) noexcept
 {
     if (parameters == nullptr) {
         return E_INVALIDARG;
@@ -48,10 +48,7 @@ HRESULT Greeter::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* par
     }
 }
 
-HRESULT Greeter::InterfaceSupportsErrorInfo(REFIID riid) noexcept
-{
-    return riid == IID_IGreeter ? S_OK : S_FALSE;
-}
+HRESULT Greeter::InterfaceSupportsErrorInfo(REFIID riid) noexcept { return riid == IID_IGreeter ? S_OK : S_FALSE; }
 
 HRESULT Greeter::add(const DISPPARAMS& parameters, VARIANT* result, UINT* argument_error)
 {
@@ -79,7 +76,8 @@ HRESULT Greeter::add(const DISPPARAMS& parameters, VARIANT* result, UINT* argume
 HRESULT Greeter::name(WORD flags, const DISPPARAMS& parameters, VARIANT* result)
 {
     if ((flags & DISPATCH_PROPERTYPUT) != 0) {
-        if (parameters.cArgs != 1 || parameters.cNamedArgs != 1 || parameters.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
+        if (parameters.cArgs != 1 || parameters.cNamedArgs != 1 ||
+            parameters.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
             return DISP_E_BADPARAMCOUNT;
         }
         Variant text;

@@ -9,9 +9,11 @@ class Greeter final : public vellum::com::Implements<Greeter, IGreeter, ISupport
 public:
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override;
     STDMETHOD(GetTypeInfo)(UINT index, LCID locale, ITypeInfo** type_info) noexcept override;
-    STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
-    STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) noexcept override;
+    STDMETHOD(GetIDsOfNames)
+    (REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override;
     STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) noexcept override;
 
 private:

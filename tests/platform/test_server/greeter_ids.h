@@ -9,7 +9,8 @@
 // The one class the server serves, its interface and its type library.
 inline constexpr CLSID CLSID_Greeter{0x6B1C1C20, 0x3D41, 0x4E0B, {0x9A, 0x57, 0x1D, 0x2C, 0x3E, 0x4F, 0x5A, 0x61}};
 inline constexpr IID IID_IGreeter{0x6B1C1C21, 0x3D41, 0x4E0B, {0x9A, 0x57, 0x1D, 0x2C, 0x3E, 0x4F, 0x5A, 0x61}};
-inline constexpr GUID LIBID_GreeterLibrary{0x6B1C1C22, 0x3D41, 0x4E0B, {0x9A, 0x57, 0x1D, 0x2C, 0x3E, 0x4F, 0x5A, 0x61}};
+inline constexpr GUID LIBID_GreeterLibrary{0x6B1C1C22, 0x3D41, 0x4E0B,
+    {0x9A, 0x57, 0x1D, 0x2C, 0x3E, 0x4F, 0x5A, 0x61}};
 
 inline constexpr const OLECHAR* greeter_progid = OLESTR("VellumTest.Greeter");
 inline constexpr const OLECHAR* greeter_versioned_progid = OLESTR("VellumTest.Greeter.1");
@@ -27,4 +28,8 @@ inline constexpr DISPID greeter_fail = 3;
 // A dispatch-only interface: IDispatch's slots and nothing more.
 struct IGreeter : IDispatch {};
 
-template <> constexpr const IID& vellum::com::iid_of<IGreeter>() { return IID_IGreeter; }
+template <>
+constexpr const IID& vellum::com::iid_of<IGreeter>()
+{
+    return IID_IGreeter;
+}

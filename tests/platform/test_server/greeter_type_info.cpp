@@ -23,7 +23,7 @@ HRESULT GreeterTypeInfo::GetTypeAttr(TYPEATTR** attributes) noexcept
 }
 
 HRESULT GreeterTypeInfo::GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                          BSTR* help_file) noexcept
+    BSTR* help_file) noexcept
 {
     if (member != MEMBERID_NIL) {
         return TYPE_E_ELEMENTNOTFOUND;

@@ -19,8 +19,8 @@ public:
     {
         return E_NOTIMPL;
     }
-    STDMETHOD(GetDocumentation)(MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                BSTR* help_file) noexcept override;
+    STDMETHOD(GetDocumentation)
+    (MEMBERID member, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) noexcept override;
     STDMETHOD(GetDllEntry)(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) noexcept override { return E_NOTIMPL; }
     STDMETHOD(GetRefTypeInfo)(HREFTYPE, ITypeInfo**) noexcept override { return E_NOTIMPL; }
     STDMETHOD(AddressOfMember)(MEMBERID, INVOKEKIND, PVOID*) noexcept override { return E_NOTIMPL; }

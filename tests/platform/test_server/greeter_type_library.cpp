@@ -36,11 +36,11 @@ HRESULT GreeterTypeLibrary::GetLibAttr(TLIBATTR** attributes) noexcept
 }
 
 HRESULT GreeterTypeLibrary::GetDocumentation(INT index, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                             BSTR* help_file) noexcept
+    BSTR* help_file) noexcept
 {
     if (index != -1 && index != 0) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
     return named_documentation(index == -1 ? greeter_library_name : greeter_interface_name, name, doc_string,
-                               help_context, help_file);
+        help_context, help_file);
 }

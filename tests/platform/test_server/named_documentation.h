@@ -5,7 +5,7 @@
 // GetDocumentation's answer for an element that has a name and nothing
 // else; each out-parameter may be null.
 inline HRESULT named_documentation(const OLECHAR* text, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                   BSTR* help_file)
+    BSTR* help_file)
 {
     if (name != nullptr) {
         *name = SysAllocString(text);
