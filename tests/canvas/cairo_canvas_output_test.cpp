@@ -8,6 +8,7 @@
 #include "canvas/cairo_file_canvas.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::testing {
 namespace {
@@ -45,12 +46,6 @@ void draw_scene_to(OutputKind kind, const std::filesystem::path& path)
     CairoFileCanvas canvas(width, height, kind, path);
     draw_scene(canvas);
     canvas.save();
-}
-
-std::string contents_of(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(CairoCanvasOutputTest, SvgRendersLikeThePng)

@@ -58,10 +58,4 @@ std::filesystem::path written_file(const std::string& tag, std::string_view byte
     return path;
 }
 
-std::string contents_of(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace vellum::testing

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace vellum::testing {
 
 struct CommandResult {
@@ -26,6 +28,5 @@ CommandResult process_run(const std::string& program, const std::vector<std::str
 
 // A file of these bytes in the program's scratch folder, named after the test and the tag.
 std::filesystem::path written_file(const std::string& tag, std::string_view bytes);
-std::string contents_of(const std::filesystem::path& file);
 
 } // namespace vellum::testing

@@ -25,21 +25,14 @@ fs::path watched_file;
 ino_t watched_folder = 0;
 std::vector<std::string> texts_at_folder_syncs;
 
-std::string contents_of(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 } // namespace
 
 extern "C" int fsync(int descriptor)
 {
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode) && status.st_ino == watched_folder) {
-        texts_at_folder_syncs.push_back(fs::exists(watched_file) ? contents_of(watched_file) : "(no file)");
+        texts_at_folder_syncs.push_back(
+            fs::exists(watched_file) ? vellum::testing::contents_of(watched_file) : "(no file)");
     }
     using Fsync = int (*)(int);
     static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));

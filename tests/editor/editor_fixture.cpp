@@ -40,9 +40,11 @@ std::vector<int32_t> drawn_pens(editor::Editor& editor)
 
 std::filesystem::path scratch_path(const std::string& tag)
 {
+    // One folder for the program: the same test run by another program at
+    // once writes files of the same names.
+    static const ScratchFolder folder("editor-tests");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::path(::testing::TempDir()) /
-           (std::string("vellum_editor_") + test->test_suite_name() + "_" + test->name() + "_" + tag);
+    return folder.path_of(std::string(test->test_suite_name()) + "_" + test->name() + "_" + tag);
 }
 
 std::filesystem::path scratch_file(const std::string& tag, std::string_view bytes)
@@ -50,12 +52,6 @@ std::filesystem::path scratch_file(const std::string& tag, std::string_view byte
     const auto path = scratch_path(tag);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-}
-
-std::string contents_of(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace vellum::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::testing {
 
@@ -22,6 +23,5 @@ std::vector<int32_t> drawn_pens(editor::Editor& editor);
 // A file in the test's temporary folder, with the given bytes or none.
 std::filesystem::path scratch_file(const std::string& tag, std::string_view bytes);
 std::filesystem::path scratch_path(const std::string& tag);
-std::string contents_of(const std::filesystem::path& file);
 
 } // namespace vellum::testing

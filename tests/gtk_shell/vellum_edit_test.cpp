@@ -19,6 +19,7 @@
 
 #include "tests/gtk_shell/child_process.h"
 #include "tests/gtk_shell/xwd_image.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vellum::testing {
 namespace {
@@ -32,12 +33,6 @@ constexpr const char* gtk_settings = "[Settings]\n"
                                      "gtk-enable-animations=false\n"
                                      "gtk-cursor-blink=false\n"
                                      "gtk-xft-dpi=98304\n"; // 96 dpi
-
-std::string contents_of(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The number after key( in the record, or nothing.
 std::optional<double> value_in(const std::string& record, const std::string& key)

@@ -54,13 +54,15 @@ void ScratchFolder::write(const std::string& name, const std::string& bytes) con
     std::ofstream(path_of(name), std::ios::binary) << bytes;
 }
 
-std::string ScratchFolder::read(const std::string& name) const
+std::string contents_of(const std::filesystem::path& file)
 {
-    std::ifstream in(path_of(name), std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+std::string ScratchFolder::read(const std::string& name) const { return contents_of(path_of(name)); }
 
 std::vector<std::string> ScratchFolder::entries() const
 {

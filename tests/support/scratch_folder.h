@@ -12,6 +12,9 @@ namespace vellum::testing {
 // everything in it, folders whose permissions a test took away included.
 // Others may search it, so that a child that became another user reaches
 // its files.
+// The whole file, or nothing when it cannot be read.
+std::string contents_of(const std::filesystem::path& file);
+
 class ScratchFolder {
 public:
     // name goes into the folder's name, to tell whose folder was left
