@@ -1,5 +1,6 @@
 // vl_Picture's files: DataLoad and DataSave.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,23 +20,58 @@ namespace vellum {
 
 namespace {
 
-// Whether any of the eight bytes of word is a CR or an LF: the test for a
-// zero byte, on the word with each kind of line break cancelled.
-constexpr bool has_line_break(std::uint64_t word)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t high_bits = 0x8080808080808080;
-    const auto has_zero_byte = [&](std::uint64_t bytes) { return ((bytes - ones) & ~bytes & high_bits) != 0; };
-    return has_zero_byte(word ^ (ones * '\r')) || has_zero_byte(word ^ (ones * '\n'));
-}
+// A block of a file's bytes, and where its first line break (CR or LF) is.
+#if VELLUM_TOKENIZER_SSE2
+struct Bytes {
+    static constexpr std::size_t size = 16;
+    __m128i units;
+
+    static Bytes loaded(const char* in) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))}; }
+    void store(char* out) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units); }
+    // One bit a line break, from the first byte on.
+    unsigned line_breaks() const
+    {
+        const __m128i returns = _mm_cmpeq_epi8(units, _mm_set1_epi8('\r'));
+        const __m128i feeds = _mm_cmpeq_epi8(units, _mm_set1_epi8('\n'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(returns, feeds)));
+    }
+    static std::size_t first(unsigned breaks) { return static_cast<std::size_t>(std::countr_zero(breaks)); }
+};
+#else
+struct Bytes {
+    static constexpr std::size_t size = sizeof(std::uint64_t);
+    std::uint64_t units;
+
+    static Bytes loaded(const char* in)
+    {
+        Bytes block{};
+        std::memcpy(&block.units, in, size);
+        return block;
+    }
+    void store(char* out) const { std::memcpy(out, &units, size); }
+    // The high bit of each byte that is a line break: of each zero byte of
+    // the word with each kind cancelled, exactly, without a borrow between
+    // bytes.
+    std::uint64_t line_breaks() const
+    {
+        constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        const auto zero_bytes = [](std::uint64_t bytes) { return ~(((bytes & low_bits) + low_bits) | bytes | low_bits); };
+        return zero_bytes(units ^ (ones * '\r')) | zero_bytes(units ^ (ones * '\n'));
+    }
+    static std::size_t first(std::uint64_t breaks)
+    {
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(breaks) : std::countl_zero(breaks);
+        return static_cast<std::size_t>(bit) / 8;
+    }
+};
+#endif
 
 // Drops every CR and LF from the file's bytes, where they lie: records may
 // be broken across lines anywhere, whatever the line endings.
 void drop_line_breaks(std::string& bytes)
 {
-    // A record is some 100 bytes long, so most words of eight bytes hold
-    // no line break; those are moved whole, and the rest byte by byte.
-    constexpr std::size_t word_size = sizeof(std::uint64_t);
+    constexpr auto block_size = static_cast<std::ptrdiff_t>(Bytes::size);
     char* out = bytes.data();
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
@@ -46,17 +82,28 @@ void drop_line_breaks(std::string& bytes)
             out += *in != '\r' && *in != '\n';
         }
     };
-    while (end - in >= static_cast<std::ptrdiff_t>(word_size)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, in, word_size);
-        if (has_line_break(word)) {
-            keep_all_but_line_breaks(in + word_size);
-            continue;
+    // A record is some 100 bytes long, so most blocks hold no line break
+    // and the rest one or two. A block is stored whole at out: what follows
+    // its first line break there is either the block's own bytes, read
+    // already, or bytes before in, which only later blocks write again.
+    while (end - in >= block_size) {
+        const Bytes block = Bytes::loaded(in);
+        const auto breaks = block.line_breaks();
+        if (breaks == 0) {
+            block.store(out);
+            out += block_size;
+            in += block_size;
+        } else if (in - out >= block_size) {
+            const std::size_t kept = Bytes::first(breaks);
+            block.store(out);
+            out += kept;
+            in += kept + 1;
+        } else {
+            // Only near the start, before a block's worth of line breaks
+            // has been dropped: a whole block would overwrite bytes not yet
+            // read.
+            keep_all_but_line_breaks(in + block_size);
         }
-        // Behind the bytes read, or on them before the first line break.
-        std::memcpy(out, &word, word_size);
-        out += word_size;
-        in += word_size;
     }
     keep_all_but_line_breaks(end);
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
@@ -64,19 +111,20 @@ void drop_line_breaks(std::string& bytes)
 
 std::shared_ptr<vl_Shape> new_shape_of_kind(ShapeBlocks& blocks, std::string_view kind)
 {
-    if (kind == "Circle") {
-        return blocks.made<vl_Circle>();
+    // The kinds' words differ in length, so the length picks the one word
+    // to compare.
+    switch (kind.size()) {
+    case 6:
+        return kind == "Circle" ? blocks.made<vl_Circle>() : nullptr;
+    case 4:
+        return kind == "Line" ? blocks.made<vl_Line>() : nullptr;
+    case 9:
+        return kind == "Rectangle" ? blocks.made<vl_Rectangle>() : nullptr;
+    case 7:
+        return kind == "Ellipse" ? blocks.made<vl_Ellipse>() : nullptr;
+    default:
+        return nullptr;
     }
-    if (kind == "Line") {
-        return blocks.made<vl_Line>();
-    }
-    if (kind == "Rectangle") {
-        return blocks.made<vl_Rectangle>();
-    }
-    if (kind == "Ellipse") {
-        return blocks.made<vl_Ellipse>();
-    }
-    return nullptr;
 }
 
 void log_unknown_kind(std::string_view kind)

@@ -49,14 +49,17 @@ void mark_in_use([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t siz
 
 // The block's own fields, before the shapes' memory.
 constexpr std::size_t header_size =
-    rounded_up(sizeof(std::atomic<std::size_t>) + sizeof(std::size_t), alignof(std::max_align_t));
+    rounded_up(sizeof(std::atomic<std::size_t>) + 2 * sizeof(std::size_t), alignof(std::max_align_t));
+
+// A piece takes a granule at least: no block hands out more.
+constexpr std::size_t most_pieces = (block_size - header_size) / granule;
 
 } // namespace
 
 ShapeBlocks::~ShapeBlocks()
 {
     if (current_ != nullptr) {
-        current_->release();
+        current_->filled();
     }
 }
 
@@ -66,7 +69,7 @@ ShapeBlocks& ShapeBlocks::operator=(ShapeBlocks&& other) noexcept
 {
     if (this != &other) {
         if (current_ != nullptr) {
-            current_->release();
+            current_->filled();
         }
         current_ = std::exchange(other.current_, nullptr);
     }
@@ -78,7 +81,7 @@ ShapeBlocks::Block& ShapeBlocks::block_with_room(std::size_t size)
     if (current_ == nullptr || !current_->has_room(size)) {
         Block& fresh = Block::created();
         if (current_ != nullptr) {
-            current_->release();
+            current_->filled();
         }
         current_ = &fresh;
     }
@@ -92,6 +95,8 @@ ShapeBlocks::Block& ShapeBlocks::Block::created()
     mark_free(block->begin(), block_size - header_size);
     return *block;
 }
+
+ShapeBlocks::Block::Block() : holders_(1 + most_pieces) {}
 
 std::byte* ShapeBlocks::Block::begin() noexcept { return reinterpret_cast<std::byte*>(this) + header_size; }
 
@@ -107,7 +112,7 @@ void* ShapeBlocks::Block::taken(std::size_t size, std::size_t alignment)
         return ::operator new(size);
     }
     used_ = start + taken_size;
-    holders_.fetch_add(1, std::memory_order_relaxed);
+    ++pieces_;
     std::byte* const memory = begin() + start;
     mark_in_use(memory, taken_size);
     return memory;
@@ -121,12 +126,14 @@ void ShapeBlocks::Block::given_back(void* memory, std::size_t size) noexcept
         return;
     }
     mark_free(piece, rounded_up(size, granule));
-    release();
+    release(1);
 }
 
-void ShapeBlocks::Block::release() noexcept
+void ShapeBlocks::Block::filled() noexcept { release(1 + most_pieces - pieces_); }
+
+void ShapeBlocks::Block::release(std::size_t count) noexcept
 {
-    if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (holders_.fetch_sub(count, std::memory_order_acq_rel) == count) {
         mark_in_use(begin(), block_size - header_size);
         this->~Block();
         ::operator delete(this);

@@ -57,19 +57,24 @@ public:
     // block_with_room's margin keeps from happening.
     void* taken(std::size_t size, std::size_t alignment);
     void given_back(void* memory, std::size_t size) noexcept;
-    // One holder lets go; the last frees the block.
-    void release() noexcept;
+    // The ShapeBlocks filling the block lets go of it.
+    void filled() noexcept;
 
 private:
-    Block() = default;
+    Block();
 
     std::byte* begin() noexcept;
     std::byte* end() noexcept;
+    // count holders let go; the last frees the block.
+    void release(std::size_t count) noexcept;
 
-    // The ShapeBlocks filling the block and each shape not yet given back;
-    // atomic, since a host may drop a shape on another thread.
-    std::atomic<std::size_t> holders_{1};
+    // Each shape not yet given back, and the ShapeBlocks filling the block
+    // with a hold for every piece it may still hand out, so that handing
+    // one out is no atomic step; atomic, since a host may drop a shape on
+    // another thread.
+    std::atomic<std::size_t> holders_;
     std::size_t used_ = 0;
+    std::size_t pieces_ = 0;
 };
 
 template <typename T>
