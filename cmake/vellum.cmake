@@ -18,7 +18,11 @@ set(vellum_module_dir ${CMAKE_INSTALL_LIBDIR}/vellum)
 add_library(vellum_build_flags INTERFACE)
 target_compile_options(vellum_build_flags INTERFACE
   -Wall -Wextra -Wpedantic
-  $<$<BOOL:${VELLUM_WERROR}>:-Werror>)
+  $<$<BOOL:${VELLUM_WERROR}>:-Werror>
+  # Nothing replaces a shared library's own functions from outside, so g++
+  # may inline them and call them directly inside the library, as clang
+  # does unasked.
+  $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
 
 if(EMSCRIPTEN)
   # C++ exceptions, which the core's errors are, need to be turned on there.

@@ -51,7 +51,7 @@ template <typename Integer, CodeUnit Unit>
 template <CodeUnit Unit>
 [[gnu::always_inline]] inline std::optional<float> short_decimal_single(std::basic_string_view<Unit> text)
 {
-    constexpr float powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr float powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     constexpr std::size_t most_digits = 9;
     constexpr uint32_t largest_exact = uint32_t{1} << 24;
     const bool negative = !text.empty() && text[0] == Unit{'-'};
