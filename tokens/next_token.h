@@ -4,6 +4,7 @@
 // to their callers: the property-list reader takes a token every few code
 // units, and inlined the scan keeps its three parts in registers.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <string_view>
@@ -28,6 +29,21 @@ namespace token_scan {
 // The scan is forced inline (g++ leaves it out of line by its own
 // measure): each part is a few instructions, and called it costs as much
 // again in the parts it returns through memory.
+
+// A block of lanes, each -depth, for depths 0 to the number of lanes:
+// read from a table rather than built at every block.
+template <typename Lane, std::size_t lanes>
+[[gnu::always_inline]] inline __m128i minus_depth(std::ptrdiff_t depth)
+{
+    alignas(16) static constexpr auto rows = [] {
+        std::array<std::array<Lane, lanes>, lanes + 1> table{};
+        for (std::size_t d = 0; d <= lanes; ++d) {
+            table[d].fill(static_cast<Lane>(-static_cast<int>(d)));
+        }
+        return table;
+    }();
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(rows[static_cast<std::size_t>(depth)].data()));
+}
 
 // The code units of a 16-byte block, for both kinds of text: which are a
 // given unit, and the running depth change over the block, +1 for each
@@ -57,7 +73,11 @@ struct Block<char> {
         return _mm_add_epi8(changes, _mm_slli_si128(changes, 8));
     }
     static int last(__m128i sums) { return static_cast<signed char>(_mm_extract_epi16(sums, 7) >> 8); }
-    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
+    // The units whose running sum takes depth, 0 to size, to 0.
+    static unsigned reaching_zero(__m128i sums, std::ptrdiff_t depth)
+    {
+        return bits(_mm_cmpeq_epi8(sums, minus_depth<signed char, size>(depth)));
+    }
 };
 
 template <>
@@ -81,26 +101,44 @@ struct Block<char16_t> {
         return _mm_add_epi16(changes, _mm_slli_si128(changes, 8));
     }
     static int last(__m128i sums) { return static_cast<short>(_mm_extract_epi16(sums, 7)); }
-    static unsigned reaching(__m128i sums, int value) { return bits(equal(sums, value)); }
+    static unsigned reaching_zero(__m128i sums, std::ptrdiff_t depth)
+    {
+        return bits(_mm_cmpeq_epi16(sums, minus_depth<short, size>(depth)));
+    }
 };
 
 // Where the units from i on hold "(" and ")", one bit a unit from i, for
 // the last units of a text that no longer fill a block: read as the
-// text's last whole block, which overlaps units already scanned, so no
-// byte outside the text is touched. False when the text is shorter than
-// a block.
+// text's last whole block, or for a text shorter than a block as its first
+// and its last half block, overlapping units already scanned or each
+// other, so no byte outside the text is touched. False when the text is
+// shorter than half a block.
 template <CodeUnit Unit>
 [[gnu::always_inline]] inline bool tail_parentheses(std::basic_string_view<Unit> text, std::size_t i, unsigned& opens,
     unsigned& closes)
 {
     using Units = Block<Unit>;
-    if (text.size() < Units::size) {
+    constexpr std::size_t half = Units::size / 2;
+    if (text.size() >= Units::size) {
+        const std::size_t start = text.size() - Units::size;
+        const __m128i block = Units::loaded(text.data() + start);
+        opens = Units::bits(Units::equal(block, '(')) >> (i - start);
+        closes = Units::bits(Units::equal(block, ')')) >> (i - start);
+        return true;
+    }
+    if (text.size() < half) {
         return false;
     }
-    const std::size_t start = text.size() - Units::size;
-    const __m128i block = Units::loaded(text.data() + start);
-    opens = Units::bits(Units::equal(block, '(')) >> (i - start);
-    closes = Units::bits(Units::equal(block, ')')) >> (i - start);
+    const auto half_loaded = [](const Unit* units) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units));
+    };
+    const std::size_t second = text.size() - half;
+    const __m128i halves = _mm_unpacklo_epi64(half_loaded(text.data()), half_loaded(text.data() + second));
+    // The second half's bits moved to its units; where the halves overlap
+    // both give the same bits.
+    const auto of_units = [&](unsigned bits) { return ((bits & ((1u << half) - 1)) | (bits >> half) << second) >> i; };
+    opens = of_units(Units::bits(Units::equal(halves, '(')));
+    closes = of_units(Units::bits(Units::equal(halves, ')')));
     return true;
 }
 #endif
@@ -167,7 +205,7 @@ template <CodeUnit Unit>
         }
         const __m128i sums = Units::running_sum(Units::changes(block));
         if (depth <= static_cast<std::ptrdiff_t>(Units::size)) {
-            const unsigned closed = Units::reaching(sums, static_cast<int>(-depth));
+            const unsigned closed = Units::reaching_zero(sums, depth);
             if (closed != 0) {
                 depth = 0;
                 return i + static_cast<std::size_t>(std::countr_zero(closed));

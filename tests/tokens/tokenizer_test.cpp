@@ -1,7 +1,11 @@
 #include "tokens/tokenizer.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +170,91 @@ TYPED_TEST(TokenizerTest, ClosingParenthesisBeforeAnyOpeningThrowsAndChangesNoth
         EXPECT_EQ(call.name.data(), call.name_marked.data());
         EXPECT_EQ(call.value.data(), call.value_marked.data());
         EXPECT_EQ(taken_error_log(), u"");
+    }
+}
+
+// What NextToken gives for text, by its rules taken one unit at a time:
+// the parts, or that it throws, or that it logs and empties all.
+struct RuledToken {
+    bool throws = false;
+    bool unmatched = false;
+    std::u16string name, value, rest;
+
+    bool operator==(const RuledToken&) const = default;
+};
+
+std::u16string spaces_trimmed(std::u16string_view text)
+{
+    const std::size_t first = text.find_first_not_of(u' ');
+    return first == text.npos ? u"" : std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+}
+
+RuledToken ruled_token(std::u16string_view text)
+{
+    RuledToken token;
+    const std::size_t open = text.find(u'(');
+    std::ptrdiff_t depth = 1;
+    for (std::size_t at = open == text.npos ? 0 : open + 1; at < text.size(); ++at) {
+        depth += (text[at] == u'(') - (text[at] == u')');
+        if (depth == 0) {
+            if (open == text.npos) {
+                token.throws = true;
+            } else {
+                token.name = spaces_trimmed(text.substr(0, open));
+                token.value = spaces_trimmed(text.substr(open + 1, at - open - 1));
+                token.rest = spaces_trimmed(text.substr(at + 1));
+            }
+            return token;
+        }
+    }
+    token.unmatched = true;
+    return token;
+}
+
+// The block scans read a text's last units as whole or half blocks that
+// overlap: every text of up to eight units of "(", ")", space and a letter,
+// and longer random ones up to three blocks, against the rules.
+TYPED_TEST(TokenizerTest, TakesEveryShortTextAsItsRulesSay)
+{
+    constexpr std::u16string_view alphabet = u"() a";
+    std::vector<std::u16string> texts = {u""};
+    for (std::size_t start = 0; start < texts.size() && texts[start].size() < 8; ++start) {
+        for (const char16_t c : alphabet) {
+            texts.push_back(texts[start] + c);
+        }
+    }
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<std::size_t> length(9, 48);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int i = 0; i < 100000; ++i) {
+        std::u16string text(length(random), u' ');
+        for (char16_t& c : text) {
+            c = alphabet[pick(random)];
+        }
+        texts.push_back(text);
+    }
+    for (const std::u16string& original : texts) {
+        const RuledToken expected = ruled_token(original);
+        taken_error_log();
+        const auto source = this->units(original);
+        typename TestFixture::View text = source;
+        typename TestFixture::View name, value;
+        RuledToken got;
+        try {
+            NextToken(text, name, value);
+            got.unmatched = !taken_error_log().empty();
+            got.name = as_text(name);
+            got.value = as_text(value);
+            got.rest = as_text(text);
+        } catch (const Error&) {
+            got.throws = true;
+        }
+        if (expected.unmatched || expected.throws) {
+            ASSERT_EQ(got.unmatched, expected.unmatched) << shown(original);
+            ASSERT_EQ(got.throws, expected.throws) << shown(original);
+        } else {
+            ASSERT_EQ(got, expected) << shown(original);
+        }
     }
 }
 
