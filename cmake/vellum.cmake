@@ -18,11 +18,7 @@ set(vellum_module_dir ${CMAKE_INSTALL_LIBDIR}/vellum)
 add_library(vellum_build_flags INTERFACE)
 target_compile_options(vellum_build_flags INTERFACE
   -Wall -Wextra -Wpedantic
-  $<$<BOOL:${VELLUM_WERROR}>:-Werror>
-  # Nothing replaces a shared library's own functions from outside, so g++
-  # may inline them and call them directly inside the library, as clang
-  # does unasked.
-  $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
+  $<$<BOOL:${VELLUM_WERROR}>:-Werror>)
 
 if(EMSCRIPTEN)
   # C++ exceptions, which the core's errors are, need to be turned on there.
@@ -106,6 +102,9 @@ function(vellum_add_library name)
   vellum_use_headers(vellum_${name} PUBLIC ${name})
   if(ARG_HEADERS AND VELLUM_SHARED_LIBS)
     vellum_host_library(vellum_${name} ${name} ${ARG_HEADERS})
+    # Nothing replaces the library's own functions from outside, so g++ may
+    # inline them and call them directly inside it, as clang does unasked.
+    target_compile_options(vellum_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
   endif()
 endfunction()
 
