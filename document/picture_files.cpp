@@ -56,12 +56,15 @@ struct Bytes {
     {
         constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
         constexpr std::uint64_t ones = 0x0101010101010101;
-        const auto zero_bytes = [](std::uint64_t bytes) { return ~(((bytes & low_bits) + low_bits) | bytes | low_bits); };
+        const auto zero_bytes = [](std::uint64_t bytes) {
+            return ~(((bytes & low_bits) + low_bits) | bytes | low_bits);
+        };
         return zero_bytes(units ^ (ones * '\r')) | zero_bytes(units ^ (ones * '\n'));
     }
     static std::size_t first(std::uint64_t breaks)
     {
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(breaks) : std::countl_zero(breaks);
+        const int bit =
+            std::endian::native == std::endian::little ? std::countr_zero(breaks) : std::countl_zero(breaks);
         return static_cast<std::size_t>(bit) / 8;
     }
 };

@@ -129,9 +129,7 @@ template <CodeUnit Unit>
     if (text.size() < half) {
         return false;
     }
-    const auto half_loaded = [](const Unit* units) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units));
-    };
+    const auto half_loaded = [](const Unit* units) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units)); };
     const std::size_t second = text.size() - half;
     const __m128i halves = _mm_unpacklo_epi64(half_loaded(text.data()), half_loaded(text.data() + second));
     // The second half's bits moved to its units; where the halves overlap
