@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,12 +42,26 @@ std::string descriptor_path(int descriptor) { return "/proc/self/fd/" + std::to_
 
 int saved_path(const std::string& path, std::string& target)
 {
-    // Only the last name is followed: the folders on the way lead to the
-    // same place however they are spelt, and a link's text is read against
-    // the folder that holds the link, as the system reads it. A path that
-    // is no link at all costs one call.
+    // A path that is no link, or names nothing, is the file itself however
+    // its folders are spelt: one call for what is saved mostly.
     target = path;
     std::string link;
+    if (!read_link(path, link)) {
+        return 0;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+        if (real == nullptr) {
+            return -1;
+        }
+        target = real.get();
+        return 0;
+    }
+    if (errno != ENOENT) {
+        return -1;
+    }
+    // A link to nothing: its target is what a save creates.
     for (int followed = 0; followed < most_links_followed; ++followed) {
         if (!read_link(target, link)) {
             return 0;
