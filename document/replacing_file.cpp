@@ -131,8 +131,9 @@ ReplacingFile::ReplacingFile(const std::string& path)
     }
     // A new target gets the usual 0666 less the umask, as a plain create
     // would. A file that replaces one is made with the target's permission
-    // bits where it has no name, as no one else can reach it, and private
-    // where it has, until it has the target's owner and mode.
+    // bits where it has no name, as only those who may look into this
+    // process can reach it, and private where it has a name, until it has
+    // the target's owner and mode.
     const unsigned new_mode = 0666;
     descriptor_ = file_calls::create_unnamed(folder, target_exists_ ? existing.mode & 0777 : new_mode);
     if (descriptor_ < 0 && errno == EOPNOTSUPP) {

@@ -272,7 +272,8 @@ char* fixed_seven_digits(char* out, float value, float magnitude)
         out = std::copy(seven + integer_digits, seven + last, out);
     }
     const std::string_view text(start, static_cast<std::size_t>(out - start));
-    // Read as the property-list reader reads it: 9 digits at most.
+    // Seven digits, six at most after the point: the reader's short path
+    // takes the text and gives what from_chars gives.
     if (may_name_another_text(text) && short_decimal_single(text) != value) {
         return nullptr;
     }
