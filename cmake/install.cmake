@@ -33,8 +33,10 @@ foreach(target IN LISTS host_libraries)
   endif()
   install(TARGETS ${target} EXPORT VellumServerTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
-  list(TRANSFORM headers PREPEND ${vellum_source_root}/${folder}/)
-  install(FILES ${headers} DESTINATION ${vellum_installed_include_dir}/${folder} COMPONENT dev)
+  if(headers)
+    list(TRANSFORM headers PREPEND ${vellum_source_root}/${folder}/)
+    install(FILES ${headers} DESTINATION ${vellum_installed_include_dir}/${folder} COMPONENT dev)
+  endif()
 
   # Its pkg-config file, vellum-NAME.pc, requires those of the libraries
   # its headers include.

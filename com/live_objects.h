@@ -14,7 +14,7 @@
 // A DLL exports only what its .def file lists.
 #define VELLUM_MODULE_LOCAL
 #else
-#include "com/live_object_total.h"
+#include "platform_api/live_object_total.h"
 // Each shared library and program keeps its own count, which no other
 // module's definition may stand in for: the definitions below are inline,
 // so every module that makes objects holds one, and hidden, so the dynamic
@@ -51,10 +51,5 @@ inline int64_t module_live_object_count() noexcept { return detail::module_live_
 // proxies, which count their references themselves.
 inline void live_object_added() noexcept { ++detail::module_live_objects; }
 inline void live_object_removed() noexcept { --detail::module_live_objects; }
-
-#ifndef _WIN32
-// Every loaded module's count summed, by the platform (live_object_total.h).
-__attribute__((visibility("default"))) int64_t live_object_count() noexcept;
-#endif
 
 } // namespace vellum::com

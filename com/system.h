@@ -14,5 +14,5 @@
 
 #include "com/windows_signatures.h"
 #else
-#include "platform/com.h"
+#include "platform_api/com.h"
 #endif

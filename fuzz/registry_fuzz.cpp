@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/com.h"
 #include "platform/registry_file.h"
-#include "platform/result_codes.h"
+#include "platform_api/com.h"
+#include "platform_api/result_codes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::fuzz {
 

@@ -21,7 +21,7 @@
 
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace {
 

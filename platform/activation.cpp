@@ -1,12 +1,12 @@
-#include "platform/activation.h"
+#include "platform_api/activation.h"
 
 #include <string_view>
 
 #include "platform/apartment_state.h"
 #include "platform/out_of_memory.h"
 #include "platform/registry_text.h"
-#include "platform/result_codes.h"
 #include "platform/server_library.h"
+#include "platform_api/result_codes.h"
 
 using vellum::platform::guid_text;
 using vellum::platform::registry_text;

@@ -1,11 +1,11 @@
-#include "platform/apartment.h"
+#include "platform_api/apartment.h"
 
 #include "platform/apartment_channel.h"
 #include "platform/apartment_state.h"
-#include "platform/error_info.h"
 #include "platform/marshal_data.h"
 #include "platform/out_of_memory.h"
-#include "platform/result_codes.h"
+#include "platform_api/error_info.h"
+#include "platform_api/result_codes.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "com/com_ptr.h"
-#include "platform/dispatch.h"
+#include "platform_api/dispatch.h"
 
 namespace vellum::platform {
 

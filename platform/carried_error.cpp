@@ -1,7 +1,7 @@
 #include "platform/carried_error.h"
 
 #include "com/com_ptr.h"
-#include "platform/error_info.h"
+#include "platform_api/error_info.h"
 
 namespace vellum::platform {
 

@@ -5,7 +5,7 @@
 // information objects stay on their own thread; only their fields travel.
 
 #include "com/bstr.h"
-#include "platform/guid.h"
+#include "platform_api/guid.h"
 
 namespace vellum::platform {
 

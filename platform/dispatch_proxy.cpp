@@ -7,9 +7,9 @@
 #include "com/live_objects.h"
 #include "platform/apartment_state.h"
 #include "platform/carried_error.h"
-#include "platform/error_info.h"
 #include "platform/marshalled_call.h"
 #include "platform/out_of_memory.h"
+#include "platform_api/error_info.h"
 
 namespace vellum::platform {
 

@@ -20,9 +20,9 @@
 
 #include "com/com_ptr.h"
 #include "platform/apartment_channel.h"
-#include "platform/dispatch.h"
 #include "platform/export_reference.h"
 #include "platform/interface_proxy.h"
+#include "platform_api/dispatch.h"
 
 namespace vellum::platform {
 

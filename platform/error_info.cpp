@@ -1,4 +1,4 @@
-#include "platform/error_info.h"
+#include "platform_api/error_info.h"
 
 #include "com/bstr.h"
 #include "com/implements.h"

@@ -1,9 +1,9 @@
-#include "platform/guid.h"
+#include "platform_api/guid.h"
 
 #include <optional>
 #include <string_view>
 
-#include "platform/result_codes.h"
+#include "platform_api/result_codes.h"
 
 namespace {
 

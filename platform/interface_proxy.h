@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::platform {
 

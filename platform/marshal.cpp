@@ -1,4 +1,4 @@
-#include "platform/marshal.h"
+#include "platform_api/marshal.h"
 
 #include <cstring>
 #include <mutex>

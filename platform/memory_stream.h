@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "com/implements.h"
-#include "platform/stream.h"
+#include "platform_api/stream.h"
 
 namespace vellum::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform_api/registry.h"
 
 #include <algorithm>
 #include <cstring>

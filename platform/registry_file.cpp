@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "conversions/text.h"
-#include "platform/result_codes.h"
+#include "platform_api/result_codes.h"
 
 namespace vellum::platform {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base_types.h"
 #include "platform/registry_key.h"
+#include "platform_api/base_types.h"
 
 namespace vellum::platform {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/result_codes.h"
+#include "platform_api/result_codes.h"
 
 namespace vellum::platform {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/base_types.h"
+#include "platform_api/base_types.h"
 
 namespace vellum::platform {
 

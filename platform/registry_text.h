@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/guid.h"
 #include "platform/out_of_memory.h"
-#include "platform/registry.h"
+#include "platform_api/guid.h"
+#include "platform_api/registry.h"
 
 namespace vellum::platform {
 

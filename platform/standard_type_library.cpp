@@ -6,8 +6,8 @@
 #include "com/bstr.h"
 #include "com/implements.h"
 #include "com/standard_types.h"
-#include "platform/result_codes.h"
-#include "platform/sys_string.h"
+#include "platform_api/result_codes.h"
+#include "platform_api/sys_string.h"
 
 namespace vellum::platform {
 

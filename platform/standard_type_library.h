@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform/type_info.h"
+#include "platform_api/type_info.h"
 
 namespace vellum::platform {
 

@@ -1,16 +1,16 @@
-#include "platform/synchronization.h"
+#include "platform_api/synchronization.h"
 
 #include <chrono>
 #include <new>
 #include <optional>
 #include <vector>
 
-#include "platform/apartment.h"
 #include "platform/apartment_channel.h"
 #include "platform/apartment_state.h"
 #include "platform/event.h"
 #include "platform/out_of_memory.h"
-#include "platform/result_codes.h"
+#include "platform_api/apartment.h"
+#include "platform_api/result_codes.h"
 
 using vellum::platform::ApartmentChannel;
 using vellum::platform::Event;

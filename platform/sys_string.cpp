@@ -1,4 +1,4 @@
-#include "platform/sys_string.h"
+#include "platform_api/sys_string.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/type_library.h"
+#include "platform_api/type_library.h"
 
 #include <charconv>
 #include <initializer_list>
@@ -11,9 +11,9 @@
 #include "com/standard_types.h"
 #include "platform/out_of_memory.h"
 #include "platform/registry_text.h"
-#include "platform/result_codes.h"
 #include "platform/server_library.h"
 #include "platform/standard_type_library.h"
+#include "platform_api/result_codes.h"
 
 namespace {
 

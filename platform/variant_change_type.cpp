@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "conversions/single.h"
-#include "platform/dispatch.h"
 #include "platform/invariant_text.h"
-#include "platform/result_codes.h"
-#include "platform/sys_string.h"
-#include "platform/variant_functions.h"
 #include "platform/variant_type_checks.h"
+#include "platform_api/dispatch.h"
+#include "platform_api/result_codes.h"
+#include "platform_api/sys_string.h"
+#include "platform_api/variant_functions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/variant_functions.h"
+#include "platform_api/variant_functions.h"
 
-#include "platform/result_codes.h"
-#include "platform/sys_string.h"
-#include "platform/unknown.h"
 #include "platform/variant_type_checks.h"
+#include "platform_api/result_codes.h"
+#include "platform_api/sys_string.h"
+#include "platform_api/unknown.h"
 
 namespace vellum::platform {
 

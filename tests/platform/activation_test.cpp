@@ -12,7 +12,7 @@
 #include "com/live_objects.h"
 #include "com/variant.h"
 #include "conversions/text.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/server_entry_point.h"
 #include "tests/platform/test_server/greeter_ids.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "com/live_objects.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "com/com_ptr.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 

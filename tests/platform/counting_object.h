@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "com/variant.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 

@@ -6,7 +6,7 @@
 #include "com/bstr.h"
 #include "com/com_ptr.h"
 #include "com/live_objects.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "com/bstr.h"
 #include "com/com_ptr.h"
 #include "com/variant.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"

@@ -11,7 +11,7 @@
 #include "com/com_ptr.h"
 #include "com/implements.h"
 #include "com/variant.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"

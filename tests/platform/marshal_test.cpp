@@ -23,7 +23,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "com/implements.h"
 #include "com/live_objects.h"
 #include "com/variant.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"

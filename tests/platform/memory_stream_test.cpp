@@ -6,7 +6,7 @@
 
 #include "com/com_ptr.h"
 #include "com/implements.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/probe.h"
 
 namespace vellum::testing {

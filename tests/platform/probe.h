@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "com/implements.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 

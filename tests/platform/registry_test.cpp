@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "conversions/text.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/support/temporary_registry.h"
 
 namespace vellum::testing {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "com/variant.h"
 #include "conversions/text.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/counting_object.h"
 
 namespace vellum::testing {

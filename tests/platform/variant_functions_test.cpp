@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/counting_object.h"
 
 namespace vellum::testing {

@@ -10,7 +10,7 @@
 #include "com/implements.h"
 #include "com/live_objects.h"
 #include "conversions/text.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 #include "tests/platform/test_server/greeter.h"
 #include "tests/platform/test_server/greeter_type_library.h"
 

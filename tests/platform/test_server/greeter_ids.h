@@ -4,7 +4,7 @@
 // call it.
 
 #include "com/interface_id.h"
-#include "platform/com.h"
+#include "platform_api/com.h"
 
 // The one class the server serves, its interface and its type library.
 inline constexpr CLSID CLSID_Greeter{0x6B1C1C20, 0x3D41, 0x4E0B, {0x9A, 0x57, 0x1D, 0x2C, 0x3E, 0x4F, 0x5A, 0x61}};

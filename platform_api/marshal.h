@@ -15,7 +15,7 @@
 // The usual pair: CoMarshalInterThreadInterfaceInStream on the object's
 // thread, CoGetInterfaceAndReleaseStream on the other.
 
-#include "platform/stream.h"
+#include "platform_api/stream.h"
 
 // Where marshal data is for, and how often it may be read.
 inline constexpr DWORD MSHCTX_LOCAL = 0;

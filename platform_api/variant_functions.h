@@ -5,7 +5,7 @@
 // VT_R8, VT_BOOL, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR, and VT_BYREF of
 // each of them and of VT_VARIANT. Any other type fails with DISP_E_BADVARTYPE.
 
-#include "platform/variant_types.h"
+#include "platform_api/variant_types.h"
 
 // Flags of VariantChangeType.
 inline constexpr USHORT VARIANT_NOVALUEPROP = 0x01;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/base_types.h"
+#include "platform_api/base_types.h"
 
 struct IUnknown;
 struct IDispatch;

@@ -4,8 +4,8 @@
 // virtual methods in the platform's slot order, with no virtual destructor,
 // so that their vtables match the platform's.
 
-#include "platform/base_types.h"
-#include "platform/guid.h"
+#include "platform_api/base_types.h"
+#include "platform_api/guid.h"
 
 inline constexpr IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IClassFactory{0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

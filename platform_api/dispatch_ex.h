@@ -3,7 +3,7 @@
 // IDispatchEx: the dynamic dispatch that script engines' objects offer
 // beside IDispatch, with name lookups that can ignore case.
 
-#include "platform/dispatch.h"
+#include "platform_api/dispatch.h"
 
 struct IServiceProvider;
 

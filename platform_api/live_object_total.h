@@ -2,7 +2,7 @@
 
 // The whole process's count of live objects on Linux, kept by the
 // platform's shared library: each module's count joins it while the module
-// is loaded (live_objects.cpp), and live_object_count() sums them.
+// is loaded (com/live_objects.h), and live_object_count() sums them.
 
 #include <atomic>
 #include <cstdint>
@@ -18,5 +18,8 @@ struct JoinedCount {
 // count must stay where it is until it leaves.
 __attribute__((visibility("default"))) void join_live_object_total(JoinedCount& count) noexcept;
 __attribute__((visibility("default"))) void leave_live_object_total(JoinedCount& count) noexcept;
+
+// Every loaded module's count summed.
+__attribute__((visibility("default"))) int64_t live_object_count() noexcept;
 
 } // namespace vellum::com

@@ -1,4 +1,4 @@
-#include "com/live_object_total.h"
+#include "platform_api/live_object_total.h"
 
 #include <mutex>
 
