@@ -1,5 +1,6 @@
 #include "document/file_calls.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -41,6 +42,13 @@ std::string descriptor_path(int descriptor) { return "/proc/self/fd/" + std::to_
 
 int saved_path(const std::string& path, std::string& target)
 {
+    // A path that is no link, or names nothing, is the file itself however
+    // its folders are spelt: one call for what is saved mostly.
+    target = path;
+    std::string link;
+    if (!read_link(path, link)) {
+        return 0;
+    }
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
         const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
@@ -53,9 +61,7 @@ int saved_path(const std::string& path, std::string& target)
     if (errno != ENOENT) {
         return -1;
     }
-    // Nothing there, or a link to nothing: its target is what a save creates.
-    target = path;
-    std::string link;
+    // A link to nothing: its target is what a save creates.
     for (int followed = 0; followed < most_links_followed; ++followed) {
         if (!read_link(target, link)) {
             return 0;
@@ -104,8 +110,11 @@ int create_file(const std::string& path, unsigned mode)
 
 int create_unnamed(const std::string& folder, unsigned mode)
 {
-    // The file gets its name through /proc; without /proc it could never have one.
-    if (::access("/proc/self/fd", X_OK) != 0) {
+    // The file gets its name through /proc unless the process may link a
+    // descriptor itself; without /proc it could never have one. Looked for
+    // once: /proc stays where it is while the process runs.
+    static const bool has_descriptor_names = ::access("/proc/self/fd", X_OK) == 0;
+    if (!has_descriptor_names) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -119,6 +128,19 @@ int create_unnamed(const std::string& folder, unsigned mode)
 
 int link_unnamed(int descriptor, const std::string& path)
 {
+    // Linking the descriptor itself spares the lookup of its name under
+    // /proc, but takes the capability to find files by descriptor; without
+    // it the system answers ENOENT, and the process then keeps to /proc.
+    static std::atomic<bool> may_link_descriptors{true};
+    if (may_link_descriptors.load(std::memory_order_relaxed)) {
+        if (::linkat(descriptor, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT) {
+            return -1;
+        }
+        may_link_descriptors.store(false, std::memory_order_relaxed);
+    }
     return ::linkat(AT_FDCWD, descriptor_path(descriptor).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
 }
 

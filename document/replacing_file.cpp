@@ -129,14 +129,17 @@ ReplacingFile::ReplacingFile(const std::string& path)
     if (target_exists_ && existing.links > 1) {
         return;
     }
-    // Private until it has the target's owner and mode; a new target gets
-    // the usual 0666 less the umask, as a plain create would.
-    const unsigned mode = target_exists_ ? 0600 : 0666;
-    descriptor_ = file_calls::create_unnamed(folder, mode);
+    // A new target gets the usual 0666 less the umask, as a plain create
+    // would. A file that replaces one is made with the target's permission
+    // bits where it has no name, as only those who may look into this
+    // process can reach it, and private where it has a name, until it has
+    // the target's owner and mode.
+    const unsigned new_mode = 0666;
+    descriptor_ = file_calls::create_unnamed(folder, target_exists_ ? existing.mode & 0777 : new_mode);
     if (descriptor_ < 0 && errno == EOPNOTSUPP) {
         try {
             take_free_name(folder_, temporary_, [&](const std::string& name) {
-                descriptor_ = file_calls::create_file(name, mode);
+                descriptor_ = file_calls::create_file(name, target_exists_ ? 0600 : new_mode);
                 return descriptor_ >= 0;
             });
         } catch (const Error&) {
@@ -154,23 +157,38 @@ ReplacingFile::ReplacingFile(const std::string& path)
         throw_file_error();
     }
     if (target_exists_) {
-        // Only one who may give the file away may replace it with a new one.
-        if (file_calls::set_file_owner(descriptor_, existing.owner, existing.group) != 0) {
-            ::close(std::exchange(descriptor_, -1));
-            if (!temporary_.empty()) {
-                file_calls::remove_file(temporary_);
-                temporary_.clear();
-            }
-            return;
-        }
-        // After the owner, whose change clears the set-user-id and set-group-id bits.
-        if (file_calls::set_file_mode(descriptor_, existing.mode) != 0) {
-            const int error = errno;
-            discard();
-            throw errors::file_error(error);
-        }
-        ::close(std::exchange(target_descriptor_, -1));
+        take_owner_and_mode(existing);
     }
+}
+
+void ReplacingFile::take_owner_and_mode(const file_calls::FileStatus& existing)
+{
+    // The umask, the folder's group and the system's rules for set-id bits
+    // may have made the new file otherwise; where they did not, as mostly,
+    // nothing needs setting.
+    file_calls::FileStatus made;
+    if (file_calls::file_status(descriptor_, made) != 0) {
+        const int error = errno;
+        discard();
+        throw errors::file_error(error);
+    }
+    // Only one who may give the file away may replace it with a new one.
+    const bool same_owner = made.owner == existing.owner && made.group == existing.group;
+    if (!same_owner && file_calls::set_file_owner(descriptor_, existing.owner, existing.group) != 0) {
+        ::close(std::exchange(descriptor_, -1));
+        if (!temporary_.empty()) {
+            file_calls::remove_file(temporary_);
+            temporary_.clear();
+        }
+        return;
+    }
+    // After the owner, whose change clears the set-user-id and set-group-id bits.
+    if ((!same_owner || made.mode != existing.mode) && file_calls::set_file_mode(descriptor_, existing.mode) != 0) {
+        const int error = errno;
+        discard();
+        throw errors::file_error(error);
+    }
+    ::close(std::exchange(target_descriptor_, -1));
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/file_calls.h"
+
 namespace vellum {
 
 // Writes a file in place of another, all or nothing, keeping what the file
@@ -33,6 +35,9 @@ public:
     void commit();
 
 private:
+    // Gives the new file the target's owner, group and mode, or gives it up
+    // for writing in place where the owner may not be given.
+    void take_owner_and_mode(const file_calls::FileStatus& existing);
     void flush();
     void put_new_file_in_place();
     void write_in_place();

@@ -1,5 +1,6 @@
 #include "format/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -20,18 +21,6 @@ namespace vellum {
 namespace {
 
 constexpr int significant_digits = 7;
-
-// Big enough for any single or 32-bit integer text.
-constexpr std::size_t text_buffer_size = 32;
-
-// The characters that to_chars wrote, its exponent "e" as "E".
-template <CodeUnit Unit>
-void append_ascii(std::basic_string<Unit>& out, const char* first, const char* last)
-{
-    for (; first != last; ++first) {
-        out += static_cast<Unit>(*first == 'e' ? 'E' : *first);
-    }
-}
 
 // The texts the writer makes, and most others: digits with "-" and "." but
 // no exponent, short enough that the value cannot leave the single range.
@@ -183,7 +172,7 @@ bool seven_digits_suffice(float value, std::string_view text)
     if (read == value) {
         return true;
     }
-    char again[text_buffer_size];
+    char again[number_text_room];
     const char* end = float_to_chars(again, again + sizeof again, read, significant_digits).ptr;
     return std::string_view(again, static_cast<std::size_t>(end - again)) == text;
 }
@@ -229,72 +218,122 @@ float rounded_single_from_text(std::basic_string_view<Unit> text)
     return rounded_single(number);
 }
 
-template <CodeUnit Unit>
-void append_single(std::basic_string<Unit>& out, float value)
+// The characters that to_chars wrote from first to last, its exponent
+// "e" as "E".
+char* with_capital_exponent(char* first, char* last)
 {
-    // Every text is ASCII, so one builds it for both kinds of output.
-    const auto append = [&](std::string_view ascii) { append_ascii(out, ascii.data(), ascii.data() + ascii.size()); };
-    if (std::isnan(value)) {
-        append("NaN");
-        return;
-    }
-    if (std::isinf(value)) {
-        append(value < 0 ? "-Infinity" : "Infinity");
-        return;
-    }
-    if (value == 0) {
-        append("0");
-        return;
-    }
-    char buffer[text_buffer_size];
-    char* end = nullptr;
-    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-        // Whole values below ten million: the general format gives just their digits.
-        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int32_t>(value)).ptr;
-    } else {
-        // The general format rounds to seven digits, drops trailing zeros and
-        // takes the exponent form below 1E-04 and from 1E+07 on.
-        end = float_to_chars(buffer, buffer + sizeof buffer, value, significant_digits).ptr;
-        if (!seven_digits_suffice(value, std::string_view(buffer, static_cast<std::size_t>(end - buffer)))) {
-            // The fewest digits that read back as the value. Every single
-            // that takes them lies in the exponent range, where the general
-            // format writes them in the same exponent form.
-            end = float_to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    for (char* c = first; c != last; ++c) {
+        if (*c == 'e') {
+            *c = 'E';
         }
     }
-    append_ascii(out, buffer, end);
+    return last;
 }
 
-template <CodeUnit Unit>
-void append_integer(std::basic_string<Unit>& out, int32_t value)
+char* copied(char* out, std::string_view ascii) { return std::copy(ascii.begin(), ascii.end(), out); }
+
+// A single from 1 to 10^7 but not whole, which the general format writes
+// with its seven significant digits and no exponent, worked out exactly:
+// the magnitude times the power of ten that leaves seven integer digits is
+// a double exactly (24 bits times 5^6, 14 bits), so it is rounded once,
+// ties to even, as to_chars and printf round. The seven digits never reach
+// the next power of ten: the single below each lies more than 10^d 2^-24
+// below it, which is more than half a step of the seventh digit. Gives
+// nullptr where seven_digits_suffice would read the text back and it names
+// another single; the general path then decides.
+char* fixed_seven_digits(char* out, float value, float magnitude)
 {
-    char buffer[text_buffer_size];
-    append_ascii(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    constexpr float decades[] = {1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
+    constexpr double scales[] = {1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
+    std::size_t integer_digits = 1;
+    while (integer_digits < 7 && magnitude >= decades[integer_digits - 1]) {
+        ++integer_digits;
+    }
+    const double scaled = static_cast<double>(magnitude) * scales[integer_digits - 1];
+    const double whole = std::floor(scaled);
+    auto digits = static_cast<uint32_t>(whole);
+    const double rest = scaled - whole;
+    if (rest > 0.5 || (rest == 0.5 && digits % 2 == 1)) {
+        ++digits;
+    }
+    char seven[significant_digits];
+    std::to_chars(seven, seven + sizeof seven, digits);
+    char* const start = out;
+    if (value < 0) {
+        *out++ = '-';
+    }
+    out = std::copy(seven, seven + integer_digits, out);
+    std::size_t last = significant_digits;
+    while (last > integer_digits && seven[last - 1] == '0') {
+        --last;
+    }
+    if (last > integer_digits) {
+        *out++ = '.';
+        out = std::copy(seven + integer_digits, seven + last, out);
+    }
+    const std::string_view text(start, static_cast<std::size_t>(out - start));
+    // Seven digits, six at most after the point: the reader's short path
+    // takes the text and gives what from_chars gives.
+    if (may_name_another_text(text) && short_decimal_single(text) != value) {
+        return nullptr;
+    }
+    return out;
 }
 
 } // namespace
 
-void append_single_text(std::u16string& out, float value) { append_single(out, value); }
-
-void append_single_text(std::string& out, float value) { append_single(out, value); }
-
-void append_integer_text(std::u16string& out, int32_t value) { append_integer(out, value); }
-
-void append_integer_text(std::string& out, int32_t value) { append_integer(out, value); }
-
-std::u16string single_text(float value)
+char* write_single_text(char* out, float value)
 {
-    std::u16string text;
-    append_single_text(text, value);
-    return text;
+    if (std::isnan(value)) {
+        return copied(out, "NaN");
+    }
+    if (std::isinf(value)) {
+        return copied(out, value < 0 ? "-Infinity" : "Infinity");
+    }
+    if (value == 0) {
+        return copied(out, "0");
+    }
+    char* const last = out + number_text_room;
+    const float magnitude = std::fabs(value);
+    if (magnitude < 1e7f && value == std::trunc(value)) {
+        // Whole values below ten million: the general format gives just their digits.
+        return std::to_chars(out, last, static_cast<int32_t>(value)).ptr;
+    }
+    if (magnitude >= 1 && magnitude < 1e7f) {
+        if (char* const end = fixed_seven_digits(out, value, magnitude)) {
+            return end;
+        }
+    }
+    // The general format rounds to seven digits, drops trailing zeros and
+    // takes the exponent form below 1E-04 and from 1E+07 on.
+    char* end = float_to_chars(out, last, value, significant_digits).ptr;
+    if (!seven_digits_suffice(value, std::string_view(out, static_cast<std::size_t>(end - out)))) {
+        // The fewest digits that read back as the value. Every single
+        // that takes them lies in the exponent range, where the general
+        // format writes them in the same exponent form.
+        end = float_to_chars(out, last, value).ptr;
+    }
+    return with_capital_exponent(out, end);
 }
 
-std::u16string integer_text(int32_t value)
+char* write_integer_text(char* out, int32_t value) { return std::to_chars(out, out + number_text_room, value).ptr; }
+
+namespace {
+
+// A number's text as UTF-16.
+template <typename Write, typename Number>
+std::u16string text_of(Write write, Number value)
 {
-    std::u16string text;
-    append_integer_text(text, value);
-    return text;
+    char bytes[number_text_room];
+    char* const end = write(bytes, value);
+    return std::u16string(bytes, end);
 }
+
+} // namespace
+
+std::u16string single_text(float value) { return text_of(write_single_text, value); }
+
+std::u16string integer_text(int32_t value) { return text_of(write_integer_text, value); }
 
 float single_from_text(std::u16string_view text) { return rounded_single_from_text(text); }
 

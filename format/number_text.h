@@ -4,6 +4,7 @@
 // property-list reader reads back. The decimal separator is always ".",
 // whatever the locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,12 +21,12 @@ namespace vellum {
 // Infinities and not-a-number are written "Infinity", "-Infinity", "NaN".
 std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);
-// The same texts appended to out, so that a record is built in one buffer;
-// as bytes, one a code unit, for a picture file.
-void append_single_text(std::u16string& out, float value);
-void append_single_text(std::string& out, float value);
-void append_integer_text(std::u16string& out, int32_t value);
-void append_integer_text(std::string& out, int32_t value);
+// The same texts as bytes written at out, which has number_text_room bytes
+// free, so that a record is built in one buffer; each returns the end of
+// what it wrote.
+inline constexpr std::size_t number_text_room = 32;
+char* write_single_text(char* out, float value);
+char* write_integer_text(char* out, int32_t value);
 
 // The conversions accept what the writers write, with an optional leading
 // "+" or "-", ".5" and "5." forms and "e" for "E"; they throw the

@@ -148,25 +148,65 @@ std::u16string written_record(std::u16string_view kind, const Object& object, Pr
     return record;
 }
 
-// A kind or key, all ASCII, as code units of the output.
+// A record's bytes gathered on the stack and handed to out in one piece,
+// widened where out is UTF-16, so that out grows once a record.
 template <CodeUnit Unit>
-void append_word(std::basic_string<Unit>& out, std::u16string_view word)
-{
-    if constexpr (std::is_same_v<Unit, char16_t>) {
-        out += word;
-    } else {
-        for (const char16_t c : word) {
-            out += static_cast<char>(c);
+class RecordBytes {
+public:
+    explicit RecordBytes(std::basic_string<Unit>& out) : out_(out) {}
+    RecordBytes(const RecordBytes&) = delete;
+    RecordBytes& operator=(const RecordBytes&) = delete;
+
+    // Where the next count bytes go, count no more than the buffer holds.
+    char* room(std::size_t count)
+    {
+        if (sizeof bytes_ - used_ < count) {
+            hand_over();
         }
+        return bytes_ + used_;
     }
-}
+    // The bytes up to end, from the last room(), are written.
+    void written_to(const char* end) { used_ = static_cast<std::size_t>(end - bytes_); }
+    void put(char c)
+    {
+        char* const at = room(1);
+        *at = c;
+        written_to(at + 1);
+    }
+    // Hands the rest to out.
+    void hand_over()
+    {
+        if constexpr (std::is_same_v<Unit, char>) {
+            out_.append(bytes_, used_);
+        } else {
+            const std::size_t start = out_.size();
+            out_.resize(start + used_);
+            char16_t* const units = out_.data() + start;
+            for (std::size_t i = 0; i < used_; ++i) {
+                units[i] = static_cast<unsigned char>(bytes_[i]);
+            }
+        }
+        used_ = 0;
+    }
+
+private:
+    std::basic_string<Unit>& out_;
+    // Room for every record of the shape kinds, and then some.
+    char bytes_[512];
+    std::size_t used_ = 0;
+};
 
 template <CodeUnit Unit, typename Object>
 void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
     Properties<Object> properties)
 {
-    append_word(out, kind);
-    out += Unit{'('};
+    constexpr std::size_t longest_key = Property<Object>::longest_key;
+    RecordBytes<Unit> bytes(out);
+    // Kinds, like keys, are ASCII words.
+    for (const char16_t c : kind) {
+        bytes.put(static_cast<char>(c));
+    }
+    bytes.put('(');
     for (const Property<Object>& property : properties) {
         std::visit(
             [&](const auto& field) {
@@ -174,18 +214,23 @@ void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const
                 if (value == field.default_value) {
                     return;
                 }
-                append_word(out, property.key);
-                out += Unit{'('};
+                char* at = bytes.room(longest_key + 2 + number_text_room);
+                // The key's bytes are zeros after it, overwritten next.
+                std::memcpy(at, property.key_bytes.data(), longest_key);
+                at += property.key.size();
+                *at++ = '(';
                 if constexpr (std::is_same_v<decltype(value), const float>) {
-                    append_single_text(out, value);
+                    at = write_single_text(at, value);
                 } else {
-                    append_integer_text(out, value);
+                    at = write_integer_text(at, value);
                 }
-                out += Unit{')'};
+                *at++ = ')';
+                bytes.written_to(at);
             },
             property.field);
     }
-    out += Unit{')'};
+    bytes.put(')');
+    bytes.hand_over();
 }
 
 // Whether bytes are the first bytes.size() of key, 1 to 16 of them: two

@@ -25,6 +25,19 @@ namespace {
 
 std::string shown(std::u16string_view text) { return utf8_from_utf16(text); }
 
+// What the writers write as bytes.
+std::string single_bytes(float value)
+{
+    char bytes[number_text_room];
+    return {bytes, write_single_text(bytes, value)};
+}
+
+std::string integer_bytes(int32_t value)
+{
+    char bytes[number_text_room];
+    return {bytes, write_integer_text(bytes, value)};
+}
+
 // The conversions over a case's text as Unit code units.
 template <typename Unit>
 struct Converted {
@@ -94,9 +107,7 @@ TEST(SingleTextTest, WritesSevenSignificantDigitsInTheGeneralFormat)
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.text));
         EXPECT_EQ(single_text(c.value), c.text);
-        std::string bytes;
-        append_single_text(bytes, c.value);
-        EXPECT_EQ(bytes, latin1_from_text(c.text));
+        EXPECT_EQ(single_bytes(c.value), latin1_from_text(c.text));
     }
 }
 
@@ -112,18 +123,47 @@ TEST(SingleTextTest, MatchesSevenDigitGeneralFormatForRandomNormalFloats)
         char expected[32];
         std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(value));
         ASSERT_EQ(shown(single_text(value)), expected) << std::hexfloat << value;
-        std::string bytes;
-        append_single_text(bytes, value);
-        ASSERT_EQ(bytes, expected) << std::hexfloat << value;
+        ASSERT_EQ(single_bytes(value), expected) << std::hexfloat << value;
+    }
+}
+
+// Coordinates mostly lie here, where the writer works the digits out
+// itself: every 401st single of either sign, and the ties, which round to
+// the even digit as the general format does.
+TEST(SingleTextTest, MatchesSevenDigitGeneralFormatFromOneToTenMillion)
+{
+    const auto expect_general = [](float value) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(value));
+        ASSERT_EQ(shown(single_text(value)), expected) << std::hexfloat << value;
+        ASSERT_EQ(single_bytes(value), expected) << std::hexfloat << value;
+    };
+    for (uint32_t bits = bit_cast<uint32_t>(1.0f); bits < bit_cast<uint32_t>(1e7f); bits += 401) {
+        expect_general(bit_cast<float>(bits));
+        expect_general(-bit_cast<float>(bits));
+    }
+    const struct {
+        float value;
+        std::u16string_view text;
+    } ties[] = {
+        {1.0078125f, u"1.007812"},
+        {1.0234375f, u"1.023438"},
+        {-1.0234375f, u"-1.023438"},
+        {1234.5625f, u"1234.562"},
+        {1234.6875f, u"1234.688"},
+        {8388606.5f, u"8388606"},
+        {8388607.5f, u"8388608"},
+    };
+    for (const auto& tie : ties) {
+        EXPECT_EQ(single_text(tie.value), tie.text);
+        expect_general(tie.value);
     }
 }
 
 TEST(IntegerTextTest, WritesPlainDecimal)
 {
     for (const int32_t value : {0, 1234, -1, 2147483647, -2147483647 - 1}) {
-        std::string bytes;
-        append_integer_text(bytes, value);
-        EXPECT_EQ(bytes, std::to_string(value));
+        EXPECT_EQ(integer_bytes(value), std::to_string(value));
     }
     EXPECT_EQ(integer_text(0), u"0");
     EXPECT_EQ(integer_text(1234), u"1234");

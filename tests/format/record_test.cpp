@@ -1,10 +1,14 @@
 #include "format/record.h"
 
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,44 @@ TEST(RecordWriterTest, UsesTheKindItIsGiven)
 {
     const CircleFields fields = with([](CircleFields& f) { f.Radius = 50; });
     EXPECT_EQ(written_record(u"Line", fields, CircleFields::table), u"Line(Radius(50))");
+}
+
+// Seventeen keys of sixteen letters, LongPropertyKeyA to LongPropertyKeyQ.
+constexpr auto long_keys = [] {
+    std::array<std::array<char16_t, Property<CircleFields>::longest_key>, 17> keys{};
+    constexpr std::u16string_view stem = u"LongPropertyKey";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::copy(stem.begin(), stem.end(), keys[i].begin());
+        keys[i].back() = static_cast<char16_t>(u'A' + i);
+    }
+    return keys;
+}();
+
+// All naming X0: a record longer than any shape's, which the writer hands
+// over in more than one piece.
+constexpr auto long_table = []<std::size_t... index>(std::index_sequence<index...>)
+{
+    return std::array<Property<CircleFields>, sizeof...(index)>{
+        {Property<CircleFields>{std::u16string_view(long_keys[index].data(), long_keys[index].size()),
+            SingleField<CircleFields>{&CircleFields::X0, 0}}...}};
+}
+(std::make_index_sequence<long_keys.size()>());
+
+TEST(RecordWriterTest, WritesLongRecordsWholeAfterWhatTheOutputHeld)
+{
+    const CircleFields fields = with([](CircleFields& f) { f.X0 = -std::nextafter(FLT_MIN, 0.0f); });
+    std::u16string expected = u"Circle(";
+    for (const Property<CircleFields>& property : long_table) {
+        expected += std::u16string(property.key) + u"(-1.1754942E-38)";
+    }
+    expected += u")";
+
+    std::u16string text = u"earlier ";
+    append_record(text, u"Circle", fields, long_table);
+    EXPECT_EQ(text, u"earlier " + expected);
+    std::string bytes = "earlier ";
+    append_record(bytes, u"Circle", fields, long_table);
+    EXPECT_EQ(bytes, "earlier " + latin1_from_text(expected));
 }
 
 std::u16string unknown(std::u16string_view key)
