@@ -5,6 +5,7 @@
 // otherwise. Paths are UTF-8. Each returns what the POSIX call does and sets
 // errno the same way on failure.
 
+#include <cstddef>
 #include <string>
 
 namespace vellum::file_calls {
@@ -61,6 +62,11 @@ int sync_folder(const std::string& folder);
 int replace_file(const std::string& from, const std::string& to);
 // unlink(2).
 int remove_file(const std::string& path);
+// Asks the system to back a large buffer not yet touched with huge pages,
+// so that filling it takes a page fault for each huge page instead of for
+// each small one. Only a hint: it does nothing where the system has none,
+// nor for the parts of the buffer that fill no whole huge page.
+void advise_huge_pages(void* memory, std::size_t size) noexcept;
 // Whether c ends a folder's name in a path.
 bool is_path_separator(char c);
 

@@ -136,6 +136,9 @@ int replace_file(const std::string& from, const std::string& to)
 
 int remove_file(const std::string& path) { return ::_wunlink(wide_path(path).c_str()); }
 
+// Large pages on Windows need a privilege that a host seldom has.
+void advise_huge_pages(void*, std::size_t) noexcept {}
+
 bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 } // namespace vellum::file_calls

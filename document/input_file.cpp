@@ -44,7 +44,12 @@ std::string InputFile::read_all()
         throw errors::out_of_memory_error();
     }
     const auto expected = static_cast<size_t>(size_);
-    std::string bytes(expected + 1, '\0');
+    std::string bytes;
+    bytes.reserve(expected + 1);
+    // Before the first touch: the text of a large picture is most of a
+    // load's memory.
+    file_calls::advise_huge_pages(bytes.data(), expected + 1);
+    bytes.resize(expected + 1);
     size_t size = 0;
     while (size < bytes.size()) {
         const auto count = ::read(descriptor_, bytes.data() + size, bytes.size() - size);
