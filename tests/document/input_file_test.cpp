@@ -31,6 +31,18 @@ TEST_F(InputFileTest, ReadsWhatTheFileHeldWhenItWasOpened)
     EXPECT_EQ(file.read_all(), "Circle()\r\nLine()\r\n");
 }
 
+TEST_F(InputFileTest, ReadsALargeFileByteForByte)
+{
+    // Several huge pages and a piece, so that the buffer is advised before
+    // it is filled; every byte differs from its neighbours' pattern.
+    std::string bytes((5 << 20) + 3, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 131 + i / 4096) & 0xFF);
+    }
+    std::ofstream(path_, std::ios::binary) << bytes;
+    EXPECT_EQ(InputFile(path_.string()).read_all(), bytes);
+}
+
 TEST_F(InputFileTest, AFileCutShortMeanwhileIsReported)
 {
     InputFile file(path_.string());
