@@ -38,14 +38,16 @@ HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept
         *object = static_cast<IProxyTarget*>(this);
     } else {
         *object = nullptr;
-        try {
+        const HRESULT found = unless_out_of_memory(E_OUTOFMEMORY, [&] {
             InterfaceProxy* face = face_for(riid);
             if (face == nullptr) {
                 return E_NOINTERFACE;
             }
             *object = face->as_interface();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
+            return S_OK;
+        });
+        if (FAILED(found)) {
+            return found;
         }
     }
     AddRef();
@@ -107,14 +109,12 @@ HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept
         return E_INVALIDARG;
     }
     *count = 0;
-    try {
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         UINT found = 0;
         const HRESULT answer = call([&](IDispatch& object) { return object.GetTypeInfoCount(&found); });
         *count = SUCCEEDED(answer) ? found : 0;
         return answer;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_info) noexcept
@@ -123,7 +123,7 @@ HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_inf
         return E_INVALIDARG;
     }
     *type_info = nullptr;
-    try {
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         // Type information does not travel: what it is does, and is found
         // again here.
         GUID type_guid{};
@@ -157,9 +157,7 @@ HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_inf
         const HRESULT loaded =
             LoadRegTypeLib(library.guid, library.wMajorVerNum, library.wMinorVerNum, library.lcid, here.put());
         return FAILED(loaded) ? loaded : here->GetTypeInfoOfGuid(type_guid, type_info);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale,

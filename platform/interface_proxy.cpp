@@ -11,6 +11,7 @@
 
 #include "platform/dispatch_proxy.h"
 #include "platform/marshalled_value.h"
+#include "platform/out_of_memory.h"
 #include "platform/registry_text.h"
 #include "platform/variant_type_checks.h"
 
@@ -267,11 +268,7 @@ void closure_entry(ffi_cif*, void* returned, void** arguments, void* data)
 {
     const auto& slot = *static_cast<const ProxySlot*>(data);
     InterfaceProxy& face = face_of(*static_cast<void**>(arguments[0]));
-    HRESULT answer = E_OUTOFMEMORY;
-    try {
-        answer = forward(face, slot, arguments + 1);
-    } catch (const std::bad_alloc&) {
-    }
+    const HRESULT answer = unless_out_of_memory(E_OUTOFMEMORY, [&] { return forward(face, slot, arguments + 1); });
     *static_cast<ffi_arg*>(returned) = static_cast<ffi_arg>(static_cast<ffi_sarg>(answer));
 }
 

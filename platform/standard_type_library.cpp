@@ -6,6 +6,7 @@
 #include "com/bstr.h"
 #include "com/implements.h"
 #include "com/standard_types.h"
+#include "platform/out_of_memory.h"
 #include "platform_api/result_codes.h"
 #include "platform_api/sys_string.h"
 
@@ -136,11 +137,8 @@ public:
         if (member != MEMBERID_NIL) {
             return TYPE_E_ELEMENTNOTFOUND;
         }
-        try {
-            return documentation(type_.name, name, doc_string, help_context, help_file);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
+        return unless_out_of_memory(E_OUTOFMEMORY,
+            [&] { return documentation(type_.name, name, doc_string, help_context, help_file); });
     }
     STDMETHOD(GetDllEntry)(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) noexcept override
     {
@@ -181,11 +179,7 @@ HRESULT entry_type_info(UINT entry, ITypeInfo** type_info) noexcept
     if (entry >= standard_types.size()) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    try {
-        return com::make<StandardTypeInfo>(entry).copy_to(type_info);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] { return com::make<StandardTypeInfo>(entry).copy_to(type_info); });
 }
 
 class StandardTypeLibrary final : public com::Implements<StandardTypeLibrary, ITypeLib> {
@@ -234,12 +228,10 @@ public:
         if (index < -1 || index >= static_cast<INT>(standard_types.size())) {
             return TYPE_E_ELEMENTNOTFOUND;
         }
-        try {
+        return unless_out_of_memory(E_OUTOFMEMORY, [&] {
             return documentation(index == -1 ? u"stdole" : standard_types[static_cast<size_t>(index)].name, name,
                 doc_string, help_context, help_file);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
+        });
     }
     STDMETHOD(IsName)(LPOLESTR, ULONG, BOOL*) noexcept override { return E_NOTIMPL; }
     STDMETHOD(FindName)(LPOLESTR, ULONG, ITypeInfo**, MEMBERID*, USHORT*) noexcept override { return E_NOTIMPL; }
@@ -254,11 +246,7 @@ HRESULT standard_type_library(ITypeLib** type_lib) noexcept
         return E_INVALIDARG;
     }
     *type_lib = nullptr;
-    try {
-        return com::make<StandardTypeLibrary>().copy_to(type_lib);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] { return com::make<StandardTypeLibrary>().copy_to(type_lib); });
 }
 
 } // namespace vellum::platform
