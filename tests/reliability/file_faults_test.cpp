@@ -344,7 +344,7 @@ void fill_large(vl_Picture& picture, int number)
     }
 }
 
-TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileAndNothingElse)
+TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileWhole)
 {
     vl_Picture first;
     vl_Picture second;
@@ -392,7 +392,17 @@ TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileAndNothingEl
         ASSERT_TRUE(WIFSIGNALED(status));
         const std::string bytes = folder.read("picture.vlp");
         EXPECT_TRUE(bytes == first_bytes || bytes == second_bytes) << bytes.size() << " bytes";
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"picture.vlp"});
+        // No call puts an unnamed file over a named one, so the new file
+        // has a name of its own from its link to its rename; a kill in
+        // that moment leaves it there, whole.
+        for (const std::string& entry : folder.entries()) {
+            if (entry != "picture.vlp") {
+                EXPECT_TRUE(entry.starts_with(".vellum-") && entry.ends_with(".tmp")) << entry;
+                const std::string left = folder.read(entry);
+                EXPECT_TRUE(left == first_bytes || left == second_bytes) << entry << ": " << left.size() << " bytes";
+                std::filesystem::remove(folder.path_of(entry));
+            }
+        }
     }
 }
 
