@@ -10,11 +10,4 @@ void BoxShape::SetCoordinates(float X1, float Y1, float X2, float Y2)
     std::tie(Y1_, Y2_) = Y1 < Y2 ? std::pair(Y1, Y2) : std::pair(Y2, Y1);
 }
 
-vl_Shape::Format BoxShape::box_format(std::u16string_view kind)
-{
-    static constexpr auto properties =
-        two_point_properties(&BoxShape::X1_, &BoxShape::Y1_, &BoxShape::X2_, &BoxShape::Y2_);
-    return format_of<properties>(kind);
-}
-
 } // namespace vellum

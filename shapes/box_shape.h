@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "shapes/shape.h"
 
 namespace vellum {
@@ -22,8 +24,12 @@ protected:
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
 
-    // The format of a box kind: the corners' properties and the shared ones.
-    static Format box_format(std::u16string_view kind);
+    // A box kind's table: the corners' properties and the shared ones. Each
+    // kind keeps its own copy, so that its format is made at compile time.
+    static constexpr std::array<Property<vl_Shape>, 9> box_properties()
+    {
+        return two_point_properties(&BoxShape::X1_, &BoxShape::Y1_, &BoxShape::X2_, &BoxShape::Y2_);
+    }
 
 private:
     float X1_;

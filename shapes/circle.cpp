@@ -17,4 +17,6 @@ const vl_Shape::Format& vl_Circle::format() const
     return circle;
 }
 
+vl_Circle::vl_Circle() : vl_Shape(HitTest::circle) { SetDefaults(vl_Circle::format()); }
+
 } // namespace vellum

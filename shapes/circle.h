@@ -12,7 +12,7 @@ public:
     float Y0;
     float Radius;
 
-    vl_Circle() : vl_Shape(HitTest::circle) { SetDefaults(); }
+    vl_Circle();
 
     void Draw() override;
     // Strictly inside: a point on the rim, or any point for radius 0, misses.

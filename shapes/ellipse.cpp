@@ -29,8 +29,11 @@ void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2)
 
 const vl_Shape::Format& vl_Ellipse::format() const
 {
-    static const Format ellipse = box_format(u"Ellipse");
+    static constexpr auto properties = box_properties();
+    static constexpr Format ellipse = format_of<properties>(u"Ellipse");
     return ellipse;
 }
+
+vl_Ellipse::vl_Ellipse() { SetDefaults(vl_Ellipse::format()); }
 
 } // namespace vellum

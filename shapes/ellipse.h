@@ -9,7 +9,7 @@ namespace vellum {
 // colour. It is hit anywhere in the box, as a rectangle is.
 class vl_Ellipse final : public BoxShape {
 public:
-    vl_Ellipse() { SetDefaults(); }
+    vl_Ellipse();
 
     void Draw() override;
 

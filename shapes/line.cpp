@@ -16,4 +16,6 @@ const vl_Shape::Format& vl_Line::format() const
     return line;
 }
 
+vl_Line::vl_Line() : vl_Shape(HitTest::line) { SetDefaults(vl_Line::format()); }
+
 } // namespace vellum

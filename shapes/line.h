@@ -16,7 +16,7 @@ public:
     // Points nearer than this, in canvas units, hit the line.
     static constexpr float hit_distance = 30;
 
-    vl_Line() : vl_Shape(HitTest::line) { SetDefaults(); }
+    vl_Line();
 
     void Draw() override;
     // Inline, as hits (shapes/hit_test.h) calls it for every line.

@@ -11,8 +11,11 @@ void vl_Rectangle::Draw()
 
 const vl_Shape::Format& vl_Rectangle::format() const
 {
-    static const Format rectangle = box_format(u"Rectangle");
+    static constexpr auto properties = box_properties();
+    static constexpr Format rectangle = format_of<properties>(u"Rectangle");
     return rectangle;
 }
+
+vl_Rectangle::vl_Rectangle() { SetDefaults(vl_Rectangle::format()); }
 
 } // namespace vellum

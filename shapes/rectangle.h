@@ -7,7 +7,7 @@ namespace vellum {
 // A box drawn through the canvas's Line in its box form.
 class vl_Rectangle final : public BoxShape {
 public:
-    vl_Rectangle() { SetDefaults(); }
+    vl_Rectangle();
 
     void Draw() override;
 

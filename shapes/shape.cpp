@@ -43,11 +43,7 @@ void vl_Shape::Serialization(std::string_view new_serialization)
 
 void vl_Shape::read_into_new_shape(std::string_view new_serialization) { read_properties(new_serialization); }
 
-void vl_Shape::SetDefaults()
-{
-    format().reset(*this);
-    Selected = 0;
-}
+void vl_Shape::SetDefaults() { SetDefaults(format()); }
 
 std::shared_ptr<vellum::Canvas> vl_Shape::write_drawing_style() const
 {

@@ -69,8 +69,7 @@ protected:
     explicit vl_Shape(HitTest hit_test) : hit_test_(hit_test) {}
     ~vl_Shape() override = default;
 
-    // Every field but Canvas back to its default; each kind's constructor
-    // calls it first.
+    // Every field but Canvas back to its default.
     void SetDefaults();
 
     // The drawing prologue: pen colour (or the highlight), fill style, fill
@@ -86,6 +85,14 @@ protected:
         // Every field of properties back to its default.
         void (*reset)(vl_Shape&);
     };
+
+    // SetDefaults by the kind's own format, named by its constructor, which
+    // so makes no virtual call for every shape a load creates.
+    void SetDefaults(const Format& own)
+    {
+        own.reset(*this);
+        Selected = 0;
+    }
 
     // The format of a kind whose table is properties.
     template <const auto& properties>

@@ -3,6 +3,18 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLUM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLUM_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if VELLUM_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace vellum {
 
@@ -39,8 +51,10 @@ private:
     static constexpr std::size_t count_room = 64;
 
     // The current block, first replaced by a new one when it has less than
-    // size bytes left.
+    // size bytes left. Inline: it runs for every shape made.
     Block& block_with_room(std::size_t size);
+    // Puts a new block in place of the current one.
+    void start_block();
 
     Block* current_ = nullptr;
 };
@@ -51,19 +65,65 @@ public:
     // A new, empty block, held once, by the ShapeBlocks that fills it.
     static Block& created();
 
-    bool has_room(std::size_t size) const noexcept;
+    bool has_room(std::size_t size) const noexcept { return used_ + size <= room; }
     // size bytes for one shape and its counts, held by it until it gives
     // them back. From the heap instead when the block is full, which
-    // block_with_room's margin keeps from happening.
-    void* taken(std::size_t size, std::size_t alignment);
+    // block_with_room's margin keeps from happening. Inline, as it runs for
+    // every shape made.
+    void* taken(std::size_t size, std::size_t alignment)
+    {
+        const std::size_t start = rounded_up(used_, alignment < granule ? granule : alignment);
+        const std::size_t taken_size = rounded_up(size, granule);
+        if (start + taken_size > room) [[unlikely]] {
+            return ::operator new(size);
+        }
+        used_ = start + taken_size;
+        ++pieces_;
+        std::byte* const memory = begin() + start;
+        mark_in_use(memory, taken_size);
+        return memory;
+    }
     void given_back(void* memory, std::size_t size) noexcept;
     // The ShapeBlocks filling the block lets go of it.
     void filled() noexcept;
 
 private:
+    // Some three hundred shapes; small enough that a few shapes a host
+    // keeps pin little memory.
+    static constexpr std::size_t total_size = 32 * 1024;
+    // Every piece starts on this boundary, and AddressSanitizer marks
+    // memory in pieces of eight bytes.
+    static constexpr std::size_t granule = 8;
+    // The block's own fields, before the shapes' memory.
+    static constexpr std::size_t header_size =
+        (sizeof(std::atomic<std::size_t>) + 2 * sizeof(std::size_t) + alignof(std::max_align_t) - 1) /
+        alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t room = total_size - header_size;
+    // A piece takes a granule at least: no block hands out more.
+    static constexpr std::size_t most_pieces = room / granule;
+
     Block();
 
-    std::byte* begin() noexcept;
+    static constexpr std::size_t rounded_up(std::size_t size, std::size_t alignment)
+    {
+        return (size + alignment - 1) / alignment * alignment;
+    }
+    // Memory of the block that no live shape owns is marked unaddressable,
+    // so that AddressSanitizer still catches a use of a shape after its end.
+    static void mark_in_use([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size)
+    {
+#if VELLUM_ADDRESS_SANITIZER
+        ASAN_UNPOISON_MEMORY_REGION(memory, size);
+#endif
+    }
+    static void mark_free([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size)
+    {
+#if VELLUM_ADDRESS_SANITIZER
+        ASAN_POISON_MEMORY_REGION(memory, size);
+#endif
+    }
+
+    std::byte* begin() noexcept { return reinterpret_cast<std::byte*>(this) + header_size; }
     std::byte* end() noexcept;
     // count holders let go; the last frees the block.
     void release(std::size_t count) noexcept;
@@ -103,6 +163,14 @@ private:
 
     Block* block_;
 };
+
+inline ShapeBlocks::Block& ShapeBlocks::block_with_room(std::size_t size)
+{
+    if (current_ == nullptr || !current_->has_room(size)) [[unlikely]] {
+        start_block();
+    }
+    return *current_;
+}
 
 template <typename Shape>
 std::shared_ptr<Shape> ShapeBlocks::made()
