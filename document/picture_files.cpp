@@ -188,18 +188,27 @@ void vl_Picture::DataLoad(std::u16string_view file_name, std::u16string_view fil
         step = u"processing text";
         std::string_view rest = text;
         while (!rest.empty()) {
+            // A record of a known kind is read as its end is found, in one
+            // pass over its bytes.
+            const std::size_t open = token_scan::first_opening(rest);
+            if (open != rest.npos) {
+                if (std::shared_ptr<vl_Shape> shape = new_shape_of_kind(blocks, trimmed(rest.substr(0, open)))) {
+                    const std::size_t close = shape->read_new_record(rest, open + 1);
+                    if (close != rest.npos) [[likely]] {
+                        shape->Canvas = canvas_;
+                        loaded.push_back(std::move(shape));
+                        rest = trimmed(rest.substr(close + 1));
+                        continue;
+                    }
+                }
+            }
+            // Anything else the tokenizer takes apart and reports: an
+            // unknown kind, a record without its ")" (which then has no
+            // kind) or text without a "(".
             std::string_view kind;
             std::string_view properties;
             next_token(rest, kind, properties);
-            std::shared_ptr<vl_Shape> shape = new_shape_of_kind(blocks, kind);
-            if (!shape) {
-                log_unknown_kind(kind);
-                continue;
-            }
-            // Read while the record's bytes are still in the cache.
-            shape->read_into_new_shape(properties);
-            shape->Canvas = canvas_;
-            loaded.push_back(std::move(shape));
+            log_unknown_kind(kind);
         }
 
         step = u"redrawing";

@@ -117,6 +117,15 @@ template <typename Integer, CodeUnit Unit>
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
     std::basic_string_view<Unit> list);
+// The same for the list of a record in text whose "(" comes just before
+// from, read up to the ")" that closes the record, which it finds on the
+// way, so that a file's records are read in one pass. Returns the
+// position of that ")"; npos, with nothing logged and the fields left
+// unspecified, when the record has none. The fields and messages are
+// those read_property_list gives for the record's list.
+template <CodeUnit Unit, typename Object>
+std::size_t read_open_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
+    std::basic_string_view<Unit> text, std::size_t from);
 
 // The reader's messages, logged.
 void log_unknown_key(std::u16string_view kind, std::u16string_view key);
@@ -293,11 +302,34 @@ std::size_t property_index(Properties<Object> properties, std::basic_string_view
     return properties.size();
 }
 
+namespace record_reading {
+
+// Sets the field of property from value; throws the conversion's error,
+// leaving the field as it was.
 template <CodeUnit Unit, typename Object>
-void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
-    std::basic_string_view<Unit> list)
+[[gnu::always_inline]] inline void set_field(Object& object, const Property<Object>& property,
+    std::basic_string_view<Unit> value)
 {
-    std::size_t start = 0;
+    std::visit(
+        [&](const auto& field) {
+            using Field = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, SingleField<Object>>) {
+                object.*field.field = read_single(value);
+            } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
+                object.*field.field = read_integer<int16_t>(value);
+            } else {
+                object.*field.field =
+                    field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
+            }
+        },
+        property.field);
+}
+
+// read_property_list, its key search starting at start.
+template <CodeUnit Unit, typename Object>
+void read_list_from(std::u16string_view kind, Object& object, Properties<Object> properties,
+    std::basic_string_view<Unit> list, std::size_t start)
+{
     std::basic_string_view<Unit> rest = list;
     while (!rest.empty()) {
         std::basic_string_view<Unit> key;
@@ -317,23 +349,94 @@ void read_property_list(std::u16string_view kind, Object& object, Properties<Obj
         }
         start = found + 1;
         try {
-            std::visit(
-                [&](const auto& field) {
-                    using Field = std::remove_cvref_t<decltype(field)>;
-                    if constexpr (std::is_same_v<Field, SingleField<Object>>) {
-                        object.*field.field = read_single(value);
-                    } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
-                        object.*field.field = read_integer<int16_t>(value);
-                    } else {
-                        object.*field.field =
-                            field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
-                    }
-                },
-                properties[found].field);
+            set_field(object, properties[found], value);
         } catch (const Error& error) {
             log_failed_conversion(kind, key, error);
         }
     }
+}
+
+// The rest of read_open_property_list from at, where the list's next
+// property starts, once a property does not read as the usual one:
+// failure is the error of converting the value of failed_key just before
+// at, if that was what stopped it, logged only when the record closes.
+template <CodeUnit Unit, typename Object>
+[[gnu::cold]] std::size_t rest_of_open_list(std::u16string_view kind, Object& object, Properties<Object> properties,
+    std::basic_string_view<Unit> text, std::size_t at, std::size_t start, std::basic_string_view<Unit> failed_key,
+    const Error* failure)
+{
+    std::ptrdiff_t depth = 1;
+    const std::size_t end = token_scan::closing_position(text, at, depth);
+    if (depth != 0) {
+        return text.npos;
+    }
+    if (failure != nullptr) {
+        log_failed_conversion(kind, failed_key, *failure);
+    }
+    read_list_from(kind, object, properties, trimmed(text.substr(at, end - at)), start);
+    return end;
+}
+
+} // namespace record_reading
+
+template <CodeUnit Unit, typename Object>
+void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
+    std::basic_string_view<Unit> list)
+{
+    record_reading::read_list_from(kind, object, properties, list, 0);
+}
+
+template <CodeUnit Unit, typename Object>
+std::size_t read_open_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
+    std::basic_string_view<Unit> text, std::size_t from)
+{
+    // Each property is taken straight off text while it reads as the
+    // usual key "(" value ")" between the record's parentheses: a key of
+    // the table holds no parenthesis, so its "(" and the ")" matching it
+    // lie inside the list, where the list's own tokenizing finds them too.
+    // Anything else, and every message, waits until the record's ")" is
+    // known, and the rest of the list is then read as read_property_list
+    // reads it.
+    const Unit* const units = text.data();
+    std::size_t start = 0;
+    std::size_t at = from;
+    for (;;) {
+        std::size_t key_start = at;
+        while (key_start < text.size() && units[key_start] == Unit{' '}) {
+            ++key_start;
+        }
+        if (key_start == text.size()) [[unlikely]] {
+            break;
+        }
+        if (units[key_start] == Unit{')'}) {
+            return key_start;
+        }
+        const std::size_t key_size = token_scan::first_opening(text.substr(key_start));
+        if (key_size == text.npos) [[unlikely]] {
+            break;
+        }
+        const std::size_t open = key_start + key_size;
+        const std::basic_string_view<Unit> key =
+            trimmed(std::basic_string_view<Unit>(units + key_start, open - key_start));
+        const std::size_t found = property_index<Unit, Object>(properties, key, start);
+        if (found == properties.size()) [[unlikely]] {
+            break;
+        }
+        std::ptrdiff_t depth = 1;
+        const std::size_t close = token_scan::closing_position(text, open + 1, depth);
+        if (depth != 0) [[unlikely]] {
+            break;
+        }
+        at = close + 1;
+        start = found + 1;
+        try {
+            record_reading::set_field(object, properties[found],
+                trimmed(std::basic_string_view<Unit>(units + open + 1, close - open - 1)));
+        } catch (const Error& error) {
+            return record_reading::rest_of_open_list(kind, object, properties, text, at, start, key, &error);
+        }
+    }
+    return record_reading::rest_of_open_list(kind, object, properties, text, at, start, {}, nullptr);
 }
 
 } // namespace vellum

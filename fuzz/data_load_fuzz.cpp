@@ -1,6 +1,7 @@
 // DataLoad of any bytes: it either loads or raises the error log from
-// "vl_Picture.DataLoad"; what it loads saves and loads again to the same
-// records.
+// "vl_Picture.DataLoad", as the same text taken apart through the UTF-16
+// tokenizer and Serialization would; what it loads saves and loads again
+// to the same records.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "fuzz/fuzz_check.h"
 #include "tests/support/picture_records.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/two_loads.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
@@ -36,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const Files files;
     std::FILE* file = std::fopen(files.input.c_str(), "wb");
     check(file != nullptr && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0, "input written");
+
+    check(vellum::testing::loaded_through_bytes(files.input) ==
+              vellum::testing::loaded_through_text({reinterpret_cast<const char*>(data), size}),
+        "the bytes load as their text does");
 
     vellum::vl_Picture picture;
     try {

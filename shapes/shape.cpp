@@ -41,7 +41,11 @@ void vl_Shape::Serialization(std::string_view new_serialization)
     read_properties(new_serialization);
 }
 
-void vl_Shape::read_into_new_shape(std::string_view new_serialization) { read_properties(new_serialization); }
+std::size_t vl_Shape::read_new_record(std::string_view text, std::size_t from)
+{
+    const Format& own = format();
+    return read_open_property_list(own.kind, *this, own.properties, text, from);
+}
 
 void vl_Shape::SetDefaults() { SetDefaults(format()); }
 

@@ -50,9 +50,12 @@ public:
     // picture file holds it: the same fields and the same messages.
     void Serialization(std::string_view new_serialization);
     // Serialization of bytes without its reset, for a shape just made, whose
-    // fields are at their defaults already: a load reads each record into
-    // a new shape, and resetting it again would cost as much as a field.
-    void read_into_new_shape(std::string_view new_serialization);
+    // fields are at their defaults already (resetting them again would cost
+    // as much as a field), of the record in text whose "(" comes just
+    // before from: the list is read up to the ")" that closes the record,
+    // whose position it returns, so that a load reads a file in one pass.
+    // npos, with nothing logged, when the record has no such ")".
+    std::size_t read_new_record(std::string_view text, std::size_t from);
     // The record appended to out, as Serialization gives it; as bytes, one
     // a code unit, for a picture file.
     void append_serialization(std::u16string& out) const;

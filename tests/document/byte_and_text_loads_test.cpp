@@ -1,116 +1,29 @@
 // DataLoad takes records off a file's own bytes; the shapes' Serialization
-// takes UTF-16 text. Both go through the same tokenizer and property-list
-// reader, so every file of the fuzz corpora and the examples must load
-// the same way through either: the same records and the same log.
+// takes UTF-16 text. Both follow the same tokenizer and property-list
+// reader, so every file must load the same way through either: the same
+// records and the same log.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "conversions/text.h"
-#include "document/picture.h"
-#include "tokens/error.h"
-#include "tokens/error_log.h"
-#include "tokens/tokenizer.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/two_loads.h"
 
 namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// What a load gave: the records of its shapes and what it logged (for a
-// failed load, the description of the log it raised).
-struct Outcome {
-    bool failed = false;
-    std::vector<std::u16string> records;
-    std::u16string log;
-
-    bool operator==(const Outcome&) const = default;
-};
-
-std::string bytes_of(const fs::path& path)
+// Field by field, so that a difference shows as text.
+void expect_same(const LoadOutcome& bytes, const LoadOutcome& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-Outcome loaded_through_bytes(const fs::path& path)
-{
-    taken_error_log();
-    Outcome outcome;
-    vl_Picture picture;
-    try {
-        picture.DataLoad(utf16_from_utf8(path.string()), u"");
-    } catch (const Error& error) {
-        outcome.failed = true;
-        outcome.log = error.description();
-        return outcome;
-    }
-    for (const auto& shape : picture.shapes()) {
-        outcome.records.push_back(shape->Serialization());
-    }
-    outcome.log = taken_error_log();
-    return outcome;
-}
-
-std::shared_ptr<vl_Shape> new_shape(std::u16string_view kind)
-{
-    if (kind == u"Circle") {
-        return std::make_shared<vl_Circle>();
-    }
-    if (kind == u"Line") {
-        return std::make_shared<vl_Line>();
-    }
-    if (kind == u"Rectangle") {
-        return std::make_shared<vl_Rectangle>();
-    }
-    if (kind == u"Ellipse") {
-        return std::make_shared<vl_Ellipse>();
-    }
-    return nullptr;
-}
-
-// The same file as UTF-16 text, one code unit a byte, taken apart by hand
-// as the load's steps say, each property list written into the shape's
-// UTF-16 Serialization.
-Outcome loaded_through_text(const fs::path& path)
-{
-    taken_error_log();
-    std::u16string text;
-    for (const char16_t c : text_from_latin1(bytes_of(path))) {
-        if (c != u'\r' && c != u'\n') {
-            text += c;
-        }
-    }
-    Outcome outcome;
-    std::u16string_view rest = text;
-    try {
-        while (!rest.empty()) {
-            std::u16string_view kind;
-            std::u16string_view properties;
-            NextToken(rest, kind, properties);
-            const std::shared_ptr<vl_Shape> shape = new_shape(kind);
-            if (!shape) {
-                AddError(u"Unknown object type '" + std::u16string(kind) + u"'");
-                continue;
-            }
-            shape->Serialization(properties);
-            outcome.records.push_back(shape->Serialization());
-        }
-    } catch (const Error& error) {
-        AddError(u"Error processing text\r\n" + error.description());
-        outcome.failed = true;
-        outcome.records.clear();
-    }
-    outcome.log = taken_error_log();
-    return outcome;
+    EXPECT_EQ(bytes.failed, text.failed);
+    EXPECT_EQ(bytes.records, text.records);
+    EXPECT_EQ(utf8_from_utf16(bytes.log), utf8_from_utf16(text.log));
 }
 
 std::vector<fs::path> corpus_files()
@@ -138,11 +51,9 @@ TEST(ByteAndTextLoadsTest, EveryCorpusFileLoadsTheSameThroughBytesAndThroughText
     int logging_loads = 0;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
-        const Outcome bytes = loaded_through_bytes(file);
-        const Outcome text = loaded_through_text(file);
-        EXPECT_EQ(bytes.failed, text.failed);
-        EXPECT_EQ(bytes.records, text.records);
-        EXPECT_EQ(utf8_from_utf16(bytes.log), utf8_from_utf16(text.log));
+        const LoadOutcome bytes = loaded_through_bytes(file.string());
+        const LoadOutcome text = loaded_through_text(contents_of(file));
+        expect_same(bytes, text);
         loaded_shapes += static_cast<int>(bytes.records.size());
         failed_loads += bytes.failed;
         logging_loads += !bytes.log.empty();
@@ -151,6 +62,38 @@ TEST(ByteAndTextLoadsTest, EveryCorpusFileLoadsTheSameThroughBytesAndThroughText
     EXPECT_GT(loaded_shapes, 100);
     EXPECT_GT(logging_loads, 10);
     EXPECT_GT(failed_loads, 0);
+}
+
+// A load reads a record's properties as it looks for the record's end, and
+// falls back on the tokenizer where a property is not the usual one: each
+// way out of that path, and what follows it, loads as the text does.
+TEST(ByteAndTextLoadsTest, RecordsOffTheUsualPathLoadTheSameThroughBytesAndThroughText)
+{
+    const ScratchFolder folder{"byte_and_text"};
+    const std::string files[] = {
+        "Circle(X0(1) Y0(2)", // no closing ")" after its properties
+        "Circle(X0(1) Bogus(3) Y0(2)", // an unknown key, then no ")"
+        "Circle(X0(1e99) Y0(2)", // a failed conversion, then no ")"
+        "Circle(X0(1e99) Y0(2))Line(X1(3))", // a failed conversion in a closed record
+        "Circle(X0(1) Bogus(3) Y0(2))Line(X1(3))", // an unknown key in a closed record
+        "Circle(X0(1) junk)Line(X1(3))", // words without a value before the ")"
+        "Circle(X0(1) a)b(2))", // a key that runs past the record's end
+        "Circle(X0(1) Y0(2)Line(X1(3)))", // a record inside a record
+        "Circle(X0((1)))Line(X1(()3))", // values in parentheses
+        "Circle(X0(1)(2))", // a value without a key
+        "Circle(X0(1)Y0(2))", // no space between properties
+        "  Circle ( X0 ( 1 )  Radius(7) ) Ellipse()Rectangle( )",
+        "Circle(X0(1)) )Line()", // a stray ")" after a record
+        "Circle(X0(1))\r\nLine(X1(\r\n3))Circ\r\nle(Y0(4))",
+        "Circle(Radius(5) X0(1) Radius(6))", // keys out of order and twice
+        "Square(X0(1))Circle(X0(2))", // an unknown kind
+        "Circle(X0(1)) Circle(", // a last record cut short
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        folder.write("record.vlp", text);
+        expect_same(loaded_through_bytes(folder.path_of("record.vlp").string()), loaded_through_text(text));
+    }
 }
 
 } // namespace
