@@ -361,9 +361,9 @@ void read_list_from(std::u16string_view kind, Object& object, Properties<Object>
 // failure is the error of converting the value of failed_key just before
 // at, if that was what stopped it, logged only when the record closes.
 template <CodeUnit Unit, typename Object>
-[[gnu::cold]] std::size_t rest_of_open_list(std::u16string_view kind, Object& object, Properties<Object> properties,
-    std::basic_string_view<Unit> text, std::size_t at, std::size_t start, std::basic_string_view<Unit> failed_key,
-    const Error* failure)
+[[gnu::cold, gnu::noinline]] std::size_t rest_of_open_list(std::u16string_view kind, Object& object,
+    Properties<Object> properties, std::basic_string_view<Unit> text, std::size_t at, std::size_t start,
+    std::basic_string_view<Unit> failed_key, const Error* failure)
 {
     std::ptrdiff_t depth = 1;
     const std::size_t end = token_scan::closing_position(text, at, depth);
@@ -422,10 +422,13 @@ std::size_t read_open_property_list(std::u16string_view kind, Object& object, Pr
         if (found == properties.size()) [[unlikely]] {
             break;
         }
-        std::ptrdiff_t depth = 1;
-        const std::size_t close = token_scan::closing_position(text, open + 1, depth);
-        if (depth != 0) [[unlikely]] {
-            break;
+        std::size_t close = token_scan::plain_value_end(text, open + 1);
+        if (close == text.npos) {
+            std::ptrdiff_t depth = 1;
+            close = token_scan::closing_position(text, open + 1, depth);
+            if (depth != 0) [[unlikely]] {
+                break;
+            }
         }
         at = close + 1;
         start = found + 1;

@@ -230,6 +230,25 @@ template <CodeUnit Unit>
     return i;
 }
 
+// The ")" that closes a value whose "(" comes just before i, when the
+// value holds no "(": then it is the first ")". Scanned a unit at a time,
+// which for the few units of a number costs less than setting up blocks;
+// npos where a "(" or the end of text comes first, and closing_position
+// has to count.
+template <CodeUnit Unit>
+[[gnu::always_inline]] inline std::size_t plain_value_end(std::basic_string_view<Unit> text, std::size_t i)
+{
+    for (; i < text.size(); ++i) {
+        if (text[i] == Unit{')'}) {
+            return i;
+        }
+        if (text[i] == Unit{'('}) {
+            break;
+        }
+    }
+    return text.npos;
+}
+
 } // namespace token_scan
 
 // Takes one name "(" value ")" token off the front of text, by the rules

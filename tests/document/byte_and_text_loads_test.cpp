@@ -88,6 +88,7 @@ TEST(ByteAndTextLoadsTest, RecordsOffTheUsualPathLoadTheSameThroughBytesAndThrou
         "Circle(Radius(5) X0(1) Radius(6))", // keys out of order and twice
         "Square(X0(1))Circle(X0(2))", // an unknown kind
         "Circle(X0(1)) Circle(", // a last record cut short
+        "Circle(X0(1) Y0(12", // a value that runs to the end
     };
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
