@@ -140,9 +140,11 @@ DISPID checked_lookup(const MemberTable& table, const std::vector<std::u16string
 }
 
 // The laws of a finished Invoke that had its EXCEPINFO, result and
-// argument error (each null when the call was given none).
+// argument error (each null when the call was given none). A property
+// get may give back a field as it was put (Selected keeps any 16 bits a
+// host wrote into it), so only other calls' booleans must be -1 or 0.
 void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& exception_marker, const VARIANT* value,
-    const VARIANT& value_marker, const UINT* argument_error, UINT argument_count)
+    const VARIANT& value_marker, const UINT* argument_error, UINT argument_count, bool property_get)
 {
     check(is_one_of(result, invoke_results), "Invoke gives a standard result");
     if (exception != nullptr && result == DISP_E_EXCEPTION) {
@@ -166,8 +168,8 @@ void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& excepti
         constexpr std::array<VARTYPE, 7> result_types = {VT_R4, VT_I2, VT_BOOL, VT_UI4, VT_I4, VT_BSTR, VT_DISPATCH};
         check(std::find(result_types.begin(), result_types.end(), value->vt) != result_types.end(),
             "a result has a member's result type");
-        check(value->vt != VT_BOOL || value->boolVal == VARIANT_TRUE || value->boolVal == VARIANT_FALSE,
-            "a boolean result is -1 or 0");
+        check(value->vt != VT_BOOL || property_get || value->boolVal == VARIANT_TRUE || value->boolVal == VARIANT_FALSE,
+            "a computed boolean is -1 or 0");
     }
     if (argument_error != nullptr && *argument_error != argument_error_marker) {
         check(FAILED(result) && result != DISP_E_EXCEPTION, "only an argument fault sets the argument error");
@@ -423,7 +425,8 @@ private:
             quirk == 0xFA ? nullptr : &exception, quirk == 0xF9 ? nullptr : &argument_error);
 
         check_invoke(result, quirk == 0xFA ? nullptr : &exception, exception_marker, quirk == 0xFB ? nullptr : &value,
-            value_marker, quirk == 0xF9 ? nullptr : &argument_error, arguments.size());
+            value_marker, quirk == 0xF9 ? nullptr : &argument_error, arguments.size(),
+            (flags & DISPATCH_PROPERTYGET) != 0);
         check(arguments.size() == 0 ||
                   std::memcmp(arguments_before.data(), arguments.data(), arguments.size() * sizeof(VARIANT)) == 0,
             "Invoke leaves its arguments as they were");
