@@ -16,7 +16,7 @@ fi
 scripts/install-deps.sh bench
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_BENCHMARKS=ON -DVELLUM_WERROR=ON
-cmake --build build-bench -j "$(nproc)"
+cmake --build build-bench -j "${VELLUM_JOBS:-$(nproc)}"
 
 for program in build-bench/bench/vellum_bench_*; do
   [ -x "$program" ] || continue

@@ -45,7 +45,7 @@ corpora_of() {
 if [ "$mode" = coverage ]; then
   build=build-fuzz-coverage
   CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_FUZZ_COVERAGE=ON
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "${VELLUM_JOBS:-$(nproc)}"
   rm -rf "$build"/profiles
   mkdir -p "$build"/profiles
   objects=()
@@ -84,7 +84,7 @@ if [ "$mode" = coverage ]; then
 fi
 
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "${VELLUM_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

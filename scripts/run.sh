@@ -11,7 +11,7 @@ scripts/install-deps.sh run
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
   -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCHMARKS=OFF -DVELLUM_SANITIZE=
-cmake --build build -j "$(nproc)" --target vellum vellum-edit
+cmake --build build -j "${VELLUM_JOBS:-$(nproc)}" --target vellum vellum-edit
 
 vellum=build/cli/vellum
 sample=examples/sampler.vlp

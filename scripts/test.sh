@@ -19,7 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+jobs=${VELLUM_JOBS:-$(nproc)}
 timings=()
 current=""
 

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh windows
 
-jobs=$(nproc)
+jobs=${VELLUM_JOBS:-$(nproc)}
 for target in win32:i686 win64:x86_64; do
   folder=build-${target%%:*}
   cmake -S . -B "$folder" -G Ninja --toolchain "windows/toolchain-${target#*:}.cmake" \
