@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "conversions/api.h"
 #include "shapes/shape.h"
 
 namespace vellum {
 
 // A shape defined by an axis-aligned box between two corners. The corners
 // are private: only SetCoordinates and the record reader change them.
-class BoxShape : public vl_Shape {
+class VELLUM_API BoxShape : public vl_Shape {
 public:
     // Stores two opposite corners given in any order, smaller values first.
     void SetCoordinates(float X1, float Y1, float X2, float Y2);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <variant>
 
+#include "conversions/api.h"
+
 namespace vellum {
 
 // The bits of the flag word of Line and Circle that the canvases read, and
@@ -32,7 +34,7 @@ inline constexpr int16_t aspect_circle = aspect;
 // A value of a host's own kind, such as the VARIANT an automation canvas's
 // ForeColor gave: the library never looks into it and hands it back to the
 // canvas that made it, which alone knows its kind.
-class HostValue {
+class VELLUM_API HostValue {
 public:
     virtual ~HostValue() = default;
 };
@@ -46,7 +48,7 @@ using CanvasValue = std::variant<int16_t, int32_t, float, std::shared_ptr<const 
 // The host's drawing surface. Shapes write their pen and fill attributes
 // here and then make one drawing call. Any member may throw; the error
 // ends the drawing at that call and reaches the caller unchanged.
-class Canvas {
+class VELLUM_API Canvas {
 public:
     virtual ~Canvas() = default;
 

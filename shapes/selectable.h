@@ -1,10 +1,12 @@
 #pragma once
 
+#include "conversions/api.h"
+
 namespace vellum {
 
 // What a picture's selection must offer: a Selected flag it can write.
 // Shapes are selectable; an automation host may select an object of its own.
-class Selectable {
+class VELLUM_API Selectable {
 public:
     virtual ~Selectable() = default;
 

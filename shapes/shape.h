@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/api.h"
 #include "format/record.h"
 #include "shapes/canvas.h"
 #include "shapes/selectable.h"
@@ -15,7 +16,7 @@ namespace vellum {
 
 // What every shape offers, and the pen and fill attributes they share.
 // The attributes are plain fields: a write stores the value unchanged.
-class vl_Shape : public Selectable {
+class VELLUM_API vl_Shape : public Selectable {
 public:
     // The surface this shape draws on; the shape holds its own counted
     // reference, shared with the picture and the host.

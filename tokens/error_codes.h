@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversions/api.h"
 #include "tokens/error.h"
 
 namespace vellum::errors {
@@ -26,23 +27,23 @@ inline constexpr int32_t member_not_supported = 438;
 // The error log raised as one error: severity bit, facility 4, code 1001.
 inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
 
-Error invalid_argument_error();
-Error overflow_error();
-Error out_of_memory_error();
-Error out_of_range_error();
-Error type_mismatch_error();
+VELLUM_API Error invalid_argument_error();
+VELLUM_API Error overflow_error();
+VELLUM_API Error out_of_memory_error();
+VELLUM_API Error out_of_range_error();
+VELLUM_API Error type_mismatch_error();
 // A drawing call on a shape or picture that has no canvas.
-Error no_canvas_error();
+VELLUM_API Error no_canvas_error();
 // An automation object, such as a host's canvas, that lacks a member called by name.
-Error member_not_supported_error();
+VELLUM_API Error member_not_supported_error();
 // A failure of the file system, from the errno value of the failed call;
 // the description is the system's own message for it.
-Error file_error(int errno_value);
+VELLUM_API Error file_error(int errno_value);
 // A file name that holds a NUL character, which no file's name can.
-Error file_name_with_nul_error();
+VELLUM_API Error file_name_with_nul_error();
 // A file that exists but is no regular file: a device, pipe or socket.
-Error not_regular_file_error();
+VELLUM_API Error not_regular_file_error();
 // A file that came to an end before the size it had when it was opened.
-Error file_cut_short_error();
+VELLUM_API Error file_cut_short_error();
 
 } // namespace vellum::errors
