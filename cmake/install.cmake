@@ -34,8 +34,10 @@ get_property(sdk_parts GLOBAL PROPERTY VELLUM_SDK_PARTS)
 foreach(part IN LISTS sdk_parts)
   get_target_property(folder ${part} VELLUM_FOLDER)
   get_target_property(headers ${part} VELLUM_HEADERS)
-  list(TRANSFORM headers PREPEND ${vellum_source_root}/${folder}/)
-  install(FILES ${headers} DESTINATION ${vellum_installed_include_dir}/${folder} COMPONENT dev)
+  if(headers)
+    list(TRANSFORM headers PREPEND ${vellum_source_root}/${folder}/)
+    install(FILES ${headers} DESTINATION ${vellum_installed_include_dir}/${folder} COMPONENT dev)
+  endif()
 endforeach()
 # The export macro that those headers include.
 install(FILES ${vellum_source_root}/conversions/api.h DESTINATION ${vellum_installed_include_dir}/conversions

@@ -85,20 +85,20 @@ function(vellum_sdk_part target folder)
   set_property(GLOBAL APPEND PROPERTY VELLUM_SDK_PARTS ${target})
 endfunction()
 
-# vellum_add_library(NAME SOURCES... [HEADERS headers...] [PUBLIC targets...] [PRIVATE targets...])
+# vellum_add_library(NAME [SDK] SOURCES... [HEADERS headers...] [PUBLIC targets...] [PRIVATE targets...])
 # Makes the static library vellum_NAME, with the alias vellum::NAME, of the
 # folder NAME, whose headers it and its users see. PUBLIC lists what its
-# headers include, PRIVATE what only its sources do. HEADERS makes it a part
-# of the SDK (vellum_sdk_part) where VELLUM_SHARED_LIBS is on: the shared
-# library libvellum holds it for hosts, while the build's own programs and
-# tests link the folder's library.
+# headers include, PRIVATE what only its sources do. HEADERS (the installed
+# ones) or SDK (none installed) make it a part of the SDK (vellum_sdk_part)
+# where VELLUM_SHARED_LIBS is on: the shared library libvellum holds it for
+# hosts, while the build's own programs and tests link the folder's library.
 function(vellum_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "SDK" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
   add_library(vellum_${name} STATIC ${ARG_SOURCES})
   add_library(vellum::${name} ALIAS vellum_${name})
   target_link_libraries(vellum_${name} PUBLIC $<BUILD_INTERFACE:vellum_build_flags> ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   vellum_use_headers(vellum_${name} PUBLIC ${name})
-  if(ARG_HEADERS AND VELLUM_SHARED_LIBS)
+  if((ARG_SDK OR ARG_HEADERS) AND VELLUM_SHARED_LIBS)
     vellum_sdk_part(vellum_${name} ${name} ${ARG_HEADERS})
     # Nothing replaces the library's own functions from outside, so g++ may
     # inline them and call them directly inside it, as clang does unasked.

@@ -34,6 +34,9 @@ struct _vl_Picture : IDispatch {
     STDMETHOD(SetDirty)() = 0;
     STDMETHOD(Redraw)() = 0;
     STDMETHOD(RemoveSelectedObject)() = 0;
+
+protected:
+    ~_vl_Picture() = default;
 };
 
 // The shapes' shared members stand at different places in each interface;
@@ -70,6 +73,9 @@ struct _vl_Circle : IDispatch {
     STDMETHOD(put_Serialization)(BSTR new_serialization) = 0;
     STDMETHOD(get_Serialization)(BSTR* value) = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
+
+protected:
+    ~_vl_Circle() = default;
 };
 
 struct _vl_Ellipse : IDispatch {
@@ -80,6 +86,9 @@ struct _vl_Ellipse : IDispatch {
     STDMETHOD(Draw)() = 0;
     STDMETHOD(get_Serialization)(BSTR* value) = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
+
+protected:
+    ~_vl_Ellipse() = default;
 };
 
 struct _vl_Line : IDispatch {
@@ -93,6 +102,9 @@ struct _vl_Line : IDispatch {
     STDMETHOD(put_Serialization)(BSTR new_serialization) = 0;
     STDMETHOD(Draw)() = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
+
+protected:
+    ~_vl_Line() = default;
 };
 
 struct _vl_Rectangle : IDispatch {
@@ -103,6 +115,9 @@ struct _vl_Rectangle : IDispatch {
     STDMETHOD(get_Serialization)(BSTR* value) = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
     STDMETHOD(SetCoordinates)(float X1, float Y1, float X2, float Y2) = 0;
+
+protected:
+    ~_vl_Rectangle() = default;
 };
 
 #undef VELLUM_SHAPE_CANVAS_MEMBERS

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "conversions/api.h"
 #include "shapes/shape.h"
 
@@ -27,10 +25,8 @@ protected:
 
     // A box kind's table: the corners' properties and the shared ones. Each
     // kind keeps its own copy, so that its format is made at compile time.
-    static constexpr std::array<Property<vl_Shape>, 9> box_properties()
-    {
-        return two_point_properties(&BoxShape::X1_, &BoxShape::Y1_, &BoxShape::X2_, &BoxShape::Y2_);
-    }
+    // (shapes/shape_format.h)
+    static constexpr auto box_properties();
 
 private:
     float X1_;
