@@ -1,4 +1,4 @@
-#include "server/shape_registry.h"
+#include "server/shape_object_map.h"
 
 #include <unordered_map>
 
