@@ -17,9 +17,17 @@ set(vellum_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # Programs and libraries find the libraries relative to where they are
 # ($ORIGIN), so that a prefix can move; in the system prefix the dynamic
 # linker finds them by itself, and Debian wants no run path there.
+set(vellum_relocatable ON)
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(CMAKE_SKIP_INSTALL_RPATH ON)
+  set(vellum_relocatable OFF)
 endif()
+# vellum_run_path(TARGET PATH): TARGET finds the libraries at PATH, relative to
+# itself, where the installation is relocatable.
+function(vellum_run_path target path)
+  if(vellum_relocatable)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${path}")
+  endif()
+endfunction()
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH module_to_lib ${CMAKE_INSTALL_PREFIX}/${vellum_module_dir} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH pkgconfig_to_prefix ${CMAKE_INSTALL_PREFIX}/${vellum_pkgconfig_dir} ${CMAKE_INSTALL_PREFIX})
@@ -46,9 +54,13 @@ install(FILES ${vellum_source_root}/conversions/api.h DESTINATION ${vellum_insta
 # The libraries, and the names of what a host links: Vellum::Vellum, with
 # Vellum::platform (the platform alone), Vellum::platform_api and
 # Vellum::interfaces (headers) for a host that wants less.
-set_target_properties(vellum_sdk vellum_platform PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS vellum_sdk vellum_platform vellum_platform_api vellum_server_interfaces EXPORT VellumServerTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
+# Each goes into its own component, as into its own package (debian/rules).
+vellum_run_path(vellum_sdk "$ORIGIN")
+vellum_run_path(vellum_platform "$ORIGIN")
+install(TARGETS vellum_sdk EXPORT VellumServerTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT dev)
+install(TARGETS vellum_platform vellum_platform_api vellum_server_interfaces EXPORT VellumServerTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT platform NAMELINK_COMPONENT dev)
 install(EXPORT VellumServerTargets NAMESPACE Vellum:: DESTINATION ${vellum_cmake_dir} COMPONENT dev)
 configure_package_config_file(${vellum_source_root}/cmake/VellumServerConfig.cmake.in
   ${CMAKE_BINARY_DIR}/cmake/VellumServerConfig.cmake
@@ -61,18 +73,19 @@ install(FILES ${CMAKE_BINARY_DIR}/cmake/VellumServerConfig.cmake ${CMAKE_BINARY_
 configure_file(${vellum_source_root}/cmake/vellum.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/vellum.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/vellum.pc DESTINATION ${vellum_pkgconfig_dir} COMPONENT dev)
 
-# The server module, which the registry names.
-set_target_properties(vellum_server_module PROPERTIES INSTALL_RPATH "$ORIGIN/${module_to_lib}")
-install(TARGETS vellum_server_module LIBRARY DESTINATION ${vellum_module_dir} COMPONENT runtime NAMELINK_SKIP)
+# The server module, which the registry names, with the command that
+# registers it.
+vellum_run_path(vellum_server_module "$ORIGIN/${module_to_lib}")
+install(TARGETS vellum_server_module LIBRARY DESTINATION ${vellum_module_dir} COMPONENT tools NAMELINK_SKIP)
 
 if(TARGET vellum-edit)
-  set_target_properties(vellum-edit PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  vellum_run_path(vellum-edit "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   install(FILES ${vellum_source_root}/gtk_shell/vellum-edit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 endif()
 
 if(TARGET vellum)
-  set_target_properties(vellum PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  vellum_run_path(vellum "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   if(TARGET vellum_man_page)
     install(FILES ${VELLUM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
