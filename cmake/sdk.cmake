@@ -22,11 +22,12 @@ foreach(part IN LISTS sdk_parts)
     target_link_libraries(vellum_sdk PRIVATE $<BUILD_INTERFACE:${part}>)
   endif()
 endforeach()
-# A host of the installed headers needs C++20, the platform's names and
-# Cairo's (canvas/cairo_canvas.h).
+# A host of the installed headers needs C++20 and the platform; Cairo's
+# context is only named there (canvas/cairo_canvas.h), so Cairo stays the
+# library's own.
 target_compile_features(vellum_sdk INTERFACE cxx_std_20)
 target_include_directories(vellum_sdk INTERFACE $<INSTALL_INTERFACE:${vellum_installed_include_dir}>)
-target_link_libraries(vellum_sdk PUBLIC vellum::platform PkgConfig::CAIRO)
+target_link_libraries(vellum_sdk PUBLIC vellum::platform)
 set(sdk_version_script ${vellum_source_root}/cmake/libvellum.map)
 target_link_options(vellum_sdk PRIVATE LINKER:--version-script=${sdk_version_script} LINKER:--no-undefined)
 set_target_properties(vellum_sdk PROPERTIES

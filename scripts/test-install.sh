@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
-# Tests VellumServer as its users get it. Builds the packages with
-# scripts/package.sh, then:
-#   - installs into a temporary prefix with cmake --install, checks that
-#     nothing installed names the build folder and that every installed
-#     header compiles on its own against the installed headers alone, and
-#     builds examples/host there twice, with find_package and with
-#     pkg-config, and runs both after `vellum register`;
-#   - checks the packages with lintian (no errors);
+# Tests VellumServer as its users get it:
+#   - installs build/ (the relocatable build of the test command's build
+#     stage, made here when missing) into a temporary prefix with cmake
+#     --install; checks that nothing installed names the build folder,
+#     that the programs find the libraries through their $ORIGIN run path,
+#     that every installed header compiles on its own, also under -Wshadow
+#     and -Wnon-virtual-dtor, and that a host including GLib's and GTK's
+#     headers before or after the server's compiles; builds examples/host
+#     there with find_package and with pkg-config and runs both after
+#     `vellum register`;
+#   - builds the Debian packages (scripts/package.sh) and checks them with
+#     lintian --pedantic, and that nothing in them has a run path;
 #   - unpacks them with dpkg-deb -x into a temporary root and builds and
 #     runs the example against that root the same two ways.
 # Every tool it needs must be there: a missing one fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-for tool in cmake cpack make c++ pkg-config help2man lintian dpkg-deb dpkg-shlibdeps; do
+scripts/install-deps.sh install
+for tool in cmake make c++ pkg-config help2man lintian dpkg-deb dpkg-buildpackage dh readelf; do
   command -v "$tool" > /dev/null || { echo "test-install: $tool is missing" >&2; exit 1; }
 done
 
-VELLUM_JOBS=${VELLUM_JOBS:-2} scripts/package.sh
-build=$(pwd)/build-package
+jobs=${VELLUM_JOBS:-2}
+build=$(pwd)/build
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON > /dev/null
+fi
+cmake --build "$build" -j "$jobs" > /dev/null
+VELLUM_JOBS=$jobs scripts/package.sh
+packages=$(pwd)/build-package
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -31,7 +41,7 @@ run_host() {
   local root=$1 name=$2
   local work=$scratch/$name
   local libdir
-  libdir=$(dirname "$(find "$root" -name libvellum_document.so -print -quit)")
+  libdir=$(dirname "$(find "$root" -name libvellum.so -print -quit)")
   mkdir -p "$work/out"
   export VELLUM_REGISTRY_FILE=$work/registry.txt
 
@@ -47,31 +57,65 @@ run_host() {
   LD_LIBRARY_PATH=$libdir "$work/make/vellum-host" "$work/out"
   "$root/bin/vellum" unregister
   [ -z "$("$root/bin/vellum" register --list)" ]
-  # The editor comes with the tools and finds its libraries where it lies.
   [ -x "$root/bin/vellum-edit" ]
   ! ldd "$root/bin/vellum-edit" | grep -q "not found"
   unset VELLUM_REGISTRY_FILE
   echo "test-install: the host built against $name with CMake and with pkg-config ran"
 }
 
+# run_path FILE: FILE's RUNPATH, empty when it has none.
+run_path() {
+  readelf -d "$1" 2> /dev/null | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p'
+}
+
 prefix=$scratch/prefix
-cmake --install "$build" --prefix "$prefix" > /dev/null
+# Stripped, as the debug information names the build folder.
+cmake --install "$build" --prefix "$prefix" --strip > /dev/null
 if grep -rl "$build" "$prefix"; then
   echo "test-install: the files above name the build folder $build" >&2
   exit 1
 fi
-[ -s "$prefix/share/man/man1/vellum.1.gz" ] || { echo "test-install: no man page" >&2; exit 1; }
-(cd "$prefix/include/vellum" && find . -name '*.h' | sed 's|^\./||') \
-  | xargs -P "${VELLUM_JOBS:-2}" -I{} sh -c \
-    'echo "#include \"{}\"" | c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I "$0" -x c++ - || { echo "test-install: {} does not compile on its own" >&2; exit 255; }' \
-    "$prefix/include/vellum"
+for page in vellum.1.gz vellum-edit.1; do
+  [ -s "$prefix/share/man/man1/$page" ] || { echo "test-install: no man page $page" >&2; exit 1; }
+done
+[ "$(run_path "$prefix/bin/vellum")" = '$ORIGIN/../lib' ] \
+  || { echo "test-install: the prefix's vellum has the run path '$(run_path "$prefix/bin/vellum")'" >&2; exit 1; }
+
+# Each header alone, as the first thing a host includes.
+includes=$prefix/include/vellum
+(cd "$includes" && find . -name '*.h' | sed 's|^\./||') \
+  | xargs -P "$jobs" -I{} sh -c \
+    'echo "#include \"{}\"" | c++ -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror -fsyntax-only -I "$0" -x c++ - || { echo "test-install: {} does not compile on its own" >&2; exit 255; }' \
+    "$includes"
 echo "test-install: every installed header compiles on its own"
+# GLib and GTK define TRUE and FALSE as the platform's headers do.
+for order in "gtk/gtk.h server/interfaces.h com/variant.h" "server/interfaces.h com/variant.h gtk/gtk.h" \
+  "glib.h com/system.h" "com/system.h glib.h"; do
+  # shellcheck disable=SC2086
+  printf '#include <%s>\n' $order > "$scratch/gtk_host.cpp"
+  echo 'int main() { return TRUE == 1 && FALSE == 0 ? 0 : 1; }' >> "$scratch/gtk_host.cpp"
+  # shellcheck disable=SC2046
+  c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I "$includes" $(pkg-config --cflags gtk4) "$scratch/gtk_host.cpp" \
+    || { echo "test-install: a host including $order does not compile" >&2; exit 1; }
+done
+echo "test-install: a host includes GTK's headers before and after the server's"
 run_host "$prefix" prefix
 
-lintian --fail-on error --no-cfg "$build"/*.deb
-echo "test-install: lintian finds no errors in the packages"
+lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic,experimental --no-cfg \
+  "$packages"/*.changes
+echo "test-install: lintian --pedantic finds nothing in the packages"
 root=$scratch/root
-for package in "$build"/*.deb; do
+for package in "$packages"/*.deb; do
   dpkg-deb -x "$package" "$root"
 done
+while IFS= read -r -d '' file; do
+  if readelf -h "$file" > /dev/null 2>&1 && [ -n "$(run_path "$file")" ]; then
+    echo "test-install: $file, of a package, has the run path $(run_path "$file")" >&2
+    exit 1
+  fi
+done < <(find "$root/usr/bin" "$root/usr/lib" -type f -print0)
+# What the packages install finds its libraries through the system's
+# library folders; unpacked, through LD_LIBRARY_PATH.
+LD_LIBRARY_PATH=$(dirname "$(find "$root" -name libvellum.so -print -quit)")
+export LD_LIBRARY_PATH
 run_host "$root/usr" packages
