@@ -311,7 +311,7 @@ LSTATUS read_registry(const std::string& path, RegistryKey& top)
     return status == ERROR_SUCCESS ? parse_registry(text, top) : status;
 }
 
-LSTATUS write_registry(const std::string& path, const RegistryKey& top)
+LSTATUS write_registry(const std::string& path, const RegistryKey& top, mode_t mode)
 {
     const std::string text = format_registry(top);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -321,7 +321,7 @@ LSTATUS write_registry(const std::string& path, const RegistryKey& top)
     if (descriptor < 0) {
         return ERROR_REGISTRY_IO_FAILED;
     }
-    bool done = write_all(descriptor, text) && ::fsync(descriptor) == 0;
+    bool done = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, text) && ::fsync(descriptor) == 0;
     if (done && !named) {
         done = link_replacement(descriptor, replacement);
         named = done;
