@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "platform/out_of_memory.h"
+#include "platform/registry/machine_registry.h"
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_key.h"
 #include "platform/registry/registry_lock.h"
-#include "platform/registry/machine_registry.h"
 
 using vellum::platform::RegistryKey;
 using vellum::platform::RegistryPath;
@@ -130,8 +130,8 @@ LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
         // A process that changes the machine's registry works on it alone;
         // any other reads the user's with the machine's below it.
         const bool machine = vellum::platform::changes_machine_registry();
-        const auto file =
-            machine ? std::optional(vellum::platform::machine_registry_file_path()) : vellum::platform::registry_file_path();
+        const auto file = machine ? std::optional(vellum::platform::machine_registry_file_path())
+                                  : vellum::platform::registry_file_path();
         if (!file && access != Access::read) {
             return ERROR_PATH_NOT_FOUND;
         }
