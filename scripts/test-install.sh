@@ -11,8 +11,17 @@
 #     `vellum register`;
 #   - builds the Debian packages (scripts/package.sh) and checks them with
 #     lintian --pedantic, and that nothing in them has a run path;
-#   - unpacks them with dpkg-deb -x into a temporary root and builds and
-#     runs the example against that root the same two ways.
+#   - with a copy of the prefix as a second installation registered last,
+#     checks that the first one's host refuses the second's module and that
+#     the first one's `vellum unregister` leaves the second's registration;
+#   - unpacks the packages with dpkg-deb -x into a temporary root and
+#     builds and runs the example against that root the same two ways;
+#   - installs them into this machine's system (as root, through sudo when
+#     not run as root; refused when they are installed already), where
+#     their maintainer scripts register the server for the machine, runs
+#     the example as another user (nobody) with an empty home and no
+#     registration of its own, purges them again and checks that nothing
+#     of them is left.
 # Every tool it needs must be there: a missing one fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,6 +110,29 @@ done
 echo "test-install: a host includes GTK's headers before and after the server's"
 run_host "$prefix" prefix
 
+# Two installations, the copy registered last: each platform library runs
+# only the module built against it, and each vellum unregisters its own.
+other=$scratch/other-prefix
+cp -a "$prefix" "$other"
+export VELLUM_REGISTRY_FILE=$scratch/two-installations.txt
+"$other/bin/vellum" register > /dev/null
+mkdir -p "$scratch/two-installations"
+if refused=$("$scratch/prefix/cmake/vellum-host" "$scratch/two-installations" 2>&1); then
+  echo "test-install: a host of $prefix ran the module of $other" >&2
+  exit 1
+fi
+expected="vellum-host: creating a picture failed: 0x800401F9 The server module '$other/lib/vellum/libVellumServer.so'"
+expected+=" was built against the platform library '$other/lib/libvellum-platform.so.1', not this process's"
+[[ $refused == "$expected"* ]] || { echo "test-install: the refusal reads: $refused" >&2; exit 1; }
+left=$("$prefix/bin/vellum" unregister)
+[ "$left" = "left VellumServer.vl_Picture, registered to '$other/lib/vellum/libVellumServer.so'
+unregistered nothing of '$prefix/lib/vellum/libVellumServer.so'" ] \
+  || { echo "test-install: vellum unregister of $prefix said: $left" >&2; exit 1; }
+"$other/bin/vellum" unregister > /dev/null
+[ ! -e "$VELLUM_REGISTRY_FILE" ]
+unset VELLUM_REGISTRY_FILE
+echo "test-install: with two installations, a host refuses the other's module and unregister leaves its registration"
+
 lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic,experimental --no-cfg \
   "$packages"/*.changes
 echo "test-install: lintian --pedantic finds nothing in the packages"
@@ -119,3 +151,46 @@ done < <(find "$root/usr/bin" "$root/usr/lib" -type f -print0)
 LD_LIBRARY_PATH=$(dirname "$(find "$root" -name libvellum.so -print -quit)")
 export LD_LIBRARY_PATH
 run_host "$root/usr" packages
+unset LD_LIBRARY_PATH
+
+# Installed into the system: the server serves a new user without any
+# registration, and a purge leaves nothing.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+names=(libvellum1 libvellum-platform1 libvellum-dev vellum-tools)
+for name in "${names[@]}"; do
+  if dpkg-query -W -f='${Status}' "$name" 2> /dev/null | grep -q "installed"; then
+    echo "test-install: $name is installed on this machine already; remove it before the test" >&2
+    exit 1
+  fi
+done
+purge() {
+  "${as_root[@]}" dpkg --purge "${names[@]}" > "$scratch/purge.log"
+}
+trap 'purge > /dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+"${as_root[@]}" dpkg -i "$packages"/libvellum1_*.deb "$packages"/libvellum-platform1_*.deb \
+  "$packages"/libvellum-dev_*.deb "$packages"/vellum-tools_*.deb > "$scratch/install.log"
+[ -s /var/lib/vellum/registry.txt ] || { echo "test-install: installing registered nothing for the machine" >&2; exit 1; }
+system=$scratch/system
+mkdir -p "$system/home" "$system/out"
+cp -r examples/host "$system/host"
+make -s -C "$system/host"
+chmod 755 "$scratch" "$system" "$system/host"
+chown 65534:65534 "$system/home" "$system/out"
+setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$system/home" PATH=/usr/bin:/bin \
+  "$system/host/vellum-host" "$system/out"
+[ -z "$(find "$system/home" -mindepth 1)" ] || { echo "test-install: the host wrote into its home" >&2; exit 1; }
+purge
+[ ! -e /var/lib/vellum ] || { echo "test-install: the purge left /var/lib/vellum" >&2; exit 1; }
+for package in "$packages"/libvellum1_*.deb "$packages"/libvellum-platform1_*.deb "$packages"/libvellum-dev_*.deb \
+  "$packages"/vellum-tools_*.deb; do
+  while read -r file; do
+    if [ -f "/$file" ] || [ -L "/$file" ]; then
+      echo "test-install: the purge left /$file" >&2
+      exit 1
+    fi
+  done < <(dpkg-deb --fsys-tarfile "$package" | tar -t | sed 's|^\./||; /\/$/d')
+done
+echo "test-install: installed, the server served a new user with no registration, and the purge left nothing"

@@ -38,12 +38,20 @@ using vellum::com::ComPtr;
 constexpr int width = 400;
 constexpr int height = 260;
 
+// Throws, with the failure's number and the description of the error
+// information that the failing call left, when result is a failure.
 void check(HRESULT result, const std::string& what)
 {
     if (FAILED(result)) {
         char number[11];
         std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(result));
-        throw std::runtime_error(what + " failed: " + number);
+        std::string message = what + " failed: " + number;
+        ComPtr<IErrorInfo> info;
+        BStr description;
+        if (GetErrorInfo(0, info.put()) == S_OK && SUCCEEDED(info->GetDescription(description.put()))) {
+            message += " " + vellum::utf8_from_utf16(description.view());
+        }
+        throw std::runtime_error(message);
     }
 }
 
