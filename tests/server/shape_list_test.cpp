@@ -171,8 +171,8 @@ TEST_F(ShapeListTest, ThePicturesOwnIDispatchIsAsItWas)
 
 // A box kind's corners through _vl_BoxCorners, as SetCoordinates sets them.
 template <class Box>
-ComPtr<_vl_BoxCorners> corners_of(_vl_Picture& picture, HRESULT (STDMETHODCALLTYPE _vl_Picture::*factory)(float, float,
-                                                            float, float, Box**))
+ComPtr<_vl_BoxCorners> corners_of(_vl_Picture& picture,
+    HRESULT (STDMETHODCALLTYPE _vl_Picture::*factory)(float, float, float, float, Box**))
 {
     ComPtr<Box> box;
     EXPECT_EQ((picture.*factory)(50, 40, 10, 20, box.put()), S_OK);
