@@ -53,25 +53,22 @@ void check(HRESULT result)
         server::throw_failure(result);
 }
 
-ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape)
-    : shape_(shape)
-    , identity_(shape.query<IUnknown>())
-    , circle_(shape.query<_vl_Circle>())
-    , line_(shape.query<_vl_Line>())
-    , ellipse_(shape.query<_vl_Ellipse>())
-    , rectangle_(shape.query<_vl_Rectangle>())
-    , corners_(ellipse_ || rectangle_ ? shape.query<_vl_BoxCorners>() : nullptr)
+ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape) : shape_(shape), identity_(shape.query<IUnknown>())
 {
-    if (circle_)
+    // Asked in turn, and only until the kind is found: an Open makes one
+    // of these for every shape of the file.
+    if ((circle_ = shape.query<_vl_Circle>()))
         kind_ = ShapeKind::circle;
-    else if (line_)
+    else if ((line_ = shape.query<_vl_Line>()))
         kind_ = ShapeKind::line;
-    else if (ellipse_)
+    else if ((ellipse_ = shape.query<_vl_Ellipse>()))
         kind_ = ShapeKind::ellipse;
-    else if (rectangle_)
+    else if ((rectangle_ = shape.query<_vl_Rectangle>()))
         kind_ = ShapeKind::rectangle;
     else
         throw errors::invalid_argument_error();
+    if (kind_ == ShapeKind::ellipse || kind_ == ShapeKind::rectangle)
+        corners_ = shape.query<_vl_BoxCorners>();
 }
 
 std::u16string ShapeObject::record()

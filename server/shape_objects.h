@@ -2,8 +2,8 @@
 
 // The four shape objects: each wraps one core shape (held shared with the
 // picture) behind its kind's dual interface. They share ShapeObject for the
-// members every shape has; while an object lives, the shape registry maps
-// its core shape to it.
+// members every shape has; while an object lives, its core shape notes it
+// (shape_object_map.h).
 
 #include <memory>
 #include <type_traits>
@@ -52,12 +52,12 @@ protected:
     using DualInterface = Interface;
 
 public:
-    // Enters itself in the shape registry; throws std::bad_alloc.
+    // Enters itself as its shape's object.
     explicit ShapeObject(std::shared_ptr<Core> shape) : shape_(std::move(shape))
     {
-        add_shape_object(shape_.get(), static_cast<Interface*>(this));
+        add_shape_object(*shape_, static_cast<Interface*>(this));
     }
-    ~ShapeObject() override { remove_shape_object(shape_.get()); }
+    ~ShapeObject() override { remove_shape_object(*shape_); }
 
     STDMETHOD(get_Canvas)(IDispatch** value) noexcept override
     {
