@@ -6,7 +6,9 @@
 // (texts under the invariant locale, whatever locale is given) and returns
 // its result: S_OK, DISP_E_OVERFLOW beyond the target's range,
 // DISP_E_TYPEMISMATCH for a text that is no value of the type, E_INVALIDARG
-// for a null pointer. Nothing is written on failure.
+// for a null pointer. Nothing is written on failure, and a DECIMAL's
+// reserved first word is never written, so that a VARIANT's decVal may be
+// the result.
 
 #include "platform_api/variant_types.h"
 

@@ -6,7 +6,8 @@
 // the whole VARIANT, its reserved first word being the type tag, so set
 // decVal first and vt after it. The value types CY, DATE and DECIMAL too.
 // The nameless structures are the platform's own layout; __extension__ keeps
-// ISO C++'s pedantic warning about them quiet, as it does for its headers.
+// ISO C++'s pedantic warning about them quiet, and so does the pragma for
+// clang's warning about such structures inside nameless unions.
 
 #include <cstddef>
 
@@ -57,6 +58,11 @@ enum VARENUM : VARTYPE {
     VT_BYREF = 0x4000,
     VT_TYPEMASK = 0x0FFF,
 };
+
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wnested-anon-types"
+#endif
 
 // Currency: a 64-bit integer count of ten-thousandths.
 union CY {
@@ -158,6 +164,10 @@ struct VARIANT {
         DECIMAL decVal;
     };
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
 using VARIANTARG = VARIANT;
 using LPVARIANT = VARIANT*;
 

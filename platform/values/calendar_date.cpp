@@ -168,8 +168,8 @@ std::optional<std::vector<Token>> tokens_of(std::u16string_view text)
 // 1 to 12 for a month's name or its first three letters.
 int month_named(const std::u16string& word)
 {
-    static constexpr std::array<std::u16string_view, 12> names = {u"january", u"february", u"march", u"april",
-        u"may", u"june", u"july", u"august", u"september", u"october", u"november", u"december"};
+    static constexpr std::array<std::u16string_view, 12> names = {u"january", u"february", u"march", u"april", u"may",
+        u"june", u"july", u"august", u"september", u"october", u"november", u"december"};
     for (size_t i = 0; i < names.size(); ++i) {
         if (word == names[i] || (word.size() == 3 && names[i].substr(0, 3) == word)) {
             return static_cast<int>(i + 1);
@@ -178,16 +178,16 @@ int month_named(const std::u16string& word)
     return 0;
 }
 
-int full_year(const Token& year) { return year.text.size() > 2 ? year.value : year.value + (year.value < 30 ? 2000 : 1900); }
+int full_year(const Token& year)
+{
+    return year.text.size() > 2 ? year.value : year.value + (year.value < 30 ? 2000 : 1900);
+}
 
 class DateReader {
 public:
     explicit DateReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
     bool at_end() const { return at_ == tokens_.size(); }
-    const Token* peek(size_t ahead = 0) const
-    {
-        return at_ + ahead < tokens_.size() ? &tokens_[at_ + ahead] : nullptr;
-    }
+    const Token* peek(size_t ahead = 0) const { return at_ + ahead < tokens_.size() ? &tokens_[at_ + ahead] : nullptr; }
     bool is(size_t ahead, Token::Kind kind, std::u16string_view text = {}) const
     {
         const Token* token = peek(ahead);

@@ -21,7 +21,7 @@ bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // The value of c as a digit of radix (8 or 16); -1 when it is none.
 int radix_digit(char16_t c, int radix)
 {
-    const int value = is_digit(c)                ? c - u'0'
+    const int value = is_digit(c)              ? c - u'0'
                       : c >= u'a' && c <= u'f' ? c - u'a' + 10
                       : c >= u'A' && c <= u'F' ? c - u'A' + 10
                                                : -1;
@@ -93,12 +93,10 @@ bool read_decimal(Reader& reader, NumberText& number)
         reader.advance();
         return true;
     };
-    while (take_digit(false) || (digit_count > 0 && reader.take(u','))) {
-    }
+    while (take_digit(false) || (digit_count > 0 && reader.take(u','))) {}
     const bool has_point = reader.take(u'.');
     if (has_point) {
-        while (take_digit(true)) {
-        }
+        while (take_digit(true)) {}
     }
     if (digit_count == 0) {
         return false;
@@ -178,8 +176,7 @@ TextNumber real_from_text(const NumberText& number, Real& value)
         value = number.negative ? -Real{0} : Real{0};
         return TextNumber::ok;
     }
-    const std::string chars =
-        (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
+    const std::string chars = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
     const auto [end, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too small rather than too large when its first digit stands

@@ -61,7 +61,12 @@ HRESULT from_text(LPCOLESTR text, Variant& made)
 }
 
 const auto store_currency = [](VARIANT& from, CY& to) { to = from.cyVal; };
-const auto store_decimal = [](VARIANT& from, DECIMAL& to) { to = from.decVal, to.wReserved = 0; };
+// The reserved word stays: a caller may convert into a VARIANT's decVal.
+const auto store_decimal = [](VARIANT& from, DECIMAL& to) {
+    const USHORT reserved = to.wReserved;
+    to = from.decVal;
+    to.wReserved = reserved;
+};
 const auto store_date = [](VARIANT& from, DATE& to) { to = from.date; };
 const auto store_real = [](VARIANT& from, DOUBLE& to) { to = from.dblVal; };
 const auto store_text = [](VARIANT& from, BSTR& to) {
@@ -201,8 +206,8 @@ STDAPI_(INT) SystemTimeToVariantTime(LPSYSTEMTIME time, DOUBLE* date)
     if (time == nullptr || date == nullptr) {
         return FALSE;
     }
-    const auto made = vellum::platform::date_of(
-        {time->wYear, time->wMonth, time->wDay, time->wHour, time->wMinute, time->wSecond});
+    const auto made =
+        vellum::platform::date_of({time->wYear, time->wMonth, time->wDay, time->wHour, time->wMinute, time->wSecond});
     if (!made) {
         return FALSE;
     }

@@ -9,7 +9,7 @@
 #include "com/variant.h"
 #include "conversions/single.h"
 #include "platform/values/calendar_date.h"
-#include "platform/values/decimal_number.h"
+#include "platform/values/decimal_value.h"
 #include "platform/values/invariant_text.h"
 #include "platform/values/variant_type_checks.h"
 #include "platform_api/dispatch.h"
@@ -86,7 +86,7 @@ struct Number {
     double real_value = 0;
     // The bytes of an integer source.
     size_t width = 0;
-    DecimalNumber exact = {};
+    DecimalValue exact = {};
 
     bool is_zero() const
     {
@@ -115,9 +115,9 @@ std::optional<Number> number_of(const VARIANT& value)
     using Kind = Number::Kind;
     switch (value.vt) {
     case VT_CY:
-        return Number{Kind::exact, 0, 0, 0, 0, DecimalNumber::of_currency(value.cyVal)};
+        return Number{Kind::exact, 0, 0, 0, 0, DecimalValue::of_currency(value.cyVal)};
     case VT_DECIMAL:
-        if (const auto decimal = DecimalNumber::of(value.decVal)) {
+        if (const auto decimal = DecimalValue::of(value.decVal)) {
             return Number{Kind::exact, 0, 0, 0, 0, *decimal};
         }
         return std::nullopt;
@@ -389,8 +389,9 @@ HRESULT to_currency(const VARIANT& value, CY& result)
             return DISP_E_TYPEMISMATCH;
         }
         if (number->radix) {
-            currency = number->radix_overflow ? std::nullopt : DecimalNumber::of_whole(false, number->radix_value).currency();
-        } else if (const auto exact = DecimalNumber::of_digits(number->negative, number->digits, number->exponent, 4)) {
+            currency =
+                number->radix_overflow ? std::nullopt : DecimalValue::of_whole(false, number->radix_value).currency();
+        } else if (const auto exact = DecimalValue::of_digits(number->negative, number->digits, number->exponent, 4)) {
             currency = exact->currency();
         }
     } else {
@@ -405,7 +406,7 @@ HRESULT to_currency(const VARIANT& value, CY& result)
             const uint64_t magnitude = number->kind == Number::Kind::unsigned_integer ? number->unsigned_value
                                        : negative ? 0 - static_cast<uint64_t>(number->signed_value)
                                                   : static_cast<uint64_t>(number->signed_value);
-            currency = DecimalNumber::of_whole(negative, magnitude).currency();
+            currency = DecimalValue::of_whole(negative, magnitude).currency();
             break;
         }
         case Number::Kind::exact:
@@ -413,7 +414,7 @@ HRESULT to_currency(const VARIANT& value, CY& result)
             break;
         default:
             // The double's exact value, rounded to four decimals, ties to even.
-            if (const auto exact = DecimalNumber::of_real_exactly(number->real_value, 4)) {
+            if (const auto exact = DecimalValue::of_real_exactly(number->real_value, 4)) {
                 currency = exact->currency();
             }
         }
@@ -427,7 +428,7 @@ HRESULT to_currency(const VARIANT& value, CY& result)
 
 HRESULT to_decimal(const VARIANT& value, DECIMAL& result)
 {
-    std::optional<DecimalNumber> decimal;
+    std::optional<DecimalValue> decimal;
     if (value.vt == VT_BSTR) {
         const auto number = number_text_of(read_text_of(value));
         if (!number) {
@@ -435,9 +436,9 @@ HRESULT to_decimal(const VARIANT& value, DECIMAL& result)
         }
         if (number->radix) {
             decimal = number->radix_overflow ? std::nullopt
-                                             : std::optional(DecimalNumber::of_whole(false, number->radix_value));
+                                             : std::optional(DecimalValue::of_whole(false, number->radix_value));
         } else {
-            decimal = DecimalNumber::of_digits(number->negative, number->digits, number->exponent);
+            decimal = DecimalValue::of_digits(number->negative, number->digits, number->exponent);
         }
     } else {
         const auto number = number_of(value);
@@ -447,22 +448,22 @@ HRESULT to_decimal(const VARIANT& value, DECIMAL& result)
         switch (number->kind) {
         case Number::Kind::signed_integer: {
             const bool negative = number->signed_value < 0;
-            decimal = DecimalNumber::of_whole(negative, negative ? 0 - static_cast<uint64_t>(number->signed_value)
-                                                                 : static_cast<uint64_t>(number->signed_value));
+            decimal = DecimalValue::of_whole(negative, negative ? 0 - static_cast<uint64_t>(number->signed_value)
+                                                                : static_cast<uint64_t>(number->signed_value));
             break;
         }
         case Number::Kind::unsigned_integer:
-            decimal = DecimalNumber::of_whole(false, number->unsigned_value);
+            decimal = DecimalValue::of_whole(false, number->unsigned_value);
             break;
         case Number::Kind::exact:
             decimal = number->exact;
             break;
         case Number::Kind::single:
             // A single has 7 significant digits, a double 15: no more are kept.
-            decimal = DecimalNumber::of_real(number->real_value, 7);
+            decimal = DecimalValue::of_real(number->real_value, 7);
             break;
         case Number::Kind::real:
-            decimal = DecimalNumber::of_real(number->real_value, 15);
+            decimal = DecimalValue::of_real(number->real_value, 15);
             break;
         }
     }
@@ -528,16 +529,15 @@ constexpr int deepest_value = 8;
 HRESULT converted(const VARIANT& value, LCID locale, USHORT flags, VARTYPE type, VARIANT& result, int depth = 0);
 
 // The value of object's default member (DISPID_VALUE), converted to type.
-HRESULT converted_default_value(IDispatch& object, LCID locale, USHORT flags, VARTYPE type, VARIANT& result,
-    int depth)
+HRESULT converted_default_value(IDispatch& object, LCID locale, USHORT flags, VARTYPE type, VARIANT& result, int depth)
 {
     if ((flags & VARIANT_NOVALUEPROP) != 0 || depth == deepest_value) {
         return DISP_E_TYPEMISMATCH;
     }
     vellum::com::Variant got;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    if (FAILED(object.Invoke(DISPID_VALUE, IID_NULL, locale, DISPATCH_PROPERTYGET, &none, got.put(), nullptr,
-            nullptr))) {
+    if (FAILED(
+            object.Invoke(DISPID_VALUE, IID_NULL, locale, DISPATCH_PROPERTYGET, &none, got.put(), nullptr, nullptr))) {
         return DISP_E_TYPEMISMATCH;
     }
     VARIANT inner;
@@ -627,8 +627,7 @@ HRESULT converted(const VARIANT& value, LCID locale, USHORT flags, VARTYPE type,
 
 } // namespace
 
-STDAPI VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID locale, USHORT flags,
-    VARTYPE type)
+STDAPI VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID locale, USHORT flags, VARTYPE type)
 {
     if (destination == nullptr || source == nullptr) {
         return E_INVALIDARG;

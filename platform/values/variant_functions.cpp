@@ -80,6 +80,11 @@ size_t referenced_size(VARTYPE type)
     }
 }
 
+void* value_place(VARIANT& value)
+{
+    return value.vt == VT_DECIMAL ? static_cast<void*>(&value.decVal) : static_cast<void*>(&value.llVal);
+}
+
 VARIANT value_at(VARTYPE type, const void* reference)
 {
     VARIANT value;
@@ -97,9 +102,11 @@ VARIANT value_at(VARTYPE type, const void* reference)
 void store_at(const VARIANT& value, void* reference)
 {
     if (value.vt == VT_DECIMAL) {
-        DECIMAL decimal = value.decVal;
-        decimal.wReserved = 0;
-        std::memcpy(reference, &decimal, sizeof decimal);
+        // All but the reserved first word, which is the type of a VARIANT
+        // when the reference points into one.
+        constexpr size_t reserved = sizeof(DECIMAL::wReserved);
+        std::memcpy(static_cast<char*>(reference) + reserved, reinterpret_cast<const char*>(&value.decVal) + reserved,
+            sizeof(DECIMAL) - reserved);
     } else {
         std::memcpy(reference, &value.llVal, referenced_size(value.vt));
     }

@@ -96,11 +96,11 @@ std::string referenced_text(const VARIANT& value)
     if (base == VT_DECIMAL) {
         target.decVal = *value.pdecVal;
     } else {
-        const size_t size = base == VT_I1 || base == VT_UI1                                            ? 1
-                            : base == VT_I2 || base == VT_UI2 || base == VT_BOOL                       ? 2
+        const size_t size = base == VT_I1 || base == VT_UI1                                                        ? 1
+                            : base == VT_I2 || base == VT_UI2 || base == VT_BOOL                                   ? 2
                             : base == VT_I8 || base == VT_UI8 || base == VT_R8 || base == VT_CY || base == VT_DATE ? 8
-                            : base == VT_BSTR || base == VT_DISPATCH || base == VT_UNKNOWN             ? sizeof(void*)
-                                                                                                       : 4;
+                            : base == VT_BSTR || base == VT_DISPATCH || base == VT_UNKNOWN ? sizeof(void*)
+                                                                                           : 4;
         std::memcpy(&target.llVal, value.byref, size);
     }
     target.vt = base;
@@ -172,8 +172,7 @@ std::string value_text(const VARIANT& value)
         return type + " " + number_text(static_cast<long long>(value.cyVal.int64));
     case VT_DATE:
         return type + " " + number_text(value.date);
-    case VT_DECIMAL:
-    {
+    case VT_DECIMAL: {
         std::string text = type;
         text.append(value.decVal.sign == DECIMAL_NEG ? " -" : value.decVal.sign == 0 ? " " : " sign? ");
         text.append(decimal_digits(value.decVal)).append(" scale ").append(std::to_string(value.decVal.scale));
@@ -183,7 +182,6 @@ std::string value_text(const VARIANT& value)
         return type + ((value.vt & VT_ARRAY) != 0 ? "" : " ?");
     }
 }
-
 
 // ---- Objects -------------------------------------------------------------
 
@@ -330,8 +328,8 @@ void change_type(std::FILE* out, const Value& source, VARTYPE type, USHORT flags
     to.vt = VT_I4;
     to.lVal = 0x5A5A;
     const HRESULT result = VariantChangeTypeEx(&to, &from, LOCALE_INVARIANT, flags, type);
-    std::string line = "ChangeType " + (source_text.empty() ? value_text(from) : source_text) + " to " + type_name(type) + " flags " + std::to_string(flags) +
-                       " => " + result_text(result);
+    std::string line = "ChangeType " + (source_text.empty() ? value_text(from) : source_text) + " to " +
+                       type_name(type) + " flags " + std::to_string(flags) + " => " + result_text(result);
     if (SUCCEEDED(result)) {
         line.append(" ").append(value_text(to));
     } else if (!(to.vt == VT_I4 && to.lVal == 0x5A5A)) {
@@ -344,6 +342,5 @@ void change_type(std::FILE* out, const Value& source, VARTYPE type, USHORT flags
     }
     std::fprintf(out, "%s\n", line.c_str());
 }
-
 
 } // namespace vellum::agreement

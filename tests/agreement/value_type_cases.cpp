@@ -9,10 +9,10 @@ std::vector<Value> value_type_values()
 {
     constexpr int64_t cy_unit = 10000;
     std::vector<Value> values;
-    const int64_t counts[] = {INT64_MIN, INT64_MIN + 1, -cy_unit * 32768 - 5000, -25000, -15000, -5000, -1,
-             int64_t{0}, int64_t{1}, int64_t{5000}, int64_t{15000}, int64_t{25000}, int64_t{12345}, cy_unit * 127 + 5000,
-             cy_unit * 255 + 5000, cy_unit * 32767 + 5000, cy_unit * 65535 + 5000, cy_unit * 2147483647 + 5000,
-             cy_unit * 4294967295 + 5000, INT64_MAX - 1, INT64_MAX};
+    const int64_t counts[] = {INT64_MIN, INT64_MIN + 1, -cy_unit * 32768 - 5000, -25000, -15000, -5000, -1, int64_t{0},
+        int64_t{1}, int64_t{5000}, int64_t{15000}, int64_t{25000}, int64_t{12345}, cy_unit * 127 + 5000,
+        cy_unit * 255 + 5000, cy_unit * 32767 + 5000, cy_unit * 65535 + 5000, cy_unit * 2147483647 + 5000,
+        cy_unit * 4294967295 + 5000, INT64_MAX - 1, INT64_MAX};
     for (const int64_t count : counts) {
         values.push_back(currency(count));
     }
@@ -58,24 +58,23 @@ std::vector<Value> value_type_texts()
         text(OLESTR("79228162514264337593543950335")), text(OLESTR("79228162514264337593543950336")),
         text(OLESTR("-79228162514264337593543950335")), text(OLESTR("7922816251426433759354395033.5")),
         text(OLESTR("0.0000000000000000000000000001")), text(OLESTR("0.00000000000000000000000000005")),
-        text(OLESTR("0.00000000000000000000000000015")), text(OLESTR("1.00")), text(OLESTR("1.2345678901234567890123456789")),
-        text(OLESTR("2.5E-3")), text(OLESTR("12/31/1999")), text(OLESTR("1999-12-31")),
-        text(OLESTR("12/31/1999 23:59:59")), text(OLESTR("1999-12-31 06:30")), text(OLESTR("23:59")),
-        text(OLESTR("23:59:59")), text(OLESTR("11:59 PM")), text(OLESTR("12:00 AM")), text(OLESTR("6:00:01 am")),
-        text(OLESTR("31 December 1999")), text(OLESTR("December 31, 1999")), text(OLESTR("Dec 31 1999")),
-        text(OLESTR("2/29/2000")), text(OLESTR("2/29/1900")), text(OLESTR("2/30/2000")), text(OLESTR("1/1/100")),
-        text(OLESTR("12/31/9999")), text(OLESTR("12/30/1899")), text(OLESTR("25:00")), text(OLESTR("12:60")),
-        text(OLESTR("1,000,000")), text(OLESTR("12,34,5")), text(OLESTR(",5")),
-        text(OLESTR("1,000.5")), text(OLESTR("1.5,0")), text(OLESTR("1,,0")), text(OLESTR("1,")),
-        text(OLESTR("&HFF")), text(OLESTR("&hff")), text(OLESTR("&o17")),
-        text(OLESTR("&H")), text(OLESTR("&H7FFF")), text(OLESTR("&H8000")), text(OLESTR("&HFFFFFFFF")),
-        text(OLESTR("&H80000000")), text(OLESTR("&H100000000")), text(OLESTR("&HFFFFFFFFFFFFFFFF")),
-        text(OLESTR("&O777")), text(OLESTR("&O8")), text(OLESTR("&HG")), text(OLESTR(" &H10 ")),
-        text(OLESTR("-&H10")), text(OLESTR("&H1.5")), text(OLESTR("&")),
-        text(OLESTR("( 5 )")), text(OLESTR("(-5)")), text(OLESTR("(5")), text(OLESTR("5)")), text(OLESTR("(2.5)")),
-        text(OLESTR("(1,000.5)")), text(OLESTR("()")), text(OLESTR("5 -")), text(OLESTR("-5-")), text(OLESTR("5+")),
-        text(OLESTR("2.5-")), text(OLESTR("1e3-")), text(OLESTR("- 5")), text(OLESTR("+ 2.5")),
-        text(OLESTR("-  5")), text(OLESTR("- ")), text(OLESTR("(5)-"))};
+        text(OLESTR("0.00000000000000000000000000015")), text(OLESTR("1.00")),
+        text(OLESTR("1.2345678901234567890123456789")), text(OLESTR("2.5E-3")), text(OLESTR("12/31/1999")),
+        text(OLESTR("1999-12-31")), text(OLESTR("12/31/1999 23:59:59")), text(OLESTR("1999-12-31 06:30")),
+        text(OLESTR("23:59")), text(OLESTR("23:59:59")), text(OLESTR("11:59 PM")), text(OLESTR("12:00 AM")),
+        text(OLESTR("6:00:01 am")), text(OLESTR("31 December 1999")), text(OLESTR("December 31, 1999")),
+        text(OLESTR("Dec 31 1999")), text(OLESTR("2/29/2000")), text(OLESTR("2/29/1900")), text(OLESTR("2/30/2000")),
+        text(OLESTR("1/1/100")), text(OLESTR("12/31/9999")), text(OLESTR("12/30/1899")), text(OLESTR("25:00")),
+        text(OLESTR("12:60")), text(OLESTR("1,000,000")), text(OLESTR("12,34,5")), text(OLESTR(",5")),
+        text(OLESTR("1,000.5")), text(OLESTR("1.5,0")), text(OLESTR("1,,0")), text(OLESTR("1,")), text(OLESTR("&HFF")),
+        text(OLESTR("&hff")), text(OLESTR("&o17")), text(OLESTR("&H")), text(OLESTR("&H7FFF")), text(OLESTR("&H8000")),
+        text(OLESTR("&HFFFFFFFF")), text(OLESTR("&H80000000")), text(OLESTR("&H100000000")),
+        text(OLESTR("&HFFFFFFFFFFFFFFFF")), text(OLESTR("&O777")), text(OLESTR("&O8")), text(OLESTR("&HG")),
+        text(OLESTR(" &H10 ")), text(OLESTR("-&H10")), text(OLESTR("&H1.5")), text(OLESTR("&")), text(OLESTR("( 5 )")),
+        text(OLESTR("(-5)")), text(OLESTR("(5")), text(OLESTR("5)")), text(OLESTR("(2.5)")), text(OLESTR("(1,000.5)")),
+        text(OLESTR("()")), text(OLESTR("5 -")), text(OLESTR("-5-")), text(OLESTR("5+")), text(OLESTR("2.5-")),
+        text(OLESTR("1e3-")), text(OLESTR("- 5")), text(OLESTR("+ 2.5")), text(OLESTR("-  5")), text(OLESTR("- ")),
+        text(OLESTR("(5)-"))};
 }
 
 namespace {
@@ -98,9 +97,9 @@ void object_cases(std::FILE* out, VARTYPE kind, const Value& inner)
 void default_value_and_array_cases(std::FILE* out)
 {
     for (const VARTYPE kind : {VT_DISPATCH, VT_UNKNOWN}) {
-        for (const Value& inner : {whole(VT_I4, 7), text(OLESTR("12.5")), text(OLESTR("abc")), real(VT_R8, 2.5),
-                 whole(VT_BOOL, VARIANT_TRUE), of_type(VT_NULL), of_type(VT_EMPTY), currency(25000),
-                 real(VT_DATE, 2.25)}) {
+        for (const Value& inner :
+            {whole(VT_I4, 7), text(OLESTR("12.5")), text(OLESTR("abc")), real(VT_R8, 2.5), whole(VT_BOOL, VARIANT_TRUE),
+                of_type(VT_NULL), of_type(VT_EMPTY), currency(25000), real(VT_DATE, 2.25)}) {
             object_cases(out, kind, inner);
         }
     }

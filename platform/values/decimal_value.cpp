@@ -1,4 +1,4 @@
-#include "platform/values/decimal_number.h"
+#include "platform/values/decimal_value.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,33 +38,33 @@ std::string rounded_prefix(std::string_view digits, int64_t keep)
 
 } // namespace
 
-std::optional<DecimalNumber> DecimalNumber::of(const DECIMAL& value)
+std::optional<DecimalValue> DecimalValue::of(const DECIMAL& value)
 {
     if (value.scale > 28) {
         return std::nullopt;
     }
     const Mantissa mantissa = (Mantissa{value.Hi32} << 64) | value.Lo64;
-    return DecimalNumber((value.sign & DECIMAL_NEG) != 0, mantissa, value.scale);
+    return DecimalValue((value.sign & DECIMAL_NEG) != 0, mantissa, value.scale);
 }
 
-DecimalNumber DecimalNumber::of_currency(const CY& value)
+DecimalValue DecimalValue::of_currency(const CY& value)
 {
     const bool negative = value.int64 < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value.int64) : static_cast<uint64_t>(value.int64);
-    return DecimalNumber(negative, magnitude, 4);
+    return DecimalValue(negative, magnitude, 4);
 }
 
-DecimalNumber DecimalNumber::of_whole(bool negative, uint64_t magnitude)
+DecimalValue DecimalValue::of_whole(bool negative, uint64_t magnitude)
 {
-    return DecimalNumber(negative && magnitude != 0, magnitude, 0);
+    return DecimalValue(negative && magnitude != 0, magnitude, 0);
 }
 
-std::optional<DecimalNumber> DecimalNumber::of_digits(bool negative, std::string_view digits, int64_t exponent,
+std::optional<DecimalValue> DecimalValue::of_digits(bool negative, std::string_view digits, int64_t exponent,
     int max_scale)
 {
     const size_t first = digits.find_first_not_of('0');
     if (first == digits.npos) {
-        return DecimalNumber();
+        return DecimalValue();
     }
     digits.remove_prefix(first);
     std::string kept(digits);
@@ -101,16 +101,16 @@ std::optional<DecimalNumber> DecimalNumber::of_digits(bool negative, std::string
         --scale;
     }
     const Mantissa mantissa = value_of(kept);
-    return DecimalNumber(negative && mantissa != 0, mantissa, static_cast<int>(mantissa == 0 ? 0 : scale));
+    return DecimalValue(negative && mantissa != 0, mantissa, static_cast<int>(mantissa == 0 ? 0 : scale));
 }
 
-std::optional<DecimalNumber> DecimalNumber::of_real(double value, int significant_digits)
+std::optional<DecimalValue> DecimalValue::of_real(double value, int significant_digits)
 {
     if (!std::isfinite(value)) {
         return std::nullopt;
     }
     if (value == 0) {
-        return DecimalNumber();
+        return DecimalValue();
     }
     // "-d.ddde+XX": the digits and the power of ten of the first.
     char text[64];
@@ -133,7 +133,7 @@ std::optional<DecimalNumber> DecimalNumber::of_real(double value, int significan
     return of_digits(value < 0, digits, exponent - static_cast<int64_t>(digits.size()) + 1);
 }
 
-std::optional<DecimalNumber> DecimalNumber::of_real_exactly(double value, int max_scale)
+std::optional<DecimalValue> DecimalValue::of_real_exactly(double value, int max_scale)
 {
     // Beyond 96 bits anyway; and what is below keeps its text short.
     if (!(std::fabs(value) < 1e30)) {
@@ -149,7 +149,7 @@ std::optional<DecimalNumber> DecimalNumber::of_real_exactly(double value, int ma
     return of_digits(value < 0, digits, -static_cast<int64_t>(written_text.size() - point - 1), max_scale);
 }
 
-DECIMAL DecimalNumber::decimal() const
+DECIMAL DecimalValue::decimal() const
 {
     DECIMAL value{};
     value.scale = static_cast<BYTE>(scale_);
@@ -159,7 +159,7 @@ DECIMAL DecimalNumber::decimal() const
     return value;
 }
 
-std::optional<CY> DecimalNumber::currency() const
+std::optional<CY> DecimalValue::currency() const
 {
     const auto rounded = of_digits(negative_, digits(), -scale_, 4);
     if (!rounded) {
@@ -178,7 +178,7 @@ std::optional<CY> DecimalNumber::currency() const
     return value;
 }
 
-double DecimalNumber::real() const
+double DecimalValue::real() const
 {
     if (mantissa_ == 0) {
         return 0;
@@ -189,7 +189,7 @@ double DecimalNumber::real() const
     return value;
 }
 
-std::optional<std::pair<bool, uint64_t>> DecimalNumber::whole() const
+std::optional<std::pair<bool, uint64_t>> DecimalValue::whole() const
 {
     const std::string all = digits();
     const std::string kept = rounded_prefix(all, static_cast<int64_t>(all.size()) - scale_);
@@ -200,7 +200,7 @@ std::optional<std::pair<bool, uint64_t>> DecimalNumber::whole() const
     return std::pair{negative_ && magnitude != 0, magnitude};
 }
 
-std::u16string DecimalNumber::text() const
+std::u16string DecimalValue::text() const
 {
     std::string all = digits();
     if (static_cast<int>(all.size()) <= scale_) {
@@ -220,7 +220,7 @@ std::u16string DecimalNumber::text() const
     return std::u16string(text.begin(), text.end());
 }
 
-std::string DecimalNumber::digits() const
+std::string DecimalValue::digits() const
 {
     std::string digits;
     Mantissa rest = mantissa_;

@@ -1,6 +1,6 @@
 #pragma once
 
-// DecimalNumber: the exact value of a DECIMAL or a currency, and the
+// DecimalValue: the exact value of a DECIMAL or a currency, and the
 // roundings between them, numbers and text.
 
 #include <cstdint>
@@ -13,25 +13,25 @@
 
 namespace vellum::platform {
 
-class DecimalNumber {
+class DecimalValue {
 public:
     // Zero.
-    DecimalNumber() = default;
+    DecimalValue() = default;
     // Nothing for a DECIMAL whose scale is beyond 28, which none may have.
-    static std::optional<DecimalNumber> of(const DECIMAL& value);
-    static DecimalNumber of_currency(const CY& value);
-    static DecimalNumber of_whole(bool negative, uint64_t magnitude);
+    static std::optional<DecimalValue> of(const DECIMAL& value);
+    static DecimalValue of_currency(const CY& value);
+    static DecimalValue of_whole(bool negative, uint64_t magnitude);
     // digits (decimal, any count) times ten to the power exponent, rounded
     // to at most max_scale decimals and to what 96 bits hold, ties to even;
     // nothing when even the whole number is beyond 96 bits.
-    static std::optional<DecimalNumber> of_digits(bool negative, std::string_view digits, int64_t exponent,
+    static std::optional<DecimalValue> of_digits(bool negative, std::string_view digits, int64_t exponent,
         int max_scale = 28);
     // value rounded to significant_digits digits, ties to even; nothing for
     // an infinity, NaN or beyond 96 bits.
-    static std::optional<DecimalNumber> of_real(double value, int significant_digits);
+    static std::optional<DecimalValue> of_real(double value, int significant_digits);
     // The exact value of value rounded to at most max_scale decimals, ties
     // to even; nothing for an infinity, NaN or beyond 96 bits.
-    static std::optional<DecimalNumber> of_real_exactly(double value, int max_scale);
+    static std::optional<DecimalValue> of_real_exactly(double value, int max_scale);
 
     // Trailing zeros of the fraction kept, as they came.
     DECIMAL decimal() const;
@@ -51,7 +51,7 @@ private:
     __extension__ using Mantissa = unsigned __int128;
     static constexpr Mantissa limit = Mantissa{1} << 96;
 
-    DecimalNumber(bool negative, Mantissa mantissa, int scale) : negative_(negative), mantissa_(mantissa), scale_(scale)
+    DecimalValue(bool negative, Mantissa mantissa, int scale) : negative_(negative), mantissa_(mantissa), scale_(scale)
     {
     }
     // The mantissa's decimal digits, "0" for zero.
