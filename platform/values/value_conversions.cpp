@@ -50,14 +50,26 @@ Variant of_date(DATE value)
     return made;
 }
 
-// A text to convert; nothing for a null one.
-HRESULT from_text(LPCOLESTR text, Variant& made)
+// The same from a text, which must not be null.
+template <class Result, class Store>
+HRESULT converted_text(LPCOLESTR text, VARTYPE type, Result* result, Store store)
 {
     if (text == nullptr) {
         return E_INVALIDARG;
     }
-    made = Variant(text);
-    return S_OK;
+    Variant source(text);
+    return converted(source, type, result, store);
+}
+
+// The same from a decimal, which must not be null.
+template <class Result, class Store>
+HRESULT converted_decimal(const DECIMAL* value, VARTYPE type, Result* result, Store store)
+{
+    if (value == nullptr) {
+        return E_INVALIDARG;
+    }
+    Variant source = of_decimal(*value);
+    return converted(source, type, result, store);
 }
 
 const auto store_currency = [](VARIANT& from, CY& to) { to = from.cyVal; };
@@ -90,18 +102,12 @@ STDAPI VarCyFromI4(LONG value, CY* result)
 
 STDAPI VarCyFromStr(LPCOLESTR text, LCID, ULONG, CY* result)
 {
-    Variant source;
-    const HRESULT hr = from_text(text, source);
-    return FAILED(hr) ? hr : converted(source, VT_CY, result, store_currency);
+    return converted_text(text, VT_CY, result, store_currency);
 }
 
 STDAPI VarCyFromDec(const DECIMAL* value, CY* result)
 {
-    if (value == nullptr) {
-        return E_INVALIDARG;
-    }
-    Variant source = of_decimal(*value);
-    return converted(source, VT_CY, result, store_currency);
+    return converted_decimal(value, VT_CY, result, store_currency);
 }
 
 STDAPI VarR8FromCy(CY value, DOUBLE* result)
@@ -130,9 +136,7 @@ STDAPI VarDateFromR8(DOUBLE value, DATE* result)
 
 STDAPI VarDateFromStr(LPCOLESTR text, LCID, ULONG, DATE* result)
 {
-    Variant source;
-    const HRESULT hr = from_text(text, source);
-    return FAILED(hr) ? hr : converted(source, VT_DATE, result, store_date);
+    return converted_text(text, VT_DATE, result, store_date);
 }
 
 STDAPI VarR8FromDate(DATE value, DOUBLE* result)
@@ -163,9 +167,7 @@ STDAPI VarDecFromI8(LONGLONG value, DECIMAL* result)
 
 STDAPI VarDecFromStr(LPCOLESTR text, LCID, ULONG, DECIMAL* result)
 {
-    Variant source;
-    const HRESULT hr = from_text(text, source);
-    return FAILED(hr) ? hr : converted(source, VT_DECIMAL, result, store_decimal);
+    return converted_text(text, VT_DECIMAL, result, store_decimal);
 }
 
 STDAPI VarDecFromCy(CY value, DECIMAL* result)
@@ -176,29 +178,17 @@ STDAPI VarDecFromCy(CY value, DECIMAL* result)
 
 STDAPI VarR8FromDec(const DECIMAL* value, DOUBLE* result)
 {
-    if (value == nullptr) {
-        return E_INVALIDARG;
-    }
-    Variant source = of_decimal(*value);
-    return converted(source, VT_R8, result, store_real);
+    return converted_decimal(value, VT_R8, result, store_real);
 }
 
 STDAPI VarI8FromDec(const DECIMAL* value, LONGLONG* result)
 {
-    if (value == nullptr) {
-        return E_INVALIDARG;
-    }
-    Variant source = of_decimal(*value);
-    return converted(source, VT_I8, result, [](VARIANT& from, LONGLONG& to) { to = from.llVal; });
+    return converted_decimal(value, VT_I8, result, [](VARIANT& from, LONGLONG& to) { to = from.llVal; });
 }
 
 STDAPI VarBstrFromDec(const DECIMAL* value, LCID, ULONG, BSTR* result)
 {
-    if (value == nullptr) {
-        return E_INVALIDARG;
-    }
-    Variant source = of_decimal(*value);
-    return converted(source, VT_BSTR, result, store_text);
+    return converted_decimal(value, VT_BSTR, result, store_text);
 }
 
 STDAPI_(INT) SystemTimeToVariantTime(LPSYSTEMTIME time, DOUBLE* date)
