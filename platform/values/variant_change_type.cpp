@@ -9,8 +9,10 @@
 #include "com/variant.h"
 #include "conversions/single.h"
 #include "platform/values/calendar_date.h"
+#include "platform/values/currency_date_decimal.h"
 #include "platform/values/decimal_value.h"
 #include "platform/values/invariant_text.h"
+#include "platform/values/variant_number.h"
 #include "platform/values/variant_type_checks.h"
 #include "platform_api/dispatch.h"
 #include "platform_api/result_codes.h"
@@ -50,110 +52,6 @@ HRESULT dereferenced(const VARIANT& source, VARIANT& value)
         value = *holder;
     }
     return S_OK;
-}
-
-std::u16string_view text_of(const VARIANT& value)
-{
-    return std::u16string_view(value.bstrVal == nullptr ? u"" : value.bstrVal, SysStringLen(value.bstrVal));
-}
-
-// The text as the system reads a number or a boolean from it: up to its
-// first NUL, as a C string.
-std::u16string_view read_text_of(const VARIANT& value)
-{
-    const std::u16string_view text = text_of(value);
-    return text.substr(0, text.find(u'\0'));
-}
-
-HRESULT result_of(TextNumber outcome)
-{
-    switch (outcome) {
-    case TextNumber::ok:
-        return S_OK;
-    case TextNumber::overflow:
-        return DISP_E_OVERFLOW;
-    default:
-        return DISP_E_TYPEMISMATCH;
-    }
-}
-
-// A number as its source holds it: an integer (a boolean, an empty value),
-// a single, a double (a date too), or a currency or decimal exactly.
-struct Number {
-    enum class Kind { signed_integer, unsigned_integer, single, real, exact } kind;
-    int64_t signed_value = 0;
-    uint64_t unsigned_value = 0;
-    double real_value = 0;
-    // The bytes of an integer source.
-    size_t width = 0;
-    DecimalValue exact = {};
-
-    bool is_zero() const
-    {
-        return kind == Kind::exact ? exact.is_zero() : signed_value == 0 && unsigned_value == 0 && real_value == 0;
-    }
-    // The value as a double, rounded once.
-    double real() const
-    {
-        switch (kind) {
-        case Kind::signed_integer:
-            return static_cast<double>(signed_value);
-        case Kind::unsigned_integer:
-            return static_cast<double>(unsigned_value);
-        case Kind::exact:
-            return exact.real();
-        default:
-            return real_value;
-        }
-    }
-};
-
-// The numeric value of an empty, integer, real, boolean, currency, date or
-// decimal variant (a decimal of a valid scale).
-std::optional<Number> number_of(const VARIANT& value)
-{
-    using Kind = Number::Kind;
-    switch (value.vt) {
-    case VT_CY:
-        return Number{Kind::exact, 0, 0, 0, 0, DecimalValue::of_currency(value.cyVal)};
-    case VT_DECIMAL:
-        if (const auto decimal = DecimalValue::of(value.decVal)) {
-            return Number{Kind::exact, 0, 0, 0, 0, *decimal};
-        }
-        return std::nullopt;
-    case VT_DATE:
-        return Number{Kind::real, 0, 0, value.date};
-    case VT_EMPTY:
-        return Number{Kind::signed_integer};
-    case VT_BOOL:
-        return Number{Kind::signed_integer, value.boolVal, 0, 0, 2};
-    case VT_I1:
-        return Number{Kind::signed_integer, static_cast<int8_t>(value.cVal), 0, 0, 1};
-    case VT_I2:
-        return Number{Kind::signed_integer, value.iVal, 0, 0, 2};
-    case VT_I4:
-        return Number{Kind::signed_integer, value.lVal, 0, 0, 4};
-    case VT_INT:
-        return Number{Kind::signed_integer, value.intVal, 0, 0, 4};
-    case VT_I8:
-        return Number{Kind::signed_integer, value.llVal, 0, 0, 8};
-    case VT_UI1:
-        return Number{Kind::unsigned_integer, 0, value.bVal, 0, 1};
-    case VT_UI2:
-        return Number{Kind::unsigned_integer, 0, value.uiVal, 0, 2};
-    case VT_UI4:
-        return Number{Kind::unsigned_integer, 0, value.ulVal, 0, 4};
-    case VT_UINT:
-        return Number{Kind::unsigned_integer, 0, value.uintVal, 0, 4};
-    case VT_UI8:
-        return Number{Kind::unsigned_integer, 0, value.ullVal, 0, 8};
-    case VT_R4:
-        return Number{Kind::single, 0, 0, value.fltVal};
-    case VT_R8:
-        return Number{Kind::real, 0, 0, value.dblVal};
-    default:
-        return std::nullopt;
-    }
 }
 
 double rounded_half_even(double value)
@@ -378,122 +276,6 @@ HRESULT to_text(const VARIANT& value, USHORT flags, BSTR& result)
     }
     result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return result != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
-HRESULT to_currency(const VARIANT& value, CY& result)
-{
-    std::optional<CY> currency;
-    if (value.vt == VT_BSTR) {
-        const auto number = number_text_of(read_text_of(value));
-        if (!number) {
-            return DISP_E_TYPEMISMATCH;
-        }
-        if (number->radix) {
-            currency =
-                number->radix_overflow ? std::nullopt : DecimalValue::of_whole(false, number->radix_value).currency();
-        } else if (const auto exact = DecimalValue::of_digits(number->negative, number->digits, number->exponent, 4)) {
-            currency = exact->currency();
-        }
-    } else {
-        const auto number = number_of(value);
-        if (!number) {
-            return DISP_E_TYPEMISMATCH;
-        }
-        switch (number->kind) {
-        case Number::Kind::signed_integer:
-        case Number::Kind::unsigned_integer: {
-            const bool negative = number->signed_value < 0;
-            const uint64_t magnitude = number->kind == Number::Kind::unsigned_integer ? number->unsigned_value
-                                       : negative ? 0 - static_cast<uint64_t>(number->signed_value)
-                                                  : static_cast<uint64_t>(number->signed_value);
-            currency = DecimalValue::of_whole(negative, magnitude).currency();
-            break;
-        }
-        case Number::Kind::exact:
-            currency = number->exact.currency();
-            break;
-        default:
-            // The double's exact value, rounded to four decimals, ties to even.
-            if (const auto exact = DecimalValue::of_real_exactly(number->real_value, 4)) {
-                currency = exact->currency();
-            }
-        }
-    }
-    if (!currency) {
-        return DISP_E_OVERFLOW;
-    }
-    result = *currency;
-    return S_OK;
-}
-
-HRESULT to_decimal(const VARIANT& value, DECIMAL& result)
-{
-    std::optional<DecimalValue> decimal;
-    if (value.vt == VT_BSTR) {
-        const auto number = number_text_of(read_text_of(value));
-        if (!number) {
-            return DISP_E_TYPEMISMATCH;
-        }
-        if (number->radix) {
-            decimal = number->radix_overflow ? std::nullopt
-                                             : std::optional(DecimalValue::of_whole(false, number->radix_value));
-        } else {
-            decimal = DecimalValue::of_digits(number->negative, number->digits, number->exponent);
-        }
-    } else {
-        const auto number = number_of(value);
-        if (!number) {
-            return DISP_E_TYPEMISMATCH;
-        }
-        switch (number->kind) {
-        case Number::Kind::signed_integer: {
-            const bool negative = number->signed_value < 0;
-            decimal = DecimalValue::of_whole(negative, negative ? 0 - static_cast<uint64_t>(number->signed_value)
-                                                                : static_cast<uint64_t>(number->signed_value));
-            break;
-        }
-        case Number::Kind::unsigned_integer:
-            decimal = DecimalValue::of_whole(false, number->unsigned_value);
-            break;
-        case Number::Kind::exact:
-            decimal = number->exact;
-            break;
-        case Number::Kind::single:
-            // A single has 7 significant digits, a double 15: no more are kept.
-            decimal = DecimalValue::of_real(number->real_value, 7);
-            break;
-        case Number::Kind::real:
-            decimal = DecimalValue::of_real(number->real_value, 15);
-            break;
-        }
-    }
-    if (!decimal) {
-        return DISP_E_OVERFLOW;
-    }
-    result = decimal->decimal();
-    return S_OK;
-}
-
-HRESULT to_date(const VARIANT& value, DATE& result)
-{
-    if (value.vt == VT_BSTR) {
-        const auto date = date_from_text(read_text_of(value));
-        if (!date) {
-            return DISP_E_TYPEMISMATCH;
-        }
-        result = *date;
-        return S_OK;
-    }
-    const auto number = number_of(value);
-    if (!number) {
-        return DISP_E_TYPEMISMATCH;
-    }
-    const double date = number->real();
-    if (!is_calendar_date(date)) {
-        return DISP_E_OVERFLOW;
-    }
-    result = date;
-    return S_OK;
 }
 
 HRESULT to_object(const VARIANT& value, VARTYPE type, IUnknown*& result)
