@@ -6,14 +6,9 @@
 namespace vellum {
 
 // A shape defined by an axis-aligned box between two corners. The corners
-<<<<<<< HEAD
-// are private: only SetCoordinates and the record reader change them.
-class VELLUM_API BoxShape : public vl_Shape {
-=======
 // are private: anyone may read them, only SetCoordinates and the record
 // reader change them.
-class BoxShape : public vl_Shape {
->>>>>>> main
+class VELLUM_API BoxShape : public vl_Shape {
 public:
     // Stores two opposite corners given in any order, smaller values first.
     void SetCoordinates(float X1, float Y1, float X2, float Y2);
