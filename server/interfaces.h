@@ -128,6 +128,9 @@ struct _vl_ShapeList : IDispatch {
     STDMETHOD(Item)(LONG Index, IDispatch** value) = 0;
     STDMETHOD(IndexOf)(IDispatch* shape, LONG* value) = 0;
     STDMETHOD(get__NewEnum)(IUnknown** value) = 0;
+
+protected:
+    ~_vl_ShapeList() = default;
 };
 
 // The corners of a rectangle or an ellipse, which each also answers to.
