@@ -43,8 +43,9 @@ STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD 
 // is left unread); RPC_E_INVALID_OBJREF for bytes that are not marshal
 // data; CO_E_OBJNOTCONNECTED for data already read or released, or whose
 // object's apartment has ended (the data goes with it);
-// E_NOINTERFACE when the object (for the proxy: the object, or the
-// registered type information for riid) lacks riid.
+// E_NOINTERFACE when the object lacks riid, or when no registered type
+// information describes riid for a proxy's interface other than IUnknown,
+// IDispatch and IEnumVARIANT.
 STDAPI CoUnmarshalInterface(IStream* stream, REFIID riid, void** object);
 // Reads the marshal data at the stream's position without making anything
 // of it, letting go of the object; the failures of CoUnmarshalInterface.
