@@ -26,7 +26,7 @@ endforeach()
 # context is only named there (canvas/cairo_canvas.h), so Cairo stays the
 # library's own.
 target_compile_features(vellum_sdk INTERFACE cxx_std_20)
-target_include_directories(vellum_sdk INTERFACE $<INSTALL_INTERFACE:${vellum_installed_include_dir}>)
+target_include_directories(vellum_sdk INTERFACE $<INSTALL_INTERFACE:${vellum_host_include_dir}>)
 target_link_libraries(vellum_sdk PUBLIC vellum::platform)
 set(sdk_version_script ${vellum_source_root}/cmake/libvellum.map)
 target_link_options(vellum_sdk PRIVATE LINKER:--version-script=${sdk_version_script} LINKER:--no-undefined)

@@ -10,9 +10,12 @@ include(GNUInstallDirs)
 if(NOT DEFINED VELLUM_SHARED_LIBS)
   set(VELLUM_SHARED_LIBS OFF)
 endif()
-# Installed headers are seen as "folder/file.h" below this one folder; a
-# host's flags name it (the CMake package and vellum.pc).
+# Installed headers go into a folder each below this one; a host names
+# vellum_host_include_dir in its flags (the CMake package and vellum.pc)
+# and includes them as "folder/file.h". Reached as <vellum/folder/file.h>,
+# the second would be CMAKE_INSTALL_INCLUDEDIR and nothing else changes here.
 set(vellum_installed_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/vellum)
+set(vellum_host_include_dir ${vellum_installed_include_dir})
 # The server module is loaded by path, never linked, so it is installed off
 # the linker's path, in a folder of its own.
 set(vellum_module_dir ${CMAKE_INSTALL_LIBDIR}/vellum)

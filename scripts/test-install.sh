@@ -10,7 +10,8 @@
 #     there with find_package and with pkg-config and runs both after
 #     `vellum register`;
 #   - builds the Debian packages (scripts/package.sh) and checks them with
-#     lintian --pedantic, and that nothing in them has a run path;
+#     lintian --pedantic, that nothing in them has a run path and that
+#     their libraries export the symbols that tests/sdk/ lists;
 #   - with a copy of the prefix as a second installation registered last,
 #     checks that the first one's host refuses the second's module and that
 #     the first one's `vellum unregister` leaves the second's registration;
@@ -146,6 +147,12 @@ while IFS= read -r -d '' file; do
     exit 1
   fi
 done < <(find "$root/usr/bin" "$root/usr/lib" -type f -print0)
+# Built with Debian's flags, the libraries export the same sets as the
+# test build's.
+multiarch=$(dirname "$(find "$root" -name libvellum.so -print -quit)")
+tests/sdk/exported_symbols.sh "$multiarch/libvellum.so.1" tests/sdk/libvellum.symbols
+tests/sdk/exported_symbols.sh "$multiarch/libvellum-platform.so.1" tests/sdk/libvellum-platform.symbols
+echo "test-install: the packaged libraries export the listed symbols"
 # What the packages install finds its libraries through the system's
 # library folders; unpacked, through LD_LIBRARY_PATH.
 LD_LIBRARY_PATH=$(dirname "$(find "$root" -name libvellum.so -print -quit)")
@@ -178,8 +185,8 @@ mkdir -p "$system/home" "$system/out"
 cp -r examples/host "$system/host"
 make -s -C "$system/host"
 chmod 755 "$scratch" "$system" "$system/host"
-chown 65534:65534 "$system/home" "$system/out"
-setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$system/home" PATH=/usr/bin:/bin \
+"${as_root[@]}" chown 65534:65534 "$system/home" "$system/out"
+"${as_root[@]}" setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$system/home" PATH=/usr/bin:/bin \
   "$system/host/vellum-host" "$system/out"
 [ -z "$(find "$system/home" -mindepth 1)" ] || { echo "test-install: the host wrote into its home" >&2; exit 1; }
 purge

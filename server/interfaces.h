@@ -139,6 +139,9 @@ struct _vl_BoxCorners : IDispatch {
     VELLUM_SINGLE_PROPERTY(Y1)
     VELLUM_SINGLE_PROPERTY(X2)
     VELLUM_SINGLE_PROPERTY(Y2)
+
+protected:
+    ~_vl_BoxCorners() = default;
 };
 
 #undef VELLUM_SHAPE_CANVAS_MEMBERS

@@ -24,6 +24,7 @@ public:
 
 protected:
     BoxShape() : vl_Shape(HitTest::box) {}
+    ~BoxShape() override;
 
     // A box kind's table: the corners' properties and the shared ones. Each
     // kind keeps its own copy, so that its format is made at compile time.

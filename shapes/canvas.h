@@ -36,7 +36,7 @@ inline constexpr int16_t aspect_circle = aspect;
 // canvas that made it, which alone knows its kind.
 class VELLUM_API HostValue {
 public:
-    virtual ~HostValue() = default;
+    virtual ~HostValue();
 };
 
 // A value that travels through the library untouched: the colour read from
@@ -50,7 +50,7 @@ using CanvasValue = std::variant<int16_t, int32_t, float, std::shared_ptr<const 
 // ends the drawing at that call and reaches the caller unchanged.
 class VELLUM_API Canvas {
 public:
-    virtual ~Canvas() = default;
+    virtual ~Canvas();
 
     virtual void ForeColor(int32_t colour) = 0;
     virtual CanvasValue ForeColor() = 0;

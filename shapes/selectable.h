@@ -8,7 +8,7 @@ namespace vellum {
 // Shapes are selectable; an automation host may select an object of its own.
 class VELLUM_API Selectable {
 public:
-    virtual ~Selectable() = default;
+    virtual ~Selectable();
 
     virtual void set_selected(bool selected) = 0;
 };

@@ -86,7 +86,7 @@ protected:
 
     // SetDefaults by the kind's own format, named by its constructor, which
     // so makes no virtual call for every shape a load creates.
-    void SetDefaults(const Format& own);
+    inline void SetDefaults(const Format& own);
 
     // The format of a kind whose table is properties.
     template <const auto& properties>

@@ -54,7 +54,7 @@ private:
 
     // The current block, first replaced by a new one when it has less than
     // size bytes left. Inline: it runs for every shape made.
-    Block& block_with_room(std::size_t size);
+    inline Block& block_with_room(std::size_t size);
     // Puts a new block in place of the current one.
     void start_block();
 
