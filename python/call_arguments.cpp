@@ -36,10 +36,11 @@ CallArguments::CallArguments(const py::args& positional, const std::vector<std::
     finish();
 }
 
-CallArguments CallArguments::property_put(py::handle value)
+CallArguments CallArguments::property_put(py::handle value, bool none_is_nothing)
 {
     CallArguments arguments;
-    arguments.values_.push_back(variant_of(value));
+    arguments.values_.push_back(
+        none_is_nothing && value.is_none() ? com::Variant(static_cast<IDispatch*>(nullptr)) : variant_of(value));
     arguments.named_.push_back(DISPID_PROPERTYPUT);
     arguments.finish();
     return arguments;

@@ -19,8 +19,9 @@ public:
     // GetIDsOfNames gave their names. Throws TypeError naming the argument
     // that cannot be converted.
     CallArguments(const pybind11::args& positional, const std::vector<std::pair<DISPID, pybind11::handle>>& named);
-    // The one value of a property put.
-    static CallArguments property_put(pybind11::handle value);
+    // The one value of a property put; with none_is_nothing, None is a
+    // null object rather than VT_EMPTY.
+    static CallArguments property_put(pybind11::handle value, bool none_is_nothing);
 
     DISPPARAMS* parameters() noexcept
     {

@@ -122,6 +122,7 @@ DispatchObject dispatch_of(py::handle target)
 uintptr_t identity_of(const DispatchObject& object)
 {
     com::ComPtr<IUnknown> unknown;
+    py::gil_scoped_release unlocked;
     object.dispatch()->QueryInterface(IID_IUnknown, unknown.put_void());
     return reinterpret_cast<uintptr_t>(unknown.get());
 }
@@ -131,6 +132,16 @@ uintptr_t identity_of(const DispatchObject& object)
 DispatchObject::DispatchObject(com::ComPtr<IDispatch> object)
     : object_(std::move(object)), typed_members_(MemberMap::of(object_.get())), thread_(std::this_thread::get_id())
 {
+}
+
+DispatchObject::~DispatchObject()
+{
+    // A proxy's last release waits for the object's thread, which may need
+    // the GIL to let go of what the object holds.
+    if (object_) {
+        py::gil_scoped_release unlocked;
+        object_.reset();
+    }
 }
 
 void DispatchObject::check_thread() const
@@ -193,10 +204,13 @@ void DispatchObject::set_attribute(py::handle name, py::handle value)
     check_thread();
     bool typed = false;
     const Member* member = member_named(name, typed);
-    CallArguments arguments = CallArguments::property_put(value);
+    // None put into an object property (one put by reference only) is
+    // Nothing, a null object, as a script's Set x = Nothing sends it.
+    const bool object_only = member->putref && !member->put;
+    CallArguments arguments = CallArguments::property_put(value, object_only);
     // Automation clients put an object by reference where the member has
     // such a put; a member with only the other kind gets that one.
-    const bool by_reference = arguments.puts_object() ? member->putref || !member->put : !member->put && member->putref;
+    const bool by_reference = arguments.puts_object() ? member->putref || !member->put : object_only;
     invoke(member->dispid, by_reference ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, arguments);
 }
 

@@ -23,6 +23,8 @@ class CallArguments;
 class DispatchObject {
 public:
     explicit DispatchObject(com::ComPtr<IDispatch> object);
+    DispatchObject(DispatchObject&&) = default;
+    ~DispatchObject();
 
     IDispatch* dispatch() const noexcept { return object_.get(); }
 

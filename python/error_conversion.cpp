@@ -151,9 +151,8 @@ void clear_exception(EXCEPINFO& exception) noexcept
     SysFreeString(std::exchange(exception.bstrHelpFile, nullptr));
 }
 
-void fill_exception_info(EXCEPINFO* exception)
+void fill_exception_info(const py::error_already_set& raised, EXCEPINFO* exception)
 {
-    py::error_already_set raised;
     if (exception == nullptr) {
         return;
     }

@@ -35,9 +35,9 @@ struct Failure {
 // Frees the texts of exception information that is not raised.
 void clear_exception(EXCEPINFO& exception) noexcept;
 
-// The Python exception now set, as exception information (scode, source,
-// description) for the caller of Invoke; clears it. An Error raised by the
-// Python code keeps its own hresult, source and description.
-void fill_exception_info(EXCEPINFO* exception);
+// A Python exception as exception information (scode, source, description)
+// for the caller of Invoke. An Error raised by the Python code keeps its
+// own hresult, source and description.
+void fill_exception_info(const pybind11::error_already_set& raised, EXCEPINFO* exception);
 
 } // namespace vellum::python

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "com/bstr.h"
 #include "python/value_conversion.h"
@@ -53,56 +54,92 @@ std::string lowered(std::string_view name)
     return result;
 }
 
-std::shared_ptr<const MemberMap> MemberMap::of(IDispatch* object)
+namespace {
+
+// What one function of the type information says, read without the GIL:
+// the object may be a proxy, whose calls wait for another thread.
+struct FunctionEntry {
+    MEMBERID dispid;
+    INVOKEKIND kind;
+    bool takes_arguments;
+    bool restricted;
+    com::BStr name;
+};
+
+struct TypeEntries {
+    GUID guid{};
+    com::BStr name;
+    std::vector<FunctionEntry> functions;
+};
+
+std::optional<TypeEntries> type_entries(IDispatch* object, const std::map<GUID, std::shared_ptr<const MemberMap>, GuidLess>& known)
 {
     UINT count = 0;
     com::ComPtr<ITypeInfo> type;
     if (FAILED(object->GetTypeInfoCount(&count)) || count == 0 ||
         FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, type.put())) || !type) {
-        return nullptr;
+        return std::nullopt;
     }
     TYPEATTR* attributes = nullptr;
     if (FAILED(type->GetTypeAttr(&attributes)) || attributes == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
-    const GUID guid = attributes->guid;
+    TypeEntries entries;
+    entries.guid = attributes->guid;
     const WORD function_count = attributes->cFuncs;
     type->ReleaseTypeAttr(attributes);
-    if (auto found = known_types().find(guid); found != known_types().end()) {
-        return found->second;
+    if (known.find(entries.guid) != known.end()) {
+        return entries;
     }
-
-    auto map = std::make_shared<MemberMap>();
-    map->typed_ = true;
-    com::BStr type_name;
-    if (SUCCEEDED(type->GetDocumentation(MEMBERID_NIL, type_name.put(), nullptr, nullptr, nullptr))) {
-        map->type_name_ = utf8_of(type_name.view());
-    }
+    type->GetDocumentation(MEMBERID_NIL, entries.name.put(), nullptr, nullptr, nullptr);
     for (UINT index = 0; index < function_count; ++index) {
         FUNCDESC* function = nullptr;
         if (FAILED(type->GetFuncDesc(index, &function)) || function == nullptr) {
             continue;
         }
-        com::BStr name;
+        BSTR name = nullptr;
         UINT names = 0;
-        BSTR raw_name = nullptr;
-        if (SUCCEEDED(type->GetNames(function->memid, &raw_name, 1, &names)) && names == 1) {
-            name.attach(raw_name);
-            Member& member = map->members_[lowered(utf8_of(name.view()))];
-            member.dispid = function->memid;
-            member.name = utf8_of(name.view());
-            member.method |= function->invkind == INVOKE_FUNC;
-            member.get |= function->invkind == INVOKE_PROPERTYGET;
-            member.put |= function->invkind == INVOKE_PROPERTYPUT;
-            member.putref |= function->invkind == INVOKE_PROPERTYPUTREF;
-            if (function->invkind == INVOKE_PROPERTYGET && passed_parameters(*function) > 0) {
-                member.get_takes_arguments = true;
-            }
-            member.restricted = (function->wFuncFlags & restricted_function) != 0;
+        if (SUCCEEDED(type->GetNames(function->memid, &name, 1, &names)) && names == 1) {
+            FunctionEntry& entry = entries.functions.emplace_back(FunctionEntry{function->memid, function->invkind,
+                passed_parameters(*function) > 0, (function->wFuncFlags & restricted_function) != 0, com::BStr()});
+            entry.name.attach(name);
         }
         type->ReleaseFuncDesc(function);
     }
-    known_types().emplace(guid, map);
+    return entries;
+}
+
+} // namespace
+
+std::shared_ptr<const MemberMap> MemberMap::of(IDispatch* object)
+{
+    std::optional<TypeEntries> entries;
+    {
+        py::gil_scoped_release unlocked;
+        entries = type_entries(object, known_types());
+    }
+    if (!entries) {
+        return nullptr;
+    }
+    if (auto found = known_types().find(entries->guid); found != known_types().end()) {
+        return found->second;
+    }
+    auto map = std::make_shared<MemberMap>();
+    map->typed_ = true;
+    map->type_name_ = utf8_of(entries->name.view());
+    for (const FunctionEntry& function : entries->functions) {
+        const std::string name = utf8_of(function.name.view());
+        Member& member = map->members_[lowered(name)];
+        member.dispid = function.dispid;
+        member.name = name;
+        member.method |= function.kind == INVOKE_FUNC;
+        member.get |= function.kind == INVOKE_PROPERTYGET;
+        member.put |= function.kind == INVOKE_PROPERTYPUT;
+        member.putref |= function.kind == INVOKE_PROPERTYPUTREF;
+        member.get_takes_arguments |= function.kind == INVOKE_PROPERTYGET && function.takes_arguments;
+        member.restricted |= function.restricted;
+    }
+    known_types().emplace(entries->guid, map);
     return map;
 }
 

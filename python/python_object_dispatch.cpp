@@ -14,22 +14,6 @@
 
 namespace py = pybind11;
 
-// Ours alone: what an IDispatch that serves a Python object also answers
-// to, so that the object can be told from others and found again.
-struct IServedPythonObject : IUnknown {
-    virtual PyObject* served() noexcept = 0;
-};
-
-// {5A0C2E51-8F0B-4C61-9D6A-3B7E2B9A4C10}
-inline constexpr IID IID_IServedPythonObject = {
-    0x5a0c2e51, 0x8f0b, 0x4c61, {0x9d, 0x6a, 0x3b, 0x7e, 0x2b, 0x9a, 0x4c, 0x10}};
-
-template <>
-constexpr const IID& vellum::com::iid_of<IServedPythonObject>()
-{
-    return IID_IServedPythonObject;
-}
-
 namespace vellum::python {
 
 namespace {
@@ -37,10 +21,17 @@ namespace {
 class PythonObjectDispatch;
 
 // Each served object's IDispatch while it lives, so that an object passed
-// twice is one automation object. Touched only with the GIL held.
-std::unordered_map<PyObject*, PythonObjectDispatch*>& serving_objects()
+// twice is one automation object, and the way back from it, which needs
+// no call (a call to a proxy would cross to another thread). Touched only
+// with the GIL held.
+struct ServedObjects {
+    std::unordered_map<PyObject*, PythonObjectDispatch*> by_object;
+    std::unordered_map<IUnknown*, PyObject*> by_dispatch;
+};
+
+ServedObjects& served_objects()
 {
-    static auto* objects = new std::unordered_map<PyObject*, PythonObjectDispatch*>;
+    static auto* objects = new ServedObjects;
     return *objects;
 }
 
@@ -54,12 +45,13 @@ std::u16string lowered(std::u16string_view name)
     return result;
 }
 
-class PythonObjectDispatch final : public com::Implements<PythonObjectDispatch, IDispatch, IServedPythonObject> {
+class PythonObjectDispatch final : public com::Implements<PythonObjectDispatch, IDispatch> {
 public:
     // Takes a reference to object; the GIL is held.
     explicit PythonObjectDispatch(py::handle object) : object_(py::reinterpret_borrow<py::object>(object))
     {
-        serving_objects().emplace(object_.ptr(), this);
+        served_objects().by_object.emplace(object_.ptr(), this);
+        served_objects().by_dispatch.emplace(static_cast<IDispatch*>(this), object_.ptr());
     }
     ~PythonObjectDispatch() override
     {
@@ -69,11 +61,10 @@ public:
             return;
         }
         py::gil_scoped_acquire locked;
-        serving_objects().erase(object_.ptr());
+        served_objects().by_object.erase(object_.ptr());
+        served_objects().by_dispatch.erase(static_cast<IDispatch*>(this));
         object_ = py::object();
     }
-
-    PyObject* served() noexcept override { return object_.ptr(); }
 
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override
     {
@@ -169,12 +160,12 @@ public:
                 *result = converted.detach();
             }
             return S_OK;
-        } catch (const py::error_already_set&) {
-            fill_exception_info(exception);
+        } catch (const py::error_already_set& raised) {
+            fill_exception_info(raised, exception);
             return DISP_E_EXCEPTION;
         } catch (const py::builtin_exception& failure) {
             failure.set_error();
-            fill_exception_info(exception);
+            fill_exception_info(py::error_already_set(), exception);
             return DISP_E_EXCEPTION;
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
@@ -217,8 +208,8 @@ private:
 
 com::ComPtr<IDispatch> serving_dispatch(py::handle object)
 {
-    const auto found = serving_objects().find(object.ptr());
-    if (found != serving_objects().end()) {
+    const auto found = served_objects().by_object.find(object.ptr());
+    if (found != served_objects().by_object.end()) {
         return com::ComPtr<IDispatch>(static_cast<IDispatch*>(found->second));
     }
     com::ComPtr<PythonObjectDispatch> made = com::make<PythonObjectDispatch>(object);
@@ -227,11 +218,9 @@ com::ComPtr<IDispatch> serving_dispatch(py::handle object)
 
 py::object python_object_served_by(IUnknown* object)
 {
-    com::ComPtr<IServedPythonObject> served;
-    if (object == nullptr || FAILED(object->QueryInterface(IID_IServedPythonObject, served.put_void()))) {
-        return py::object();
-    }
-    return py::reinterpret_borrow<py::object>(served->served());
+    const auto found = served_objects().by_dispatch.find(object);
+    return found == served_objects().by_dispatch.end() ? py::object()
+                                                      : py::reinterpret_borrow<py::object>(found->second);
 }
 
 } // namespace vellum::python

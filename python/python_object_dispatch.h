@@ -16,8 +16,9 @@ namespace vellum::python {
 // go of it. Called with the GIL held.
 com::ComPtr<IDispatch> serving_dispatch(pybind11::handle object);
 
-// The Python object that object serves when it is such an IDispatch of
-// this thread's, else empty, so that a Python object comes back as itself.
+// The Python object that object serves when it is such an IDispatch (not
+// a proxy for one), else empty, so that a Python object comes back as
+// itself. Called with the GIL held.
 pybind11::object python_object_served_by(IUnknown* object);
 
 } // namespace vellum::python

@@ -11,31 +11,22 @@ namespace vellum::python {
 
 namespace {
 
-// The apartment a thread entered on its first use, left as the thread ends.
-struct ThreadApartment {
-    bool entered = false;
-    ~ThreadApartment()
-    {
-        if (entered) {
-            CoUninitialize();
-        }
-    }
-};
-
-thread_local ThreadApartment thread_apartment;
+// Whether the thread entered its apartment on first use. The platform ends
+// a thread's apartment as the thread ends.
+thread_local bool entered_on_first_use = false;
 
 } // namespace
 
 void ensure_apartment()
 {
-    if (thread_apartment.entered) {
+    if (entered_on_first_use) {
         return;
     }
     const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(result)) {
         raise_failure(result, u"Entering the thread's apartment");
     }
-    thread_apartment.entered = true;
+    entered_on_first_use = true;
 }
 
 void ApartmentScope::enter()

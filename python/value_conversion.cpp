@@ -22,6 +22,7 @@ constexpr int epoch_ordinal = 693594; // datetime.date(1899, 12, 30).toordinal()
 constexpr double first_date = -657434.0;
 constexpr double last_date = 2958465.99999999;
 constexpr int64_t microseconds_per_day = 86'400'000'000;
+constexpr int64_t milliseconds_per_day = 86'400'000;
 
 // The datetime module's C functions, which each file that uses them loads.
 const PyDateTime_CAPI& datetime_api()
@@ -83,11 +84,13 @@ com::Variant decimal_variant(py::handle value)
     return result;
 }
 
+// Made from its digits, which the constructor takes exactly, where
+// arithmetic would round to the context's precision.
 py::object python_decimal(const DECIMAL& value)
 {
     const py::object mantissa = py::int_(value.Hi32).attr("__lshift__")(64).attr("__or__")(py::int_(value.Lo64));
-    py::object result = decimal_type()(mantissa).attr("scaleb")(-static_cast<int>(value.scale));
-    return (value.sign & DECIMAL_NEG) != 0 ? result.attr("copy_negate")() : result;
+    const char* sign = (value.sign & DECIMAL_NEG) != 0 ? "-" : "";
+    return decimal_type()(py::str("{}{}E-{}").format(sign, mantissa, static_cast<int>(value.scale)));
 }
 
 // A naive datetime as an automation date: whole days since the epoch, the
@@ -119,8 +122,11 @@ py::object python_date(DATE value)
     if (!(value >= first_date && value <= last_date)) {
         throw py::type_error("the automation date " + std::to_string(value) + " is outside the years 100 to 9999");
     }
+    // To the millisecond: a date's double resolves tens of microseconds at
+    // the end of its range.
     const double whole = std::trunc(value);
-    int64_t microseconds = std::llround(std::fabs(value - whole) * static_cast<double>(microseconds_per_day));
+    int64_t microseconds =
+        std::llround(std::fabs(value - whole) * static_cast<double>(milliseconds_per_day)) * 1000;
     int days = static_cast<int>(whole);
     if (microseconds >= microseconds_per_day) {
         microseconds -= microseconds_per_day;
@@ -135,7 +141,7 @@ py::object python_date(DATE value)
 
 py::object python_currency(CY value)
 {
-    return decimal_type()(value.int64).attr("scaleb")(-4);
+    return decimal_type()(py::str("{}E-4").format(value.int64));
 }
 
 com::Variant integer_variant(py::handle value)

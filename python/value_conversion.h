@@ -3,7 +3,8 @@
 // Values between Python and automation, converted here and nowhere else:
 // int is VT_I4 (VT_I8 when it does not fit), float VT_R8, bool VT_BOOL,
 // str a BSTR (any Unicode, lone surrogates kept), None VT_EMPTY,
-// decimal.Decimal VT_DECIMAL, datetime.datetime VT_DATE, an automation
+// decimal.Decimal VT_DECIMAL, datetime.datetime VT_DATE (to the
+// millisecond, which a date holds through its whole range), an automation
 // object its IDispatch and any other object an IDispatch that serves it.
 // Back, a reference gives the value it points at, VT_CY a Decimal and an
 // object a vellum.automation.Dispatch (or the Python object it serves).
