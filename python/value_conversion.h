@@ -15,12 +15,9 @@
 #include <string_view>
 
 #include "com/variant.h"
+#include "python/text_conversion.h"
 
 namespace vellum::python {
-
-pybind11::str python_text(std::u16string_view text);
-// Throws TypeError unless text is a str.
-std::u16string text_of_python(pybind11::handle text);
 
 // The VARIANT that value is sent as. Throws TypeError, naming the value's
 // type, for a value automation cannot carry or one out of its type's range.
