@@ -33,8 +33,8 @@ constexpr float radius = 50;
 bool registered()
 {
     void* module = dlopen(VELLUM_SERVER_MODULE, RTLD_NOW);
-    const auto register_server = module == nullptr ? nullptr
-                                                   : reinterpret_cast<HRESULT (*)()>(dlsym(module, "DllRegisterServer"));
+    const auto register_server =
+        module == nullptr ? nullptr : reinterpret_cast<HRESULT (*)()>(dlsym(module, "DllRegisterServer"));
     return register_server != nullptr && SUCCEEDED(register_server());
 }
 
@@ -67,7 +67,8 @@ void BM_PythonPropertyGetVsDirectGetter(benchmark::State& state)
         state.SkipWithError("a read did not give the radius");
         return;
     }
-    side_by_side(state, reads_per_batch, [&] { read_in_batches(circle.ptr(), name.ptr()); },
+    side_by_side(
+        state, reads_per_batch, [&] { read_in_batches(circle.ptr(), name.ptr()); },
         [&] { read_in_batches(direct_circle.ptr(), name.ptr()); }, "direct_getter");
 }
 BENCHMARK(BM_PythonPropertyGetVsDirectGetter)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 
 #include "python/dispatch_object.h"
 #include "python/error_conversion.h"
+#include "python/item_enumerator.h"
 #include "python/thread_apartment.h"
 #include "python/thread_handoff.h"
 
@@ -21,9 +22,11 @@ namespace py = pybind11;
 PYBIND11_MODULE(automation, module)
 {
     using namespace vellum::python;
-    module.doc() = "Automation objects through the VellumServer platform, late-bound, and Python objects served to them.";
+    module.doc() =
+        "Automation objects through the VellumServer platform, late-bound, and Python objects served to them.";
     add_error_type(module);
     add_dispatch_types(module);
+    add_item_enumerator_type(module);
     add_handoff_type(module);
 
     py::class_<ApartmentScope>(module, "Apartment",

@@ -46,10 +46,7 @@ CallArguments CallArguments::property_put(py::handle value, bool none_is_nothing
     return arguments;
 }
 
-bool CallArguments::puts_object() const noexcept
-{
-    return values_.size() == 1 && values_[0].type() == VT_DISPATCH;
-}
+bool CallArguments::puts_object() const noexcept { return values_.size() == 1 && values_[0].type() == VT_DISPATCH; }
 
 std::optional<unsigned> CallArguments::position_of(UINT argument_error) const noexcept
 {

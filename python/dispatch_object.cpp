@@ -6,6 +6,7 @@
 
 #include "python/call_arguments.h"
 #include "python/error_conversion.h"
+#include "python/item_enumerator.h"
 #include "python/thread_apartment.h"
 #include "python/value_conversion.h"
 
@@ -130,7 +131,9 @@ uintptr_t identity_of(const DispatchObject& object)
 } // namespace
 
 DispatchObject::DispatchObject(com::ComPtr<IDispatch> object)
-    : object_(std::move(object)), typed_members_(MemberMap::of(object_.get())), thread_(std::this_thread::get_id())
+    : object_(std::move(object))
+    , typed_members_(MemberMap::of(object_.get()))
+    , thread_(std::this_thread::get_id())
 {
 }
 
@@ -170,8 +173,9 @@ const Member* DispatchObject::member_named(py::handle name, bool& typed)
     if (const Member* member = asked_members_.ask(object_.get(), text, key)) {
         return member;
     }
-    throw py::attribute_error(
-        py::str("{} has no member {!r}").format(type_name(), py::reinterpret_borrow<py::str>(name)).cast<std::string>());
+    throw py::attribute_error(py::str("{} has no member {!r}")
+                                  .format(type_name(), py::reinterpret_borrow<py::str>(name))
+                                  .cast<std::string>());
 }
 
 py::object DispatchObject::attribute(py::handle self, py::handle name)
@@ -261,8 +265,8 @@ HRESULT DispatchObject::try_invoke(DISPID dispid, WORD flags, CallArguments& arg
     EXCEPINFO& exception, UINT& argument_error)
 {
     py::gil_scoped_release unlocked;
-    return object_->Invoke(
-        dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, arguments.parameters(), result.put(), &exception, &argument_error);
+    return object_->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, arguments.parameters(), result.put(),
+        &exception, &argument_error);
 }
 
 py::object DispatchObject::invoke(DISPID dispid, WORD flags, CallArguments& arguments)
@@ -277,6 +281,54 @@ py::object DispatchObject::invoke(DISPID dispid, WORD flags, CallArguments& argu
     return python_value_of(result.value());
 }
 
+py::object DispatchObject::items()
+{
+    check_thread();
+    CallArguments none(py::args(), {});
+    com::Variant result;
+    EXCEPINFO exception{};
+    UINT argument_error = UINT_MAX;
+    const HRESULT outcome =
+        try_invoke(DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, result, exception, argument_error);
+    if (outcome == DISP_E_MEMBERNOTFOUND || outcome == DISP_E_UNKNOWNNAME) {
+        clear_exception(exception);
+        throw py::type_error(type_name() + " is not a collection: it has no _NewEnum");
+    }
+    if (FAILED(outcome)) {
+        raise_invoke_failure(outcome, exception, std::nullopt);
+    }
+    com::ComPtr<IEnumVARIANT> items;
+    if (result.type() == VT_UNKNOWN || result.type() == VT_DISPATCH) {
+        py::gil_scoped_release unlocked;
+        if (IUnknown* enumerator = result.value().punkVal) {
+            enumerator->QueryInterface(IID_IEnumVARIANT, items.put_void());
+        }
+    }
+    if (!items) {
+        raise_error({E_NOINTERFACE, u"vellum.automation", u"_NewEnum gave no IEnumVARIANT.", std::nullopt});
+    }
+    return py::cast(ItemEnumerator(std::move(items)));
+}
+
+py::object DispatchObject::queried(const std::u16string& iid)
+{
+    check_thread();
+    IID interface_id{};
+    if (FAILED(IIDFromString(reinterpret_cast<LPCOLESTR>(iid.c_str()), &interface_id))) {
+        throw py::value_error("an interface identifier reads {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}");
+    }
+    com::ComPtr<IDispatch> face;
+    HRESULT result = S_OK;
+    {
+        py::gil_scoped_release unlocked;
+        result = object_->QueryInterface(interface_id, face.put_void());
+    }
+    if (FAILED(result)) {
+        raise_failure(result, u"Asking for the interface " + iid);
+    }
+    return py::cast(DispatchObject(std::move(face)));
+}
+
 std::vector<std::string> DispatchObject::member_names() const
 {
     return typed_members_ ? typed_members_->names() : asked_members_.names();
@@ -289,6 +341,10 @@ std::string DispatchObject::type_name() const
 
 void add_dispatch_types(py::module_& module)
 {
+    module.def(
+        "query_interface", [](DispatchObject& object, py::handle iid) { return object.queried(text_of_python(iid)); },
+        py::arg("obj"), py::arg("iid"),
+        "The object's dual interface iid (\"{...}\") as a Dispatch of its own: QueryInterface, late-bound.");
     py::class_<Method>(module, "Method", "A method of an automation object, called with its arguments.")
         .def("__call__",
             [](const Method& method, const py::args& positional, const py::kwargs& named) {
@@ -298,7 +354,8 @@ void add_dispatch_types(py::module_& module)
                 return method.owner.cast<DispatchObject&>().call(method.member, flags, positional, named);
             })
         .def("__repr__", [](const Method& method) {
-            return py::str("<method {}.{}>").format(method.owner.cast<DispatchObject&>().type_name(), method.member.name);
+            return py::str("<method {}.{}>")
+                .format(method.owner.cast<DispatchObject&>().type_name(), method.member.name);
         });
 
     py::class_<DispatchObject>(module, "Dispatch", py::custom_type_setup([](PyHeapTypeObject* heap_type) {
@@ -309,9 +366,17 @@ void add_dispatch_types(py::module_& module)
         "Dispatch(obj) wraps another reference to obj.")
         .def(py::init(&dispatch_of), py::arg("progid_or_clsid"))
         .def("__call__", &DispatchObject::call_default)
+        .def("__iter__", &DispatchObject::items)
+        .def("__len__",
+            [](py::object self) {
+                py::object count = self.cast<DispatchObject&>().attribute(self, py::str("Count"));
+                return count.cast<Py_ssize_t>();
+            })
         .def("__dir__", &DispatchObject::member_names)
         .def("__repr__",
-            [](const DispatchObject& object) { return py::str("<vellum.automation.Dispatch {}>").format(object.type_name()); })
+            [](const DispatchObject& object) {
+                return py::str("<vellum.automation.Dispatch {}>").format(object.type_name());
+            })
         .def("__eq__",
             [](const DispatchObject& object, py::handle other) {
                 return py::isinstance<DispatchObject>(other) &&

@@ -36,6 +36,11 @@ public:
     pybind11::object call(const Member& member, WORD flags, const pybind11::args& positional,
         const pybind11::kwargs& named);
     pybind11::object call_default(const pybind11::args& positional, const pybind11::kwargs& named);
+    // Its items, through _NewEnum, for iteration. Throws TypeError when it
+    // is no collection.
+    pybind11::object items();
+    // Its interface iid, by QueryInterface, as a Dispatch of its own.
+    pybind11::object queried(const std::u16string& iid);
     std::vector<std::string> member_names() const;
     std::string type_name() const;
     // Fails unless the calling thread is the one the object belongs to.

@@ -104,8 +104,8 @@ void raise_error(const Failure& failure)
     py::object error = py::reinterpret_borrow<py::object>(error_type)(message_of(failure));
     error.attr("hresult") = py::int_(static_cast<int32_t>(failure.hresult));
     error.attr("source") = python_text(failure.source);
-    error.attr("description") = python_text(failure.description.empty() ? meaning_of(failure.hresult)
-                                                                        : failure.description);
+    error.attr("description") =
+        python_text(failure.description.empty() ? meaning_of(failure.hresult) : failure.description);
     error.attr("argument_index") = failure.argument_index ? py::object(py::int_(*failure.argument_index)) : py::none();
     PyErr_SetObject(error_type, error.ptr());
     throw py::error_already_set();

@@ -72,7 +72,8 @@ struct TypeEntries {
     std::vector<FunctionEntry> functions;
 };
 
-std::optional<TypeEntries> type_entries(IDispatch* object, const std::map<GUID, std::shared_ptr<const MemberMap>, GuidLess>& known)
+std::optional<TypeEntries> type_entries(IDispatch* object,
+    const std::map<GUID, std::shared_ptr<const MemberMap>, GuidLess>& known)
 {
     UINT count = 0;
     com::ComPtr<ITypeInfo> type;

@@ -220,7 +220,7 @@ py::object python_object_served_by(IUnknown* object)
 {
     const auto found = served_objects().by_dispatch.find(object);
     return found == served_objects().by_dispatch.end() ? py::object()
-                                                      : py::reinterpret_borrow<py::object>(found->second);
+                                                       : py::reinterpret_borrow<py::object>(found->second);
 }
 
 } // namespace vellum::python

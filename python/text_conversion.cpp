@@ -9,8 +9,8 @@ namespace vellum::python {
 py::str python_text(std::u16string_view text)
 {
     int little_endian = -1;
-    PyObject* decoded = PyUnicode_DecodeUTF16(
-        reinterpret_cast<const char*>(text.data()), static_cast<Py_ssize_t>(text.size() * 2), "surrogatepass", &little_endian);
+    PyObject* decoded = PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text.data()),
+        static_cast<Py_ssize_t>(text.size() * 2), "surrogatepass", &little_endian);
     if (decoded == nullptr) {
         throw py::error_already_set();
     }
@@ -20,7 +20,8 @@ py::str python_text(std::u16string_view text)
 std::u16string text_of_python(py::handle text)
 {
     if (!PyUnicode_Check(text.ptr())) {
-        throw py::type_error(py::str("{} has no automation value: a text is expected").format(py::repr(text)).cast<std::string>());
+        throw py::type_error(
+            py::str("{} has no automation value: a text is expected").format(py::repr(text)).cast<std::string>());
     }
     const py::bytes encoded =
         py::reinterpret_steal<py::bytes>(PyUnicode_AsEncodedString(text.ptr(), "utf-16-le", "surrogatepass"));

@@ -49,7 +49,8 @@ py::object Handoff::take()
     {
         py::gil_scoped_release unlocked;
         VARIANT* raw = object.put();
-        result = CoGetInterfaceAndReleaseStream(stream_.detach(), IID_IDispatch, reinterpret_cast<void**>(&raw->pdispVal));
+        result =
+            CoGetInterfaceAndReleaseStream(stream_.detach(), IID_IDispatch, reinterpret_cast<void**>(&raw->pdispVal));
         if (SUCCEEDED(result)) {
             raw->vt = VT_DISPATCH;
         }

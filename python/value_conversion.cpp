@@ -3,8 +3,8 @@
 #include <datetime.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "com/ole_text.h"
@@ -44,9 +44,7 @@ const py::object& decimal_type()
 
 [[noreturn]] void refuse(py::handle value, const char* why)
 {
-    throw py::type_error(py::str("{} has no automation value: {}")
-                             .format(py::repr(value), why)
-                             .cast<std::string>());
+    throw py::type_error(py::str("{} has no automation value: {}").format(py::repr(value), why).cast<std::string>());
 }
 
 // A Decimal as VT_DECIMAL: rounded half to even to at most 28 decimals and
@@ -58,7 +56,8 @@ com::Variant decimal_variant(py::handle value)
         refuse(value, "not a finite number");
     }
     const py::module_ decimal = py::module_::import("decimal");
-    py::object context = decimal.attr("Context")(py::arg("prec") = 100, py::arg("rounding") = decimal.attr("ROUND_HALF_EVEN"));
+    py::object context =
+        decimal.attr("Context")(py::arg("prec") = 100, py::arg("rounding") = decimal.attr("ROUND_HALF_EVEN"));
     const py::tuple parts = value.attr("as_tuple")();
     int scale = std::max(0, -parts[2].cast<int>());
     const py::object limit = py::int_(1).attr("__lshift__")(96);
@@ -125,8 +124,7 @@ py::object python_date(DATE value)
     // To the millisecond: a date's double resolves tens of microseconds at
     // the end of its range.
     const double whole = std::trunc(value);
-    int64_t microseconds =
-        std::llround(std::fabs(value - whole) * static_cast<double>(milliseconds_per_day)) * 1000;
+    int64_t microseconds = std::llround(std::fabs(value - whole) * static_cast<double>(milliseconds_per_day)) * 1000;
     int days = static_cast<int>(whole);
     if (microseconds >= microseconds_per_day) {
         microseconds -= microseconds_per_day;
@@ -139,10 +137,7 @@ py::object python_date(DATE value)
             py::arg("second") = seconds % 60, py::arg("microsecond") = microseconds % 1'000'000);
 }
 
-py::object python_currency(CY value)
-{
-    return decimal_type()(py::str("{}E-4").format(value.int64));
-}
+py::object python_currency(CY value) { return decimal_type()(py::str("{}E-4").format(value.int64)); }
 
 com::Variant integer_variant(py::handle value)
 {
@@ -206,9 +201,8 @@ com::Variant variant_of(py::handle value)
     if (py::isinstance(value, decimal_type())) {
         return decimal_variant(value);
     }
-    if (PyBytes_Check(raw) || PyByteArray_Check(raw) || PyList_Check(raw) || PyTuple_Check(raw) ||
-        PyDict_Check(raw) || PyAnySet_Check(raw) || PyComplex_Check(raw) || PyDate_Check(raw) ||
-        PyType_Check(raw)) {
+    if (PyBytes_Check(raw) || PyByteArray_Check(raw) || PyList_Check(raw) || PyTuple_Check(raw) || PyDict_Check(raw) ||
+        PyAnySet_Check(raw) || PyComplex_Check(raw) || PyDate_Check(raw) || PyType_Check(raw)) {
         refuse(value, "automation has no such type");
     }
     return com::Variant(serving_dispatch(value).get());

@@ -103,3 +103,28 @@ def test_an_unknown_program_is_an_error():
         va.Dispatch("VellumServer.NoSuchThing")
     assert raised.value.hresult == -2147221005  # CO_E_CLASSSTRING
     assert "NoSuchThing" in str(raised.value)
+
+
+SHAPE_LIST = "{6BF3F172-7EBA-46B2-A9DD-615B2AA96C6A}"
+BOX_CORNERS = "{4481B892-F1B4-4C91-BE04-EA527CC6FDE4}"
+
+
+def test_the_shape_list_is_a_python_collection(picture):
+    shapes = [picture.NewCircle(1, 2, 3), picture.NewLine(1, 2, 3, 4), picture.NewEllipse(0, 0, 4, 2)]
+    listed = va.query_interface(picture, SHAPE_LIST)
+    assert len(listed) == listed.Count == 3
+    assert list(listed) == shapes, "bottom first, as For Each gives them"
+    assert listed.Item(1) == shapes[0] and listed(3) == shapes[2]
+    assert listed.IndexOf(shapes[1]) == 2
+    with pytest.raises(va.Error) as raised:
+        listed.Item(4)
+    assert raised.value.hresult == -2147352565  # DISP_E_BADINDEX
+    with pytest.raises(TypeError, match="not a collection"):
+        iter(picture)
+
+
+def test_a_box_reads_its_corners(picture):
+    corners = va.query_interface(picture.NewRectangle(30, 40, 1, 2), BOX_CORNERS)
+    assert (corners.X1, corners.Y1, corners.X2, corners.Y2) == (1, 2, 30, 40)
+    with pytest.raises(va.Error):
+        va.query_interface(picture.NewCircle(1, 2, 3), BOX_CORNERS)
