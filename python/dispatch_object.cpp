@@ -38,6 +38,23 @@ std::string_view utf8_view(py::handle name)
     return {text, static_cast<size_t>(size)};
 }
 
+// Runs a slot's work, turning what it throws into the Python error set and
+// the slot's failure value.
+template <class Work, class Result>
+Result as_slot(Work work, Result failed)
+{
+    try {
+        return work();
+    } catch (py::error_already_set& failure) {
+        failure.restore();
+    } catch (const py::builtin_exception& failure) {
+        failure.set_error();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    }
+    return failed;
+}
+
 // The slots that make every attribute of a Dispatch a member of its object,
 // but for Python's own special names.
 PyObject* dispatch_getattro(PyObject* self, PyObject* name)
@@ -45,16 +62,8 @@ PyObject* dispatch_getattro(PyObject* self, PyObject* name)
     if (is_special(name)) {
         return PyObject_GenericGetAttr(self, name);
     }
-    try {
-        return py::cast<DispatchObject&>(py::handle(self)).attribute(self, name).release().ptr();
-    } catch (py::error_already_set& failure) {
-        failure.restore();
-    } catch (const py::builtin_exception& failure) {
-        failure.set_error();
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    }
-    return nullptr;
+    return as_slot([&] { return py::cast<DispatchObject&>(py::handle(self)).attribute(self, name).release().ptr(); },
+        static_cast<PyObject*>(nullptr));
 }
 
 int dispatch_setattro(PyObject* self, PyObject* name, PyObject* value)
@@ -62,20 +71,15 @@ int dispatch_setattro(PyObject* self, PyObject* name, PyObject* value)
     if (is_special(name)) {
         return PyObject_GenericSetAttr(self, name, value);
     }
-    try {
-        if (value == nullptr) {
-            throw py::type_error("an automation object's members cannot be deleted");
-        }
-        py::cast<DispatchObject&>(py::handle(self)).set_attribute(name, value);
-        return 0;
-    } catch (py::error_already_set& failure) {
-        failure.restore();
-    } catch (const py::builtin_exception& failure) {
-        failure.set_error();
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    }
-    return -1;
+    return as_slot(
+        [&] {
+            if (value == nullptr) {
+                throw py::type_error("an automation object's members cannot be deleted");
+            }
+            py::cast<DispatchObject&>(py::handle(self)).set_attribute(name, value);
+            return 0;
+        },
+        -1);
 }
 
 // The object a Dispatch of that program identifier or class identifier

@@ -9,7 +9,8 @@ namespace py = pybind11;
 namespace vellum::python {
 
 ItemEnumerator::ItemEnumerator(com::ComPtr<IEnumVARIANT> items)
-    : items_(std::move(items)), thread_(std::this_thread::get_id())
+    : items_(std::move(items))
+    , thread_(std::this_thread::get_id())
 {
 }
 

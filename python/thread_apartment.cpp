@@ -15,18 +15,22 @@ namespace {
 // a thread's apartment as the thread ends.
 thread_local bool entered_on_first_use = false;
 
-} // namespace
-
-void ensure_apartment()
+void enter_apartment()
 {
-    if (entered_on_first_use) {
-        return;
-    }
     const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(result)) {
         raise_failure(result, u"Entering the thread's apartment");
     }
-    entered_on_first_use = true;
+}
+
+} // namespace
+
+void ensure_apartment()
+{
+    if (!entered_on_first_use) {
+        enter_apartment();
+        entered_on_first_use = true;
+    }
 }
 
 void ApartmentScope::enter()
@@ -34,10 +38,7 @@ void ApartmentScope::enter()
     if (entered_) {
         throw pybind11::value_error("the apartment is entered already");
     }
-    const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(result)) {
-        raise_failure(result, u"Entering the thread's apartment");
-    }
+    enter_apartment();
     entered_ = true;
 }
 
