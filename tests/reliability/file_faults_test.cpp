@@ -278,13 +278,16 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
         bool replaced;
         // What the file's mode is afterwards.
         mode_t mode_after;
+        // Written, or refused with the file as it was.
+        bool written = true;
     } cases[] = {
         {"root over another user's set-user-id file", false, nobody, 04755, 0755, false, true, 04755},
         {"root over a file with a second hard link", false, root, 0640, 0755, true, false, 0640},
         {"root over another user's file with a second hard link", false, nobody, 02664, 0755, true, false, 02664},
         {"another user over root's writable file", true, root, 0666, 0777, false, false, 0666},
+        // Written in place only beside a copy of the old text, which such a folder cannot take.
         {"another user over root's file in a folder that takes no new files", true, root, 0666, 0755, false, false,
-            0666},
+            0666, false},
         {"another user over root's file in a sticky folder", true, root, 0666, 01777, false, false, 0666},
         // The system drops set-id bits that a write by another user would misuse.
         {"another user over root's set-user-id file", true, root, 06777, 0777, false, false, 0777},
@@ -314,10 +317,10 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
             }
             return saved.picture.IsDirty() ? 2 : 0;
         };
-        EXPECT_EQ(c.unprivileged ? status_as_unprivileged_child(save) : save(), 0);
+        EXPECT_EQ(c.unprivileged ? status_as_unprivileged_child(save) : save(), c.written ? 0 : 1);
 
         const FileIdentity after = identity_of(target);
-        EXPECT_EQ(folder.read("inner/picture.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+        EXPECT_EQ(folder.read("inner/picture.vlp"), c.written ? "Circle(X0(1)Y0(2)Radius(3))\r\n" : "Ellipse()\r\n");
         EXPECT_EQ(after.inode != before.inode, c.replaced);
         EXPECT_EQ(after.owner, c.owner);
         EXPECT_EQ(after.group, c.owner);
