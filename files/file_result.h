@@ -58,4 +58,5 @@ FileResult refused(Refusal refusal, Step step = Step::opening);
 } // namespace vellum::files
 
 template <>
-struct std::is_error_code_enum<vellum::files::Refusal> : std::true_type {};
+struct std::is_error_code_enum<vellum::files::Refusal> : std::true_type {
+};

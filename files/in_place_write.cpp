@@ -23,8 +23,7 @@ FileResult rewrite(const FileCalls& calls, int descriptor, std::string_view text
     if (FileResult written = write_all(calls, descriptor, text); written.failed()) {
         return written;
     }
-    if (calls.set_file_size(descriptor, static_cast<long long>(text.size())) != 0 ||
-        calls.sync_file(descriptor) != 0) {
+    if (calls.set_file_size(descriptor, static_cast<long long>(text.size())) != 0 || calls.sync_file(descriptor) != 0) {
         return system_failure(Step::writing);
     }
     return {};
@@ -58,8 +57,8 @@ FileResult read_left_copy(const FileCalls& calls, const std::string& copy, const
 // Writes old_text to a new file that gets the name copy only once it is
 // whole and synced: unnamed until then where the system allows, else under
 // a name of its own, which a kill may leave.
-FileResult make_copy(
-    const FileCalls& calls, const std::string& copy, const FileStatus& existing, const std::string& old_text)
+FileResult make_copy(const FileCalls& calls, const std::string& copy, const FileStatus& existing,
+    const std::string& old_text)
 {
     std::string temporary;
     int descriptor = calls.create_unnamed(folder_or_here(copy), 0600);
@@ -107,8 +106,8 @@ std::string backup_copy_name(const std::string& path)
     return folder + "." + path.substr(folder.size()) + ".vellum-backup";
 }
 
-FileResult write_in_place(
-    const FileCalls& calls, const std::string& path, int descriptor, const FileStatus& existing, std::string_view text)
+FileResult write_in_place(const FileCalls& calls, const std::string& path, int descriptor, const FileStatus& existing,
+    std::string_view text)
 {
     const std::string copy = backup_copy_name(path);
     std::string old_text;

@@ -24,7 +24,7 @@ std::string backup_copy_name(const std::string& path);
 // save left is the old text; it is kept, never made again, until a write
 // succeeds. Where no copy can be made (no room, a folder that takes no new
 // files) the file is not touched.
-FileResult write_in_place(
-    const FileCalls& calls, const std::string& path, int descriptor, const FileStatus& existing, std::string_view text);
+FileResult write_in_place(const FileCalls& calls, const std::string& path, int descriptor, const FileStatus& existing,
+    std::string_view text);
 
 } // namespace vellum::files

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include "files/in_place_write.h"
 #include "tests/support/scratch_folder.h"
@@ -117,8 +119,7 @@ TEST(ReplacingFileTest, AnyFailingCallLeavesTheOldOrTheNewTextWholeAndIsReported
         for (const int error : {ENOSPC, EIO}) {
             // Until a run in which the numbered call comes after the last.
             for (int failing = 1;; ++failing) {
-                SCOPED_TRACE(std::string(c.name) + ", " + std::strerror(error) + " at call " +
-                             std::to_string(failing));
+                SCOPED_TRACE(std::string(c.name) + ", " + std::strerror(error) + " at call " + std::to_string(failing));
                 for (const std::string& entry : folder.entries()) {
                     fs::remove(folder.path_of(entry));
                 }
@@ -194,6 +195,35 @@ TEST(ReplacingFileTest, ACopyThatCannotBeMadeLeavesTheFileUntouched)
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"other.vlp", "picture.vlp"}));
 }
 
+// A real full disk: a tmpfs of 1 MB, which holds the file and its copy but
+// not the longer new text besides.
+TEST(ReplacingFileTest, AFullDiskLeavesTheOldTextInTheFileAndItsLinks)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to mount a file system";
+    }
+    const ScratchFolder folder("full-disk");
+    const fs::path disk = folder.path_of("disk");
+    fs::create_directory(disk);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    struct Unmounted {
+        ~Unmounted() { EXPECT_EQ(::umount(path.c_str()), 0) << std::strerror(errno); }
+        fs::path path;
+    } unmounted{disk};
+    const std::string old_text = text_of('O', 398890);
+    const std::string new_text = text_of('N', 700000);
+    const fs::path target = disk / "picture.vlp";
+    folder.write("disk/picture.vlp", old_text);
+    fs::create_hard_link(target, disk / "other.vlp");
+
+    const FileResult result = saved(files::system_file_calls(), target, new_text);
+    EXPECT_EQ(result.error, std::errc::no_space_on_device);
+    EXPECT_EQ(folder.read("disk/picture.vlp"), old_text);
+    EXPECT_EQ(folder.read("disk/other.vlp"), old_text);
+    EXPECT_EQ(folder.entries().size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 2);
+}
+
 std::string attribute(const fs::path& path, const char* name)
 {
     std::string value(256, '\0');
@@ -212,8 +242,8 @@ std::string access_list_granting_read_to(unsigned user)
     };
     constexpr unsigned user_obj = 1, named_user = 2, group_obj = 4, mask = 0x10, other = 0x20;
     constexpr unsigned undefined_id = 0xFFFFFFFF;
-    return le32(2) + entry(user_obj, 6, undefined_id) + entry(named_user, 4, user) +
-           entry(group_obj, 4, undefined_id) + entry(mask, 4, undefined_id) + entry(other, 0, undefined_id);
+    return le32(2) + entry(user_obj, 6, undefined_id) + entry(named_user, 4, user) + entry(group_obj, 4, undefined_id) +
+           entry(mask, 4, undefined_id) + entry(other, 0, undefined_id);
 }
 
 TEST(ReplacingFileTest, ExtendedAttributesAndTheAccessListGoToTheNewFile)
