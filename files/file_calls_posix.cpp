@@ -1,4 +1,4 @@
-#include "files/file_calls.h"
+#include "files/native_calls.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,7 +8,9 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#if !defined(__EMSCRIPTEN__)
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 namespace vellum::files {
@@ -24,6 +26,33 @@ FileStatus status_of(const struct stat& status)
 }
 
 std::string descriptor_path(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+#if !defined(__EMSCRIPTEN__)
+// Asks for the size first, then reads; a list that grew between asks again.
+template <typename Get>
+int sized_read(std::string& out, Get get)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) {
+            return -1;
+        }
+        out.resize(static_cast<size_t>(size));
+        const ssize_t got = get(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<size_t>(got));
+            return 0;
+        }
+        if (errno != ERANGE) {
+            return -1;
+        }
+    }
+}
+#endif
+
+} // namespace
+
+namespace native {
 
 int file_status(const std::string& path, FileStatus& status)
 {
@@ -138,27 +167,26 @@ int set_file_mode(int descriptor, unsigned mode) { return ::fchmod(descriptor, s
 
 int set_file_size(int descriptor, long long size) { return ::ftruncate(descriptor, static_cast<off_t>(size)); }
 
-// Asks for the size first, then reads; a list that grew between asks again.
-template <typename Get>
-int sized_read(std::string& out, Get get)
+#if defined(__EMSCRIPTEN__)
+// The browser's file systems keep no extended attributes.
+int list_attributes(int, std::string& names)
 {
-    for (;;) {
-        const ssize_t size = get(nullptr, 0);
-        if (size < 0) {
-            return -1;
-        }
-        out.resize(static_cast<size_t>(size));
-        const ssize_t got = get(out.data(), out.size());
-        if (got >= 0) {
-            out.resize(static_cast<size_t>(got));
-            return 0;
-        }
-        if (errno != ERANGE) {
-            return -1;
-        }
-    }
+    names.clear();
+    return 0;
 }
 
+int get_attribute(int, const std::string&, std::string&)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+int set_attribute(int, const std::string&, const std::string&)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+#else
 int list_attributes(int descriptor, std::string& names)
 {
     return sized_read(names, [&](char* list, size_t size) { return ::flistxattr(descriptor, list, size); });
@@ -174,6 +202,7 @@ int set_attribute(int descriptor, const std::string& name, const std::string& va
 {
     return ::fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0);
 }
+#endif
 
 int sync_file(int descriptor) { return ::fsync(descriptor); }
 
@@ -198,16 +227,7 @@ int close_file(int descriptor) { return ::close(descriptor); }
 
 unsigned effective_user() { return ::geteuid(); }
 
-} // namespace
-
-const FileCalls& system_file_calls()
-{
-    static constexpr FileCalls calls{file_status, link_status, descriptor_status, read_link, open_for_reading,
-        open_for_writing, create_file, create_unnamed, link_unnamed, lock_file, read_bytes, write_bytes, rewind_file,
-        set_file_owner, set_file_mode, set_file_size, list_attributes, get_attribute, set_attribute, sync_file,
-        sync_folder, replace_file, remove_file, close_file, effective_user};
-    return calls;
-}
+} // namespace native
 
 void advise_huge_pages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size) noexcept
 {

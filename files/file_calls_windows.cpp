@@ -1,4 +1,4 @@
-#include "files/file_calls.h"
+#include "files/native_calls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +48,10 @@ FileStatus status_of(const struct _stat64& status)
         static_cast<unsigned>(status.st_mode & 0777), 1, 0, 0, static_cast<long long>(status.st_size),
         static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
 }
+
+} // namespace
+
+namespace native {
 
 int file_status(const std::string& path, FileStatus& status)
 {
@@ -180,16 +184,7 @@ int close_file(int descriptor) { return ::_close(descriptor); }
 
 unsigned effective_user() { return 0; }
 
-} // namespace
-
-const FileCalls& system_file_calls()
-{
-    static constexpr FileCalls calls{file_status, link_status, descriptor_status, read_link, open_for_reading,
-        open_for_writing, create_file, create_unnamed, link_unnamed, lock_file, read_bytes, write_bytes, rewind_file,
-        set_file_owner, set_file_mode, set_file_size, list_attributes, get_attribute, set_attribute, sync_file,
-        sync_folder, replace_file, remove_file, close_file, effective_user};
-    return calls;
-}
+} // namespace native
 
 // Large pages on Windows need a privilege that a host seldom has.
 void advise_huge_pages(void*, std::size_t) noexcept {}

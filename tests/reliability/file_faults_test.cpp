@@ -432,17 +432,35 @@ TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileWhole)
     std::mt19937 random(20260101);
     std::uniform_int_distribution<long long> moment(0,
         2 * std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
-    // A second hard link makes every save write the file in place.
-    for (const bool hard_link : {false, true}) {
+    const struct Case {
+        const char* name;
+        // A second hard link makes every save write the file in place.
+        bool hard_link;
+        // So does a saver that may not give a new file the owner of root's writable file.
+        bool unprivileged;
+    } cases[] = {
+        {"replacing", false, false},
+        {"in place beside a hard link", true, false},
+        {"in place as another user", false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.unprivileged && ::geteuid() != 0) {
+            continue;
+        }
         for (const std::string& entry : folder.entries()) {
             fs::remove(folder.path_of(entry));
         }
         folder.write("picture.vlp", first_bytes);
-        if (hard_link) {
+        if (c.hard_link) {
             fs::create_hard_link(folder.path_of("picture.vlp"), folder.path_of("other.vlp"));
         }
+        if (c.unprivileged) {
+            fs::permissions(folder.path_of("picture.vlp"),
+                fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+            fs::permissions(folder.path(), fs::perms::all);
+        }
         for (int round = 0; round < 30 && !HasFailure(); ++round) {
-            SCOPED_TRACE((hard_link ? "in place, round " : "replacing, round ") + std::to_string(round));
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
             int ready[2];
             ASSERT_EQ(::pipe(ready), 0);
             const pid_t child = ::fork();
@@ -450,6 +468,11 @@ TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileWhole)
             if (child == 0) {
                 // Saves the one picture and the other in turn until it is killed.
                 (void)!::write(ready[1], "r", 1);
+                constexpr uid_t nobody = 65534;
+                if (c.unprivileged &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+                    ::_exit(cannot_drop_privileges);
+                }
                 try {
                     for (int save = 0;; ++save) {
                         (save % 2 == 0 ? second : first).DataSave(folder.file_name("picture.vlp"), u"");
