@@ -21,7 +21,8 @@ bool trusted_in(const FileCalls& calls, unsigned owner, const FileStatus& folder
 // The file that a save to path writes: through symbolic links, so that a
 // link keeps pointing at the file it named, to a dangling link's target,
 // which the save creates. A loop of links fails with ELOOP; a link that
-// trusted_in refuses is not followed. Every path on Windows stays as it is.
+// trusted_in refuses, the file's own or a folder's on the way, is not
+// followed. Every path on Windows stays as it is.
 FileResult saved_path(const FileCalls& calls, const std::string& path, std::string& target);
 
 } // namespace vellum::files

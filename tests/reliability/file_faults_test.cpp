@@ -361,6 +361,7 @@ TEST_F(FileFaultsTest, SharedFoldersRefuseOtherUsersLinksAndFilesAtOpening)
     planted_link("stranger-link.vlp", home / "private.vlp", stranger);
     planted_link("stranger-dangling.vlp", home / "made.vlp", stranger);
     planted_link("own-link.vlp", home / "private.vlp", nobody);
+    planted_link("stranger-folder", home, stranger);
     folder.write("shared/stranger.vlp", "Ellipse()\r\n");
     ASSERT_EQ(::chown((shared / "stranger.vlp").c_str(), stranger, stranger), 0);
     ASSERT_EQ(::chmod((shared / "stranger.vlp").c_str(), 0666), 0);
@@ -378,6 +379,7 @@ TEST_F(FileFaultsTest, SharedFoldersRefuseOtherUsersLinksAndFilesAtOpening)
     } cases[] = {
         {"stranger-link.vlp", not_followed},
         {"stranger-dangling.vlp", not_followed},
+        {"stranger-folder/private.vlp", not_followed},
         {"stranger.vlp", not_written},
         // The saving user's own link is followed, to the private file.
         {"own-link.vlp", u""},
