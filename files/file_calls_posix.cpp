@@ -167,26 +167,8 @@ int set_file_mode(int descriptor, unsigned mode) { return ::fchmod(descriptor, s
 
 int set_file_size(int descriptor, long long size) { return ::ftruncate(descriptor, static_cast<off_t>(size)); }
 
-#if defined(__EMSCRIPTEN__)
-// The browser's file systems keep no extended attributes.
-int list_attributes(int, std::string& names)
-{
-    names.clear();
-    return 0;
-}
-
-int get_attribute(int, const std::string&, std::string&)
-{
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
-int set_attribute(int, const std::string&, const std::string&)
-{
-    errno = EOPNOTSUPP;
-    return -1;
-}
-#else
+// The browser's file systems keep none: no_attributes.cpp.
+#if !defined(__EMSCRIPTEN__)
 int list_attributes(int descriptor, std::string& names)
 {
     return sized_read(names, [&](char* list, size_t size) { return ::flistxattr(descriptor, list, size); });

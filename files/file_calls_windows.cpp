@@ -146,24 +146,6 @@ int set_file_size(int descriptor, long long size)
     return 0;
 }
 
-int list_attributes(int, std::string& names)
-{
-    names.clear();
-    return 0;
-}
-
-int get_attribute(int, const std::string&, std::string&)
-{
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
-int set_attribute(int, const std::string&, const std::string&)
-{
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
 int sync_file(int descriptor) { return ::_commit(descriptor); }
 
 int sync_folder(const std::string&) { return 0; }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The system's own file calls, one definition for POSIX systems
-// (file_calls_posix.cpp) and one for Windows (file_calls_windows.cpp), as
-// FileCalls lists them; system_file_calls() puts them in its table.
+// The system's own file calls, as FileCalls lists them, defined for POSIX
+// systems (file_calls_posix.cpp) and for Windows (file_calls_windows.cpp),
+// the extended attributes' where there are none in no_attributes.cpp;
+// system_file_calls() puts them in its table.
 
 #include <cstddef>
 #include <string>
