@@ -20,5 +20,6 @@
 #include "platform_api/type_info.h"
 #include "platform_api/type_library.h"
 #include "platform_api/unknown.h"
+#include "platform_api/value_conversions.h"
 #include "platform_api/variant_functions.h"
 #include "platform_api/variant_types.h"
