@@ -10,6 +10,8 @@ namespace vellum {
 // reader change them.
 class VELLUM_API BoxShape : public vl_Shape {
 public:
+    ~BoxShape() override;
+
     // Stores two opposite corners given in any order, smaller values first.
     void SetCoordinates(float X1, float Y1, float X2, float Y2);
     // Inside or on the edge of the box, as the corners are stored. Inline,
@@ -24,7 +26,6 @@ public:
 
 protected:
     BoxShape() : vl_Shape(HitTest::box) {}
-    ~BoxShape() override;
 
     // A box kind's table: the corners' properties and the shared ones. Each
     // kind keeps its own copy, so that its format is made at compile time.
