@@ -1,8 +1,12 @@
 #include "platform/invariant_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <type_traits>
 
 namespace vellum::platform {
 
@@ -101,6 +105,43 @@ bool is_below_range(std::string_view number)
     return lead + exponent < 0;
 }
 
+// Emscripten's older C++ library reads and writes only integers with
+// from_chars and to_chars; there the C library's conversions, given the
+// ASCII number already checked, stand in for them.
+#if defined(__cpp_lib_to_chars)
+template <class Real>
+std::from_chars_result real_from_chars(const std::string& chars, Real& value)
+{
+    return std::from_chars(chars.data(), chars.data() + chars.size(), value);
+}
+
+template <class Real>
+char* real_to_chars(char* first, char* last, Real value, int digits)
+{
+    return std::to_chars(first, last, value, std::chars_format::general, digits).ptr;
+}
+#else
+template <class Real>
+std::from_chars_result real_from_chars(const std::string& chars, Real& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        value = std::strtof(chars.c_str(), &end);
+    } else {
+        value = std::strtod(chars.c_str(), &end);
+    }
+    return {end, errno == ERANGE ? std::errc::result_out_of_range : std::errc{}};
+}
+
+template <class Real>
+char* real_to_chars(char* first, char* last, Real value, int digits)
+{
+    const int written = std::snprintf(first, static_cast<size_t>(last - first), "%.*G", digits, static_cast<double>(value));
+    return first + std::clamp(written, 0, static_cast<int>(last - first) - 1);
+}
+#endif
+
 } // namespace
 
 template <class Real>
@@ -110,7 +151,7 @@ TextNumber number_from_text(std::u16string_view text, Real& value)
     if (!chars) {
         return TextNumber::not_a_number;
     }
-    const auto [end, error] = std::from_chars(chars->data(), chars->data() + chars->size(), value);
+    const auto [end, error] = real_from_chars(*chars, value);
     if (error == std::errc::result_out_of_range) {
         if (!is_below_range(*chars)) {
             return TextNumber::overflow;
@@ -146,8 +187,7 @@ std::u16string real_text_of(Real value, int digits)
         return u"0";
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    std::u16string text(buffer, result.ptr);
+    std::u16string text(buffer, real_to_chars(buffer, buffer + sizeof buffer, value, digits));
     // "1E+20", and "INF" and "NAN" as the system writes them.
     for (char16_t& c : text) {
         if (c >= u'a' && c <= u'z') {

@@ -23,6 +23,7 @@ inline constexpr int32_t file_not_found = 53;
 inline constexpr int32_t device_io = 57;
 inline constexpr int32_t object_required = 91;
 inline constexpr int32_t member_not_supported = 438;
+inline constexpr int32_t argument_not_optional = 449;
 // The error log raised as one error: severity bit, facility 4, code 1001.
 inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
 
@@ -35,6 +36,8 @@ Error type_mismatch_error();
 Error no_canvas_error();
 // An automation object, such as a host's canvas, that lacks a member called by name.
 Error member_not_supported_error();
+// A call that leaves out an argument, which no member takes as optional.
+Error argument_not_optional_error();
 // A failure of the file system, from the errno value of the failed call;
 // the description is the system's own message for it.
 Error file_error(int errno_value);

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 const [packageFolder, nativeTimes] = process.argv.slice(2);
-const { Picture, FS } = await import(`${packageFolder}/vellum.js`);
+const { Picture, FS } = await import(`${packageFolder}/vellum.node.js`);
 const shapeCount = 100_000;
 const rounds = 7;
 
