@@ -6,9 +6,9 @@ import { readFileSync } from 'node:fs';
 
 const modulePath = process.env.VELLUM_WEB_PACKAGE;
 assert.ok(modulePath, 'VELLUM_WEB_PACKAGE names the built package folder');
-const { Picture, Circle, Line, Rectangle, Ellipse, Shape, VellumError, BindingError, FS, ErrorLog, takeErrorLog } = await import(
-  `${modulePath}/vellum.node.js`
-);
+const core = await import(`${modulePath}/vellum.node.js`);
+const { Picture, Circle, Line, Rectangle, Ellipse, Shape, VellumError, BindingError, FS, ErrorLog, takeErrorLog } = core;
+const { HtmlCanvas } = await import(`${modulePath}/html_canvas.js`);
 
 // A canvas that records its calls; the member named by failing throws.
 function recordingCanvas(failing) {
@@ -312,4 +312,35 @@ test('load and save leave no file behind; binding errors are told apart', () => 
     assert.ok(error instanceof BindingError && !(error instanceof VellumError), String(error));
   }
   picture.delete();
+});
+
+// What vellum_dts --names writes: each class's member names in the server's tables.
+test('the bound names are those of the member tables, and the HTML canvas has every canvas member', () => {
+  const namesFile = process.env.VELLUM_MEMBER_NAMES;
+  assert.ok(namesFile, 'VELLUM_MEMBER_NAMES names the file of the tables\' names');
+  const { Canvas: canvasMembers, ...classes } = JSON.parse(readFileSync(namesFile, 'utf8'));
+  const namesOf = (prototype) => {
+    const names = new Set();
+    for (let p = prototype; p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+      for (const name of Object.getOwnPropertyNames(p)) if (name !== 'constructor') names.add(name);
+    }
+    return names;
+  };
+  // What embind gives every handle, and what the package adds to the picture.
+  const handle = ['clone', 'delete', 'deleteLater', 'isAliasOf', 'isDeleted'];
+  const helpers = { Picture: ['load', 'save', 'shapes', 'records', 'shapeCount', 'shapeAt', 'referenceCount'] };
+  for (const [name, members] of Object.entries(classes)) {
+    const expected = [...members, ...handle, ...(helpers[name] ?? [])].sort();
+    assert.deepEqual([...namesOf(core[name].prototype)].sort(), expected, name);
+  }
+  const canvas = new HtmlCanvas({ canvas: {} });
+  const descriptors = Object.getOwnPropertyDescriptors(HtmlCanvas.prototype);
+  for (const name of canvasMembers) {
+    const descriptor = descriptors[name];
+    assert.ok(descriptor, name);
+    if (typeof descriptor.value === 'function') continue;
+    assert.ok(descriptor.get && descriptor.set, `${name} is read and written`);
+    canvas[name] = 6;
+    assert.equal(canvas[name], 6, `${name} reads what was written`);
+  }
 });
