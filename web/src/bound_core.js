@@ -72,13 +72,18 @@ function checked(member) {
   };
 }
 
-// Picture files hold one byte a character. Text and bytes cross through
-// typed arrays, which the engine converts in one native step each way.
+// Picture files hold one byte a character. The engine's own encoders do
+// the common case, ASCII, in one native step each way: ASCII text is its
+// own UTF-8, and ASCII bytes read as UTF-8 are themselves.
+const ascii = new TextEncoder();
+const utf8 = new TextDecoder();
 const utf16 = new TextDecoder('utf-16le');
 
 function fileBytes(contents) {
   if (typeof contents !== 'string') return contents instanceof Uint8Array ? contents : new Uint8Array(contents);
   const bytes = new Uint8Array(contents.length);
+  const { read, written } = ascii.encodeInto(contents, bytes);
+  if (read === contents.length && written === contents.length) return bytes;
   for (let i = 0; i < contents.length; ++i) {
     const code = contents.charCodeAt(i);
     bytes[i] = code < 256 ? code : 0x3f;
@@ -86,7 +91,17 @@ function fileBytes(contents) {
   return bytes;
 }
 
-const fileText = (bytes) => utf16.decode(new Uint16Array(bytes));
+// Whether a byte has its top bit set, looked at four bytes at a time.
+function beyondAscii(bytes) {
+  const whole = bytes.byteOffset % 4 === 0 ? bytes.length >> 2 : 0;
+  const words = new Uint32Array(bytes.buffer, bytes.byteOffset, whole);
+  let high = 0;
+  for (let i = 0; i < words.length; ++i) high |= words[i];
+  for (let i = whole * 4; i < bytes.length; ++i) high |= bytes[i];
+  return (high & 0x80808080) !== 0;
+}
+
+const fileText = (bytes) => (beyondAscii(bytes) ? utf16.decode(new Uint16Array(bytes)) : utf8.decode(bytes));
 
 function titleOf(fileName) {
   return fileName.slice(fileName.lastIndexOf('/') + 1);

@@ -227,6 +227,9 @@ test('load and save take and give the file text; DataLoad and DataSave work on F
   // Eight-bit text comes back as it went.
   picture.load(new Uint8Array([0xe9, 0x28, 0x29]), 'b.vlp');
   assert.equal(takeErrorLog(), "Unknown object type '\u00e9'");
+  // Text beyond ASCII goes in one byte a character too, and beyond U+00FF as '?'.
+  picture.load('\u0080\u00e9\u20ac()', 'b.vlp');
+  assert.equal(takeErrorLog(), "Unknown object type '\u0080\u00e9?'");
   picture.DataSave('c.vlp', 'C');
   const copy = new Picture();
   copy.DataLoad('c.vlp', 'C');
