@@ -121,6 +121,17 @@ export async function boundCore(createVellumCore, options) {
   const core = await createVellumCore({ ...options, hostHooks });
   const { Picture, FS } = core;
 
+  // The in-memory file system grows a file beyond 1 MiB by an eighth at a
+  // time, copying it each time: a save of megabytes copied it some twenty
+  // times. Doubling makes writing a file of any size linear.
+  FS.filesystems.MEMFS.expandFileStorage = (node, capacity) => {
+    const previous = node.contents ? node.contents.length : 0;
+    if (previous >= capacity) return;
+    const contents = new Uint8Array(Math.max(capacity, previous * 2, 256));
+    if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes));
+    node.contents = contents;
+  };
+
   // Every bound member, accessors included, throws what its call reported.
   for (const type of [core.Shape, core.Circle, core.Line, core.BoxShape, core.Rectangle, core.Ellipse, Picture]) {
     const prototype = type.prototype;
