@@ -137,7 +137,8 @@ std::from_chars_result real_from_chars(const std::string& chars, Real& value)
 template <class Real>
 char* real_to_chars(char* first, char* last, Real value, int digits)
 {
-    const int written = std::snprintf(first, static_cast<size_t>(last - first), "%.*G", digits, static_cast<double>(value));
+    const int written =
+        std::snprintf(first, static_cast<size_t>(last - first), "%.*G", digits, static_cast<double>(value));
     return first + std::clamp(written, 0, static_cast<int>(last - first) - 1);
 }
 #endif

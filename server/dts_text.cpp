@@ -36,7 +36,8 @@ export { VellumError } from './errors.js';
 
 )";
 
-constexpr std::string_view selection_and_handle = R"(/** Anything with a Selected property that the picture can write serves as a selection. */
+constexpr std::string_view selection_and_handle =
+    R"(/** Anything with a Selected property that the picture can write serves as a selection. */
 export interface Selectable {
   Selected: boolean;
 }
@@ -253,7 +254,8 @@ std::vector<const Member*> shared_members(const MemberTable& table, std::span<co
 {
     std::vector<const Member*> shared;
     for (const Member& member : table.members) {
-        if (std::all_of(within.begin(), within.end(), [&](const MemberTable* other) { return has_member(*other, member); })) {
+        if (std::all_of(within.begin(), within.end(),
+                [&](const MemberTable* other) { return has_member(*other, member); })) {
             shared.push_back(&member);
         }
     }
@@ -284,7 +286,8 @@ WebClasses web_classes()
         if (!entry.creatable) {
             classes.shapes.push_back(entry.default_interface);
             const auto& members = entry.default_interface->members;
-            if (std::any_of(members.begin(), members.end(), [](const Member& m) { return m.name == u"SetCoordinates"; })) {
+            if (std::any_of(members.begin(), members.end(),
+                    [](const Member& m) { return m.name == u"SetCoordinates"; })) {
                 classes.boxes.push_back(entry.default_interface);
             }
         }
@@ -337,8 +340,8 @@ std::string dts_text()
             continue;
         }
         const bool box = std::find(classes.boxes.begin(), classes.boxes.end(), &table) != classes.boxes.end();
-        const std::vector<const Member*> own =
-            without(without(members_of(table), classes.shape_members), box ? classes.box_members : std::vector<const Member*>{});
+        const std::vector<const Member*> own = without(without(members_of(table), classes.shape_members),
+            box ? classes.box_members : std::vector<const Member*>{});
         text += "export class " + name + (box ? " extends BoxShape {" : " extends Shape {");
         text += own.empty() ? "}\n" : "\n" + members_text(own) + "}\n";
     }

@@ -203,14 +203,16 @@ EMSCRIPTEN_BINDINGS(vellum)
     class_<vl_Picture>("Picture")
         .constructor<>()
         .function(
-            "DataLoad", +[](vl_Picture& picture, val file_name, val file_title) {
+            "DataLoad",
+            +[](vl_Picture& picture, val file_name, val file_title) {
                 guarded([&] {
                     const std::u16string name = text_argument(file_name);
                     picture.DataLoad(name, text_argument(file_title));
                 });
             })
         .function(
-            "DataSave", +[](vl_Picture& picture, val file_name, val file_title) {
+            "DataSave",
+            +[](vl_Picture& picture, val file_name, val file_title) {
                 guarded([&] {
                     const std::u16string name = text_argument(file_name);
                     picture.DataSave(name, text_argument(file_title));
@@ -259,7 +261,8 @@ EMSCRIPTEN_BINDINGS(vellum)
                 });
             })
         .function(
-            "ObjectAt", +[](const vl_Picture& picture, val X, val Y) {
+            "ObjectAt",
+            +[](const vl_Picture& picture, val X, val Y) {
                 return guarded([&] {
                     const float x = single_argument(X);
                     return picture.ObjectAt(x, single_argument(Y));
