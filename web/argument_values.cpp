@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "conversions/single.h"
-#include "platform/invariant_text.h"
+#include "platform/values/invariant_text.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"
 
