@@ -61,7 +61,7 @@ constexpr std::string_view handle_members = R"(  delete(): void;
 
 // What the package adds to the picture: its file helpers and the list.
 constexpr std::string_view picture_helpers = R"(
-  /** Writes contents (text, one byte a character, or bytes, which it takes over) to fileName in the module's file system, loads it and removes the file again. */
+  /** Writes contents (text, one byte a character, or bytes, read where they are) to fileName in the module's file system, loads it and removes the file again. */
   load(contents: string | ArrayBuffer | Uint8Array, fileName?: string, fileTitle?: string): void;
   /** Saves to fileName (FileName, else "picture.vlp") in the module's file system, removes the file again and gives its text. */
   save(fileName?: string, fileTitle?: string): string;

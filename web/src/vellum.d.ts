@@ -97,7 +97,7 @@ export class Picture implements Handle {
   Redraw(): void;
   RemoveSelectedObject(): void;
 
-  /** Writes contents (text, one byte a character, or bytes, which it takes over) to fileName in the module's file system, loads it and removes the file again. */
+  /** Writes contents (text, one byte a character, or bytes, read where they are) to fileName in the module's file system, loads it and removes the file again. */
   load(contents: string | ArrayBuffer | Uint8Array, fileName?: string, fileTitle?: string): void;
   /** Saves to fileName (FileName, else "picture.vlp") in the module's file system, removes the file again and gives its text. */
   save(fileName?: string, fileTitle?: string): string;
