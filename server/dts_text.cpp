@@ -28,7 +28,7 @@ constexpr std::string_view preamble = R"(// Types of the picture and its shapes.
 // Shapes and pictures are C++ objects: a handle that JavaScript holds keeps
 // its object alive until the handle's delete() is called, and a shape lives
 // as long as either side holds it. Every handle a member returns (a new
-// shape, ObjectAt, SelectedObject, shapes()) is a handle of its own and is
+// shape, ObjectAt, SelectedObject, Item, iteration) is a handle of its own and is
 // deleted on its own; deleting a picture leaves its shapes to the handles
 // that still hold them.
 
@@ -59,18 +59,17 @@ constexpr std::string_view handle_members = R"(  delete(): void;
   isAliasOf(other: Handle): boolean;
 )";
 
-// What the package adds to the picture: its file helpers and the list.
+// What the package adds to the picture: its file helpers, iteration over
+// its shape list (as _NewEnum is For Each) and the records.
 constexpr std::string_view picture_helpers = R"(
   /** Writes contents (text, one byte a character, or bytes, read where they are) to fileName in the module's file system, loads it and removes the file again. */
   load(contents: string | ArrayBuffer | Uint8Array, fileName?: string, fileTitle?: string): void;
   /** Saves to fileName (FileName, else "picture.vlp") in the module's file system, removes the file again and gives its text. */
   save(fileName?: string, fileTitle?: string): string;
-  /** Handles to the shapes, bottom first; each is deleted on its own. */
-  shapes(): Shape[];
+  /** Handles to the shapes as they are now, bottom first; each is deleted on its own. */
+  [Symbol.iterator](): Iterator<Shape>;
   /** The record of each shape, bottom first. */
   records(): string[];
-  readonly shapeCount: number;
-  shapeAt(index: number): Shape | null;
   /** How many holders share a shape of this picture (the list, the selection, each live handle, the core): for leak checks; 0 when it is not in the list. */
   referenceCount(shape: Shape): number;
 
@@ -118,6 +117,16 @@ std::string_view documentation_of(std::u16string_view name, ValueType type)
     if (name == u"ObjectAt") {
         return "The topmost shape under the point, or null.";
     }
+    if (name == u"Count") {
+        return "The number of shapes.";
+    }
+    if (name == u"Item") {
+        return "The shape at Index, 1 the bottom one and Count the topmost; any other index throws a VellumError "
+               "(DISP_E_BADINDEX).";
+    }
+    if (name == u"IndexOf") {
+        return "The index of shape, or 0 when it is not in this picture.";
+    }
     switch (type) {
     case ValueType::int16:
         return "16 bits: rounded half to even, -32768 to 32767.";
@@ -139,6 +148,10 @@ std::string object_type(std::u16string_view member)
     }
     if (member == u"SelectedObject") {
         return "Shape | Selectable | null";
+    }
+    // An index out of range throws rather than giving nothing.
+    if (member == u"Item") {
+        return "Shape";
     }
     return "Shape | null";
 }
@@ -166,6 +179,7 @@ std::string type_text(const Member& member, ValueType type, const MemberTable* r
     case ValueType::typed_object:
         return class_name(*result_interface);
     case ValueType::variant:
+    case ValueType::unknown:
         return "unknown";
     case ValueType::none:
         break;
@@ -240,12 +254,24 @@ std::string members_text(std::span<const Member* const> members, bool documented
     return text;
 }
 
+// Restricted members (_NewEnum) are for the automation machinery, not for scripts.
 std::vector<const Member*> members_of(const MemberTable& table)
 {
     std::vector<const Member*> members;
     for (const Member& member : table.members) {
-        members.push_back(&member);
+        if (!member.restricted) {
+            members.push_back(&member);
+        }
     }
+    return members;
+}
+
+// The creatable picture's members, and those of the shape list it also is.
+std::vector<const Member*> picture_members_of(const MemberTable& table)
+{
+    std::vector<const Member*> members = members_of(table);
+    const std::vector<const Member*> list = members_of(shape_list_members);
+    members.insert(members.end(), list.begin(), list.end());
     return members;
 }
 
@@ -334,7 +360,7 @@ std::string dts_text()
         text += '\n';
         if (entry.creatable) {
             text += "export class " + name + " implements Handle {\n  constructor();\n";
-            text += members_text(members_of(table));
+            text += members_text(picture_members_of(table));
             text += picture_helpers;
             text += std::string(handle_members) + "}\n";
             continue;
@@ -352,7 +378,8 @@ std::string member_names_json()
 {
     std::string text = "{\n" + names_json(class_name(canvas_automation_members), members_of(canvas_automation_members));
     for (const LibraryClass& entry : library_classes) {
-        text += ",\n" + names_json(class_name(*entry.default_interface), members_of(*entry.default_interface));
+        const MemberTable& table = *entry.default_interface;
+        text += ",\n" + names_json(class_name(table), entry.creatable ? picture_members_of(table) : members_of(table));
     }
     return text + "\n}\n";
 }

@@ -3,7 +3,8 @@
 // The web package's TypeScript declarations (web/src/vellum.d.ts) as the
 // member tables describe the picture, its shapes and the canvas a host
 // gives: the automation types as JavaScript sees them, the members that
-// every shape kind has on Shape, those of both box shapes on BoxShape.
+// every shape kind has on Shape, those of both box shapes on BoxShape, and
+// the shape list's on the picture, which is also its list.
 
 #include <string>
 

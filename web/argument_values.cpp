@@ -1,8 +1,10 @@
 #include "web/argument_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "conversions/single.h"
@@ -62,6 +64,19 @@ Kind kind_of(const val& value)
     return Kind::object;
 }
 
+// A text's number as the automation layer reads it (up to a NUL, as the
+// system reads a C string); a text that is none is a type mismatch.
+platform::NumberText number_text_of(const val& value)
+{
+    std::u16string text = value.as<std::u16string>();
+    text.resize(std::min(text.find(u'\0'), text.size()));
+    auto number = platform::number_text_of(text);
+    if (!number) {
+        refuse(type_mismatch_result);
+    }
+    return std::move(*number);
+}
+
 // The value of a number, boolean (-1 or 0) or numeric text; anything else refused.
 double real_of(const val& value, Kind kind)
 {
@@ -72,7 +87,7 @@ double real_of(const val& value, Kind kind)
         return value.isTrue() ? -1.0 : 0.0;
     case Kind::text: {
         double real = 0;
-        refuse_unless_ok(platform::number_from_text(value.as<std::u16string>(), real));
+        refuse_unless_ok(platform::real_from_text(number_text_of(value), real));
         return real;
     }
     case Kind::missing:
@@ -82,28 +97,51 @@ double real_of(const val& value, Kind kind)
     }
 }
 
-// Rounded half to even, as the automation conversions round, and refused
-// beyond lowest to highest; not-a-number overflows.
+// An Integer, or the result that refuses the value: rounded half to even,
+// as the automation conversions round, with not-a-number an overflow. A
+// whole number's text is read exactly, and "&HFFFF" gives the bits it
+// writes (-1 as 16 bits).
 template <class Integer>
-Integer integer_of(const val& value, double lowest, double highest)
+std::pair<int32_t, Integer> integer_of(const val& value)
 {
     const Kind kind = kind_of(value);
+    constexpr auto lowest = std::numeric_limits<Integer>::min();
+    constexpr auto highest = std::numeric_limits<Integer>::max();
     if (kind == Kind::text) {
-        // A whole number is read exactly; only a fraction or an exponent goes through a double.
-        int64_t whole = 0;
-        if (const auto exact = platform::integer_from_text(value.as<std::u16string>(), whole)) {
-            refuse_unless_ok(*exact);
-            if (!(whole >= lowest && whole <= highest)) {
-                refuse(overflow_result);
+        const platform::NumberText number = number_text_of(value);
+        uint64_t magnitude = 0;
+        if (const auto exact = platform::whole_magnitude(number, magnitude)) {
+            if (*exact != TextNumber::ok) {
+                return {*exact == TextNumber::overflow ? overflow_result : type_mismatch_result, 0};
             }
-            return static_cast<Integer>(whole);
+            using Bits = std::make_unsigned_t<Integer>;
+            if (number.radix && magnitude <= std::numeric_limits<Bits>::max()) {
+                return {0, static_cast<Integer>(static_cast<Bits>(magnitude))};
+            }
+            // The most a negative text's magnitude may be: none for an unsigned Integer.
+            constexpr uint64_t most_negative = lowest < 0 ? static_cast<uint64_t>(highest) + 1 : 0;
+            if (magnitude > (number.negative ? most_negative : static_cast<uint64_t>(highest))) {
+                return {overflow_result, 0};
+            }
+            const int64_t whole = static_cast<int64_t>(magnitude);
+            return {0, static_cast<Integer>(number.negative ? -whole : whole)};
         }
     }
     const double rounded = std::nearbyint(real_of(value, kind));
-    if (!(rounded >= lowest && rounded <= highest)) {
-        refuse(overflow_result);
+    if (!(rounded >= static_cast<double>(lowest) && rounded <= static_cast<double>(highest))) {
+        return {overflow_result, 0};
     }
-    return static_cast<Integer>(static_cast<int64_t>(rounded));
+    return {0, static_cast<Integer>(rounded)};
+}
+
+template <class Integer>
+Integer integer_argument(const val& value)
+{
+    const auto [refused, integer] = integer_of<Integer>(value);
+    if (refused != 0) {
+        refuse(refused);
+    }
+    return integer;
 }
 
 } // namespace
@@ -113,7 +151,7 @@ float single_argument(const val& value)
     const Kind kind = kind_of(value);
     if (kind == Kind::text) {
         float single = 0;
-        refuse_unless_ok(platform::number_from_text(value.as<std::u16string>(), single));
+        refuse_unless_ok(platform::real_from_text(number_text_of(value), single));
         return single;
     }
     const std::optional<float> single = nearest_single(real_of(value, kind));
@@ -123,21 +161,21 @@ float single_argument(const val& value)
     return *single;
 }
 
-int16_t int16_argument(const val& value)
-{
-    return integer_of<int16_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
-}
+int16_t int16_argument(const val& value) { return integer_argument<int16_t>(value); }
 
-int32_t int32_argument(const val& value)
-{
-    return integer_of<int32_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-}
+int32_t int32_argument(const val& value) { return integer_argument<int32_t>(value); }
 
 int32_t colour_argument(const val& value)
 {
-    // The same 32 bits as the unsigned value a colour also is.
-    return static_cast<int32_t>(static_cast<uint32_t>(
-        integer_of<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max())));
+    // Unsigned first, then signed: the same 32 bits either way.
+    const auto [refused, colour] = integer_of<uint32_t>(value);
+    if (refused == overflow_result) {
+        return integer_argument<int32_t>(value);
+    }
+    if (refused != 0) {
+        refuse(refused);
+    }
+    return static_cast<int32_t>(colour);
 }
 
 bool boolean_argument(const val& value)
@@ -147,7 +185,8 @@ bool boolean_argument(const val& value)
         return value.isTrue();
     }
     if (kind == Kind::text) {
-        const std::u16string text = value.as<std::u16string>();
+        std::u16string text = value.as<std::u16string>();
+        text.resize(std::min(text.find(u'\0'), text.size()));
         const platform::TextBoolean word = platform::boolean_word(text);
         if (word != platform::TextBoolean::no) {
             return word == platform::TextBoolean::is_true;

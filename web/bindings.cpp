@@ -279,13 +279,24 @@ EMSCRIPTEN_BINDINGS(vellum)
             "RemoveSelectedObject", +[](vl_Picture& picture) { guarded([&] { picture.RemoveSelectedObject(); }); })
         .function(
             "Redraw", +[](vl_Picture& picture) { guarded([&] { picture.Redraw(); }); })
+        // The shape list as the object model's: Item counts from 1 at the
+        // bottom; src/bound_core.js iterates over it.
         .property(
-            "shapeCount", +[](const vl_Picture& picture) { return picture.shapes().size(); })
-        .function("referenceCount", &reference_count)
+            "Count", +[](const vl_Picture& picture) { return guarded([&] { return picture.Count(); }); })
         .function(
-            "shapeAt", +[](const vl_Picture& picture, std::size_t index) {
-                return index < picture.shapes().size() ? picture.shapes()[index] : nullptr;
-            });
+            "Item", +[](const vl_Picture& picture,
+                         val Index) { return guarded([&] { return picture.Item(int32_argument(Index)); }); })
+        .function(
+            "IndexOf",
+            +[](const vl_Picture& picture, val shape) {
+                return guarded([&] {
+                    const val& object = object_argument(shape);
+                    static const val shape_class = val::module_property("Shape");
+                    return object.instanceof
+                        (shape_class) ? picture.IndexOf(object.as<std::shared_ptr<vl_Shape>>().get()) : 0;
+                });
+            })
+        .function("referenceCount", &reference_count);
 
     emscripten::function(
         "ErrorLog", +[] { return ErrorLog(); });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/interfaces.h"
 #include "server/named_dispatch.h"
 #include "tests/server/server_client.h"
 #include "tokens/error.h"
@@ -83,6 +84,9 @@ protected:
         if (name == "Picture") {
             return picture_;
         }
+        if (name == "ShapeList") {
+            return com::ComPtr<IDispatch>(picture_.query<_vl_ShapeList>().get());
+        }
         if (name == "Circle") {
             return object_of(call(*picture_, u"NewCircle", singles({1, 2, 3})));
         }
@@ -107,7 +111,7 @@ TEST_F(ArgumentCasesTest, EachValueHasTheOutcomeBothFacesExpect)
         const auto& [object_name, access, member, written_arguments, expected] =
             std::tie(fields[0], fields[1], fields[2], fields[3], fields[4]);
         const com::ComPtr<IDispatch> object = object_named(object_name);
-        const bool on_picture = object_name == "Picture";
+        const bool on_picture = object_name == "Picture" || object_name == "ShapeList";
         const std::string before = on_picture ? std::string() : record_of(*object);
         std::vector<com::Variant> arguments;
         for (const std::string& written : split(written_arguments, " | ")) {

@@ -63,7 +63,7 @@ const textLoad = median(() => {
   picture.delete();
 });
 loaded.DataLoad('/bench/drawing.vlp', '');
-if (loaded.shapeCount !== shapeCount) throw new Error(`loaded ${loaded.shapeCount} shapes`);
+if (loaded.Count !== shapeCount) throw new Error(`loaded ${loaded.Count} shapes`);
 const wasmSave = median(() => loaded.DataSave('/bench/copy.vlp', ''));
 let savedText = '';
 const textSave = median(() => {

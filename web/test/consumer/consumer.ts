@@ -30,7 +30,10 @@ try {
   if (error instanceof VellumError) console.log(error.number, error.source, error.description);
   if (error instanceof BindingError) console.log(error.message);
 }
-console.log(width, record, text, fill, x, y);
+for (const shape of picture) shape.delete();
+const first: Shape = picture.Item(1);
+const index: number = picture.IndexOf(first) + picture.Count;
+console.log(width, record, text, fill, x, y, index);
 
 // @ts-expect-error a circle has no X1
 circle.X1 = 5;
@@ -48,5 +51,7 @@ picture.SelectedObject = 5;
 picture.NewRectangle(1, 2, 3, 4).X1;
 // @ts-expect-error ObjectAt may find nothing
 picture.ObjectAt(1, 2).Serialization;
+// @ts-expect-error the count is read-only
+picture.Count = 3;
 // @ts-expect-error an HTML canvas reads its view as numbers
 const origin: string = canvas.originX;
