@@ -8,6 +8,7 @@
 #include "platform_api/base_types.h"
 #include "platform_api/dispatch.h"
 #include "platform_api/dispatch_ex.h"
+#include "platform_api/enum_variant.h"
 #include "platform_api/error_info.h"
 #include "platform_api/guid.h"
 #include "platform_api/marshal.h"
