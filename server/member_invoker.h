@@ -257,14 +257,21 @@ consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType t
     return member<method>(name, dispid, MemberKind::put, {{parameter, type}}, ValueType::none);
 }
 
+// member, marked restricted.
+constexpr Member as_restricted(Member member)
+{
+    member.restricted = true;
+    return member;
+}
+
 // A property get that script engines and browsers do not show, as a
 // collection's _NewEnum.
 template <auto method>
 consteval Member restricted_get_member(std::u16string_view name, DISPID dispid, ValueType type)
 {
-    Member restricted = get_member<method>(name, dispid, type);
-    restricted.restricted = true;
-    return restricted;
+    // Passed on whole: clang 14 takes a consteval call that initialises a
+    // local for one that must be a constant.
+    return as_restricted(member<method>(name, dispid, MemberKind::get, {}, type));
 }
 
 template <auto method>
