@@ -16,6 +16,11 @@ namespace {
 
 constexpr OptionRule register_options[] = {
     {"list", false},
+    {"force", false},
+};
+
+constexpr OptionRule unregister_options[] = {
+    {"force", false},
 };
 
 std::filesystem::path module_of(const ParsedArguments& arguments)
@@ -36,9 +41,9 @@ int run_entry_point(const ParsedArguments& arguments, std::ostream& out, const c
     std::string_view doing)
 {
     const std::filesystem::path module = std::filesystem::absolute(module_of(arguments)).lexically_normal();
-    const HRESULT result = call_entry_point(module, entry_point);
-    if (FAILED(result)) {
-        throw UsageError(std::string(doing) + " '" + module.string() + "' failed: " + failure_text(result));
+    std::string failure;
+    if (FAILED(call_entry_point(module, entry_point, arguments.has("force"), failure))) {
+        throw UsageError(std::string(doing) + " '" + module.string() + "' failed: " + failure);
     }
     out << done << " '" << module.string() << "'\n";
     return 0;
@@ -80,17 +85,27 @@ const Command register_command = {
     "and its type library into the registry; then clients create its classes by\n"
     "program identifier (VellumServer.vl_Picture) or class identifier. Prints one line.\n"
     "\n"
+    "MODULE, every folder it lies in or under, and every link on the way to it must\n"
+    "be root's or this user's and writable by nobody else (a folder with the sticky\n"
+    "bit may be), since another user could otherwise put their code in it, which\n"
+    "would run as this user; clients refuse to load a module that others can write.\n"
+    "The registry file, its folder and its lock must be root's or this user's and\n"
+    "writable by nobody else; a lock that another process holds is waited for a\n"
+    "few seconds.\n"
+    "\n"
     "options:\n"
-    "  --list  prints each registered class with an in-process server, one a line:\n"
-    "          its class identifier, program identifier (- when it has none) and\n"
-    "          module, separated by tabs; registers nothing\n"
+    "  --list   prints each registered class with an in-process server, one a line:\n"
+    "           its class identifier, program identifier (- when it has none) and\n"
+    "           module, separated by tabs; registers nothing\n"
+    "  --force  loads MODULE even where another user could have replaced it\n"
     "\n"
     "exit status:\n"
     "  0  registered, or listed\n"
-    "  2  a file that is no server module, or one without DllRegisterServer; or\n"
-    "     registration failed, reported with the failure's number and description\n"
-    "     (a registry file that is not in the registry's format or cannot be\n"
-    "     written); the registry is left as it was\n",
+    "  2  a file that is no server module, or one without DllRegisterServer; a\n"
+    "     module that another user could have replaced; or registration failed,\n"
+    "     reported with the failure's number and description (a registry file that\n"
+    "     is not in the registry's format, cannot be written, is not trusted or\n"
+    "     stays locked); the registry is left as it was\n",
     register_options,
     run_register,
 };
@@ -102,12 +117,17 @@ const Command unregister_command = {
     "Loads MODULE, the installed server module libVellumServer.so unless given, and\n"
     "calls its DllUnregisterServer, which removes every registry entry that its\n"
     "registration wrote; what is already gone counts as removed. Prints one line.\n"
+    "MODULE is refused where another user could have replaced it, as by register.\n"
+    "\n"
+    "options:\n"
+    "  --force  loads MODULE even where another user could have replaced it\n"
     "\n"
     "exit status:\n"
     "  0  unregistered\n"
-    "  2  a file that is no server module, or one without DllUnregisterServer; or\n"
-    "     unregistration failed, reported with the failure's number and description\n",
-    {},
+    "  2  a file that is no server module, or one without DllUnregisterServer; a\n"
+    "     module that another user could have replaced; or unregistration failed,\n"
+    "     reported with the failure's number and description\n",
+    unregister_options,
     run_unregister,
 };
 

@@ -12,6 +12,7 @@
 #include "platform/registry_file.h"
 #include "platform/registry_key.h"
 #include "platform/registry_lock.h"
+#include "platform/registry_trust.h"
 
 using vellum::platform::RegistryKey;
 using vellum::platform::RegistryPath;
@@ -129,15 +130,20 @@ LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
         if (!file) {
             return ERROR_PATH_NOT_FOUND;
         }
+        // The folder before the lock is made in it, and again once the lock has made it.
+        LSTATUS status = vellum::platform::check_registry_folder(*file);
         std::optional<vellum::platform::RegistryLock> file_lock;
-        if (access == Access::change) {
+        if (status == ERROR_SUCCESS && access == Access::change) {
             file_lock.emplace(*file);
-            if (file_lock->status() != ERROR_SUCCESS) {
-                return file_lock->status();
-            }
+            status = file_lock->status();
+            status = status != ERROR_SUCCESS ? status : vellum::platform::check_registry_folder(*file);
+        }
+        status = status != ERROR_SUCCESS ? status : vellum::platform::check_registry_file(*file);
+        if (status != ERROR_SUCCESS) {
+            return status;
         }
         RegistryKey top;
-        LSTATUS status = vellum::platform::read_registry(*file, top);
+        status = vellum::platform::read_registry(*file, top);
         if (status != ERROR_SUCCESS) {
             return status;
         }
@@ -213,7 +219,8 @@ STDAPI_(LSTATUS) RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const
         return ERROR_UNSUPPORTED_TYPE;
     }
     if (size % sizeof(WCHAR) != 0 || (data == nullptr && size != 0) ||
-        name_of(name).size() > vellum::platform::max_value_name_length) {
+        name_of(name).size() > vellum::platform::max_value_name_length ||
+        vellum::platform::has_lone_surrogate(name_of(name))) {
         return ERROR_INVALID_PARAMETER;
     }
     std::u16string text(size / sizeof(WCHAR), u'\0');

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conversions/text.h"
+#include "platform/registry_trust.h"
 #include "platform_api/result_codes.h"
 
 namespace vellum::platform {
@@ -244,13 +245,15 @@ bool link_replacement(int descriptor, const std::string& replacement)
 
 std::optional<std::string> registry_file_path()
 {
-    if (const char* file = std::getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
+    // secure_getenv: a program running with more rights than its user's
+    // (set-user-ID, capabilities) takes no registry its user named.
+    if (const char* file = ::secure_getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
         return file;
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+    if (const char* data = ::secure_getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
         return std::string(data) + "/vellum/registry.txt";
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    if (const char* home = ::secure_getenv("HOME"); home != nullptr && *home != '\0') {
         return std::string(home) + "/.local/share/vellum/registry.txt";
     }
     return std::nullopt;
@@ -321,6 +324,7 @@ LSTATUS write_registry(const std::string& path, const RegistryKey& top)
     if (descriptor < 0) {
         return ERROR_REGISTRY_IO_FAILED;
     }
+    keep_owner_and_mode(descriptor, path);
     bool done = write_all(descriptor, text) && ::fsync(descriptor) == 0;
     if (done && !named) {
         done = link_replacement(descriptor, replacement);

@@ -38,7 +38,8 @@ std::string format_registry(const RegistryKey& top);
 LSTATUS read_registry(const std::string& path, RegistryKey& top);
 // Replaces the file at path with top, atomically; the caller holds the
 // registry's lock (registry_lock.h) and the folder exists.
-// ERROR_REGISTRY_IO_FAILED when any step fails; the old file stays.
+// ERROR_REGISTRY_IO_FAILED when any step fails; the old file stays. The
+// new file keeps the old one's owner and mode (registry_trust.h).
 LSTATUS write_registry(const std::string& path, const RegistryKey& top);
 
 } // namespace vellum::platform

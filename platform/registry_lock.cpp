@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <thread>
 
+#include "platform/refusal.h"
+#include "platform/registry_trust.h"
 #include "platform_api/result_codes.h"
 
 namespace vellum::platform {
@@ -20,17 +23,30 @@ RegistryLock::RegistryLock(const std::string& registry_path) : status_(ERROR_REG
         std::filesystem::create_directories(folder, ignored);
     }
     // Not blocking on open, so that a FIFO planted as the lock file is refused below rather than waited on.
-    descriptor_ =
-        ::open((registry_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const std::string lock_path = registry_path + ".lock";
+    descriptor_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     struct stat status {};
     if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
         return;
     }
-    int locked = 0;
-    while ((locked = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {}
-    if (locked == 0) {
-        status_ = ERROR_SUCCESS;
+    if (const LSTATUS trusted = check_registry_lock(lock_path, status); trusted != ERROR_SUCCESS) {
+        status_ = trusted;
+        return;
     }
+    const auto deadline = std::chrono::steady_clock::now() + wait_limit;
+    while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            status_ = refused(ERROR_TIMEOUT, u"Registry",
+                "the registry's lock '" + lock_path + "' is held by another process; gave up after " +
+                    std::to_string(wait_limit.count()) + " seconds");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    status_ = ERROR_SUCCESS;
 }
 
 RegistryLock::~RegistryLock()
