@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -33,7 +33,10 @@ std::deque<std::string> names_of(const std::string& path)
     return names;
 }
 
-std::string parent_of(const std::string& path) { return path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/')); }
+std::string parent_of(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+}
 
 std::string quoted(const std::string& path) { return "'" + (path.empty() ? std::string("/") : path) + "'"; }
 
@@ -42,7 +45,10 @@ std::optional<std::string> link_target(const std::string& link, std::string& tar
     std::vector<char> buffer(PATH_MAX + 1);
     const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
     if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) {
-        return quoted(link) + " cannot be read: " + std::strerror(length < 0 ? errno : length == 0 ? ENOENT : ENAMETOOLONG);
+        return quoted(link) + " cannot be read: " +
+               std::strerror(length < 0    ? errno
+                             : length == 0 ? ENOENT
+                                           : ENAMETOOLONG);
     }
     target.assign(buffer.data(), static_cast<size_t>(length));
     return std::nullopt;

@@ -18,7 +18,8 @@ constexpr std::u16string_view source = u"Registry";
 LSTATUS checked(const std::string& what, const std::string& path, const struct stat& status)
 {
     if (const auto reason = why_others_may_change(status)) {
-        return refused(ERROR_ACCESS_DENIED, source, "bad owner or permissions on " + what + " '" + path + "': " + *reason);
+        return refused(ERROR_ACCESS_DENIED, source,
+            "bad owner or permissions on " + what + " '" + path + "': " + *reason);
     }
     return ERROR_SUCCESS;
 }
