@@ -128,7 +128,8 @@ std::vector<Point> ellipse_within(const Box& reach, Point centre, double rx, dou
         const int pieces = static_cast<int>(std::clamp(std::ceil((to - from) / step), 1.0, double{max_arc_corners}));
         for (int piece = 0; piece <= pieces; ++piece) {
             const Point point = on_ellipse(centre, rx, ry, from + (to - from) * piece / pieces);
-            corners.push_back({std::clamp(point.x, reach.left, reach.right), std::clamp(point.y, reach.top, reach.bottom)});
+            corners.push_back(
+                {std::clamp(point.x, reach.left, reach.right), std::clamp(point.y, reach.top, reach.bottom)});
         }
     }
     // With the corners of reach inside the ellipse, they make the convex polygon the two share.

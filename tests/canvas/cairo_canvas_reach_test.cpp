@@ -63,10 +63,11 @@ TEST(CairoCanvasReachTest, ShapesFarBeyondThePageLookAsDrawnWhole)
                 canvas.FillColor(blue);
                 box(canvas, -5000, 20, 5000, 60, red);
             }},
-        {"a wide diagonal segment", [](CairoFileCanvas& canvas) {
-             canvas.DrawWidth(3);
-             segment(canvas, -5000, -4990, 5000, 5010);
-         }},
+        {"a wide diagonal segment",
+            [](CairoFileCanvas& canvas) {
+                canvas.DrawWidth(3);
+                segment(canvas, -5000, -4990, 5000, 5010);
+            }},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
