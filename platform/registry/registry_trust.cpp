@@ -43,7 +43,15 @@ LSTATUS check_registry_folder(const std::string& path)
         return refused(ERROR_ACCESS_DENIED, source,
             "the registry's folder '" + folder + "' is a symbolic link, which the registry does not follow");
     }
-    return checked("the registry's folder", folder, status);
+    if (const LSTATUS own = checked("the registry's folder", folder, status); own != ERROR_SUCCESS) {
+        return own;
+    }
+    // A folder or link above it that another user may change could put another folder in its place.
+    if (const auto reason = why_others_may_replace(folder)) {
+        return refused(ERROR_ACCESS_DENIED, source,
+            "the registry's folder '" + folder + "' is reached through what another user may change: " + *reason);
+    }
+    return ERROR_SUCCESS;
 }
 
 LSTATUS check_registry_file(const std::string& path)

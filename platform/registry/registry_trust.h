@@ -4,7 +4,8 @@
 // and keeps of the file it replaces. A registry that another user can
 // change would make this user's clients load that user's modules, so its
 // file, its folder and its lock must be this user's or root's and
-// writable by nobody else; the folder is never reached through a link.
+// writable by nobody else; the folder is never itself a link, and no
+// folder or link on the way to it may be changed by another user.
 // Each refusal is ERROR_ACCESS_DENIED, with the calling thread's error
 // information naming the file and saying why.
 

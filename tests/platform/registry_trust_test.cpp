@@ -1,8 +1,9 @@
 // The registry trusts only files that nobody but this user and root can
 // change: another user's registry file, folder or lock, one that group or
 // others may write, and a folder reached through a link are refused, with
-// error information naming the file; a rewrite keeps the file's group and
-// mode. Run as root, the tests give files to another user with chown.
+// error information naming the file, and so is a folder below a link or
+// folder that another user may change; a rewrite keeps the file's group
+// and mode. Run as root, the tests give files to another user with chown.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,15 @@ TEST(RegistryTrustTest, FilesThatAnotherUserCanChangeAreRefusedNamingThem)
                 return folder.string() + "-link/registry.txt";
             },
             true, "the registry's folder '{folder}' is a symbolic link, which the registry does not follow"},
+        {"a folder below a link of another user",
+            [](const fs::path& folder) {
+                fs::create_directory_symlink(folder.parent_path(), folder.string() + "-up");
+                EXPECT_EQ(::lchown((folder.string() + "-up").c_str(), other_user, other_user), 0);
+                return folder.string() + "-up/vellum/registry.txt";
+            },
+            true,
+            "the registry's folder '{folder}' is reached through what another user may change: '{up}' is a link "
+            "owned by another user (uid 1234)"},
         {"a lock of another user",
             [](const fs::path& folder) {
                 std::ofstream(folder / "registry.txt.lock");
@@ -136,8 +146,9 @@ TEST(RegistryTrustTest, FilesThatAnotherUserCanChangeAreRefusedNamingThem)
         const std::string file = c.plant(folder);
         ::setenv("VELLUM_REGISTRY_FILE", file.c_str(), 1);
         std::string description = c.description;
-        for (const auto& [name, path] : {std::pair<std::string, std::string>{"{file}", file},
-                 {"{folder}", fs::path(file).parent_path().string()}, {"{lock}", file + ".lock"}}) {
+        for (const auto& [name, path] :
+            {std::pair<std::string, std::string>{"{file}", file}, {"{folder}", fs::path(file).parent_path().string()},
+                {"{lock}", file + ".lock"}, {"{up}", folder.string() + "-up"}}) {
             if (const size_t at = description.find(name); at != std::string::npos) {
                 description.replace(at, name.size(), path);
             }
