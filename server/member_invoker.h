@@ -259,12 +259,18 @@ consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType t
 
 // A property get that script engines and browsers do not show, as a
 // collection's _NewEnum.
+constexpr Member restricted(Member member)
+{
+    member.restricted = true;
+    return member;
+}
+
 template <auto method>
 consteval Member restricted_get_member(std::u16string_view name, DISPID dispid, ValueType type)
 {
-    Member restricted = get_member<method>(name, dispid, type);
-    restricted.restricted = true;
-    return restricted;
+    // Returned straight from the call: clang 14, which builds the fuzz
+    // targets, refuses a local initialised by a consteval call on parameters.
+    return restricted(get_member<method>(name, dispid, type));
 }
 
 template <auto method>
