@@ -1,7 +1,5 @@
 #include "platform/registry/registry_trust.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 
@@ -67,21 +65,6 @@ LSTATUS check_registry_file(const std::string& path)
 LSTATUS check_registry_lock(const std::string& lock_path, const struct stat& status)
 {
     return checked("the registry's lock", lock_path, status);
-}
-
-void keep_owner_and_mode(int descriptor, const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return;
-    }
-    // Another owner is kept where this user may give the file away (root
-    // may); otherwise the new file is this user's, whom the registry trusts too.
-    const bool owner_kept = ::fchown(descriptor, status.st_uid, status.st_gid) == 0;
-    if (!owner_kept && ::fchown(descriptor, static_cast<uid_t>(-1), status.st_gid) != 0) {
-        // Not even the group: the new file has this user's.
-    }
-    ::fchmod(descriptor, status.st_mode & 07777);
 }
 
 } // namespace vellum::platform

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the registry checks of the files it uses before it trusts them,
-// and keeps of the file it replaces. A registry that another user can
+// What the registry checks of the files it uses before it trusts them. A registry that another user can
 // change would make this user's clients load that user's modules, so its
 // file, its folder and its lock must be this user's or root's and
 // writable by nobody else; the folder is never itself a link, and no
@@ -24,10 +23,5 @@ LSTATUS check_registry_folder(const std::string& path);
 LSTATUS check_registry_file(const std::string& path);
 // The registry's lock file at lock_path, of this status.
 LSTATUS check_registry_lock(const std::string& lock_path, const struct stat& status);
-
-// Gives the new registry open at descriptor the owner, group and mode of
-// the file at path that it replaces, as far as the system lets this user;
-// nothing when there is none.
-void keep_owner_and_mode(int descriptor, const std::string& path);
 
 } // namespace vellum::platform
