@@ -22,10 +22,12 @@ namespace {
 constexpr OptionRule register_options[] = {
     {"list", false},
     {"system", false},
+    {"force", false},
 };
 
 constexpr OptionRule unregister_options[] = {
     {"system", false},
+    {"force", false},
 };
 
 // With --system, this process's registry is the machine's, which only root changes.
@@ -54,13 +56,14 @@ std::filesystem::path absolute_module(const ParsedArguments& arguments)
     return std::filesystem::absolute(module_of(arguments)).lexically_normal();
 }
 
-// Calls the module's entry point and says in one line what came of it.
-int run_entry_point(const std::filesystem::path& module, std::ostream& out, const char* entry_point,
-    std::string_view done, std::string_view doing)
+// Calls the module's entry point and says in one line what came of it;
+// with --force, even where another user could have replaced the module.
+int run_entry_point(const std::filesystem::path& module, const ParsedArguments& arguments, std::ostream& out,
+    const char* entry_point, std::string_view done, std::string_view doing)
 {
-    const HRESULT result = call_entry_point(module, entry_point);
-    if (FAILED(result)) {
-        throw UsageError(std::string(doing) + " '" + module.string() + "' failed: " + failure_text(result));
+    std::string failure;
+    if (FAILED(call_entry_point(module, entry_point, arguments.has("force"), failure))) {
+        throw UsageError(std::string(doing) + " '" + module.string() + "' failed: " + failure);
     }
     out << done << " '" << module.string() << "'\n";
     return 0;
@@ -84,7 +87,7 @@ int run_register(const ParsedArguments& arguments, std::ostream& out, std::ostre
     if (arguments.has("list")) {
         return list_classes(arguments, out);
     }
-    return run_entry_point(absolute_module(arguments), out, "DllRegisterServer", "registered", "registering");
+    return run_entry_point(absolute_module(arguments), arguments, out, "DllRegisterServer", "registered", "registering");
 }
 
 // The module's classes that the registry gives to another module, as with
@@ -108,7 +111,7 @@ int run_unregister(const ParsedArguments& arguments, std::ostream& out, std::ost
     const std::filesystem::path module = absolute_module(arguments);
     const std::vector<RegisteredClass> others = registered_elsewhere(module);
     if (others.empty()) {
-        return run_entry_point(module, out, "DllUnregisterServer", "unregistered", "unregistering");
+        return run_entry_point(module, arguments, out, "DllUnregisterServer", "unregistered", "unregistering");
     }
     for (const RegisteredClass& entry : others) {
         out << "left " << utf8_from_utf16(entry.progid.empty() ? entry.clsid : entry.progid) << ", registered to '"
@@ -131,6 +134,14 @@ const Command register_command = {
     "\n"
     "The registry is the user's, which clients read before the machine-wide one.\n"
     "\n"
+    "MODULE, every folder it lies in or under, and every link on the way to it must\n"
+    "be root's or this user's and writable by nobody else (a folder with the sticky\n"
+    "bit may be), since another user could otherwise put their code in it, which\n"
+    "would run as this user; clients refuse to load a module that others can write.\n"
+    "The registry file, its folder and its lock must be root's or this user's and\n"
+    "writable by nobody else; a lock that another process holds is waited for a\n"
+    "few seconds.\n"
+    "\n"
     "options:\n"
     "  --list    prints each registered class with an in-process server, one a line:\n"
     "            its class identifier, program identifier (- when it has none) and\n"
@@ -138,13 +149,15 @@ const Command register_command = {
     "            registers nothing\n"
     "  --system  registers in (or with --list, lists) the machine-wide registry\n"
     "            instead, for every user of the machine; only root may\n"
+    "  --force   loads MODULE even where another user could have replaced it\n"
     "\n"
     "exit status:\n"
     "  0  registered, or listed\n"
-    "  2  a file that is no server module, or one without DllRegisterServer; or\n"
-    "     registration failed, reported with the failure's number and description\n"
-    "     (a registry file that is not in the registry's format or cannot be\n"
-    "     written); the registry is left as it was; or --system without root\n",
+    "  2  a file that is no server module, or one without DllRegisterServer; a\n"
+    "     module that another user could have replaced; or registration failed,\n"
+    "     reported with the failure's number and description (a registry file that\n"
+    "     is not in the registry's format, cannot be written, is not trusted or\n"
+    "     stays locked); the registry is left as it was; or --system without root\n",
     register_options,
     run_register,
 };
@@ -159,16 +172,19 @@ const Command unregister_command = {
     "already gone counts as removed. Prints one line. When the registry gives\n"
     "MODULE's classes to another module (that of another installation, registered\n"
     "after it), it removes nothing and names each class it left and its module.\n"
+    "MODULE is refused where another user could have replaced it, as by register.\n"
     "\n"
     "options:\n"
     "  --system  unregisters from the machine-wide registry instead of the user's;\n"
     "            only root may\n"
+    "  --force   loads MODULE even where another user could have replaced it\n"
     "\n"
     "exit status:\n"
     "  0  unregistered, or left to another module\n"
-    "  2  a file that is no server module, or one without DllUnregisterServer; or\n"
-    "     unregistration failed, reported with the failure's number and description;\n"
-    "     or --system without root\n",
+    "  2  a file that is no server module, or one without DllUnregisterServer; a\n"
+    "     module that another user could have replaced; or unregistration failed,\n"
+    "     reported with the failure's number and description; or --system without\n"
+    "     root\n",
     unregister_options,
     run_unregister,
 };

@@ -77,6 +77,7 @@ inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;
 inline constexpr LSTATUS ERROR_KEY_DELETED = 1018;
+inline constexpr LSTATUS ERROR_TIMEOUT = 1460;
 inline constexpr LSTATUS ERROR_UNSUPPORTED_TYPE = 1630;
 
 // A Win32 error code as an HRESULT of facility 7.

@@ -4,10 +4,11 @@
 // draws them through the Cairo canvas into a PNG (the canvas handed to the
 // picture by the SDK's automation adapter), saves the picture, loads the
 // file into a new picture and into the library's own, and checks that
-// everything came back. Exit status 0 when it did, 1 with a line on stderr
-// when anything differs or fails.
+// everything came back, then loads a file with a record it does not know and
+// takes what that load logged. Exit status 0 when it did, 1 with a line on
+// stderr when anything differs or fails.
 //
-//   vellum-host FOLDER    writes FOLDER/host.vlp and FOLDER/host.png
+//   vellum-host FOLDER    writes FOLDER/host.vlp, FOLDER/odd.vlp and FOLDER/host.png
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "server/canvas_automation.h"
 #include "server/interfaces.h"
 #include "tokens/error.h"
+#include "tokens/error_log.h"
 
 namespace {
 
@@ -157,6 +159,14 @@ void run(const std::filesystem::path& folder)
         require(drawing.shapes()[i]->Serialization() == saved[i],
             "a shape of the library's picture differs from the saved one");
     }
+    // A load that succeeds keeps its messages in the thread's error log,
+    // which grows with every such load until the host takes them.
+    const std::filesystem::path odd = folder / "odd.vlp";
+    std::ofstream(odd, std::ios::binary) << "Triangle(X0(1))\r\nCircle(X0(5))\r\n";
+    const BStr odd_name(vellum::utf16_from_utf8(odd.string()));
+    check(reloaded->DataLoad(odd_name.get(), file_title.get()), "DataLoad of a file with an unknown record");
+    require(vellum::taken_error_log() == u"Unknown object type 'Triangle'", "the load's message is not in the log");
+    require(vellum::taken_error_log().empty(), "taking the log did not empty it");
     std::cout << "vellum-host: " << saved.size() << " shapes drawn into " << png.string()
               << ", saved and loaded back unchanged\n";
 }

@@ -50,6 +50,9 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
         if (!server || server->empty()) {
             return REGDB_E_CLASSNOTREG;
         }
+        if (const HRESULT trusted = vellum::platform::check_server_module(*server); FAILED(trusted)) {
+            return trusted;
+        }
         bool loaded = false;
         const auto get_class_object = reinterpret_cast<LPFNGETCLASSOBJECT>(
             vellum::platform::exported_function(*server, "DllGetClassObject", loaded));

@@ -13,6 +13,7 @@
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_key.h"
 #include "platform/registry/registry_lock.h"
+#include "platform/registry/registry_trust.h"
 
 using vellum::platform::RegistryKey;
 using vellum::platform::RegistryPath;
@@ -135,23 +136,31 @@ LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
         if (!file && access != Access::read) {
             return ERROR_PATH_NOT_FOUND;
         }
+        // The folder before the lock is made in it, and again once the lock has made it.
+        LSTATUS status = file ? vellum::platform::check_registry_folder(*file) : ERROR_SUCCESS;
         std::optional<vellum::platform::RegistryLock> file_lock;
-        if (access != Access::read) {
+        if (status == ERROR_SUCCESS && access != Access::read) {
             file_lock.emplace(*file);
-            if (file_lock->status() != ERROR_SUCCESS) {
-                return file_lock->status();
-            }
+            status = file_lock->status();
+            status = status != ERROR_SUCCESS ? status : vellum::platform::check_registry_folder(*file);
+        }
+        if (status == ERROR_SUCCESS && file) {
+            status = vellum::platform::check_registry_file(*file);
+        }
+        if (status != ERROR_SUCCESS) {
+            return status;
         }
         RegistryKey top;
-        LSTATUS status = file ? vellum::platform::read_registry(*file, top) : ERROR_SUCCESS;
+        status = file ? vellum::platform::read_registry(*file, top) : ERROR_SUCCESS;
         if (status != ERROR_SUCCESS) {
             return status;
         }
         if (access == Access::read && !machine) {
-            // A machine registry that cannot be read leaves the user's own.
+            // A machine registry that cannot be read, or trusted, leaves the user's own.
+            const std::string machine_file = vellum::platform::machine_registry_file_path();
             RegistryKey machine_top;
-            if (vellum::platform::read_registry(vellum::platform::machine_registry_file_path(), machine_top) ==
-                ERROR_SUCCESS) {
+            if (vellum::platform::check_registry_file(machine_file) == ERROR_SUCCESS &&
+                vellum::platform::read_registry(machine_file, machine_top) == ERROR_SUCCESS) {
                 vellum::platform::add_machine_keys(top, machine_top);
             }
         }
@@ -231,7 +240,8 @@ STDAPI_(LSTATUS) RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const
         return ERROR_UNSUPPORTED_TYPE;
     }
     if (size % sizeof(WCHAR) != 0 || (data == nullptr && size != 0) ||
-        name_of(name).size() > vellum::platform::max_value_name_length) {
+        name_of(name).size() > vellum::platform::max_value_name_length ||
+        vellum::platform::has_lone_surrogate(name_of(name))) {
         return ERROR_INVALID_PARAMETER;
     }
     std::u16string text(size / sizeof(WCHAR), u'\0');

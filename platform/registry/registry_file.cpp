@@ -160,13 +160,15 @@ bool parse_value(std::string_view line, RegistryKey& key)
 
 std::optional<std::string> registry_file_path()
 {
-    if (const char* file = std::getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
+    // secure_getenv: a program running with more rights than its user's
+    // (set-user-ID, capabilities) takes no registry its user named.
+    if (const char* file = ::secure_getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
         return file;
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+    if (const char* data = ::secure_getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
         return std::string(data) + "/vellum/registry.txt";
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    if (const char* home = ::secure_getenv("HOME"); home != nullptr && *home != '\0') {
         return std::string(home) + "/.local/share/vellum/registry.txt";
     }
     return std::nullopt;

@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <thread>
 
+#include "platform/registry/refusal.h"
+#include "platform/registry/registry_trust.h"
 #include "platform_api/result_codes.h"
 
 namespace vellum::platform {
@@ -30,10 +33,22 @@ RegistryLock::RegistryLock(const std::string& registry_path) : status_(ERROR_REG
         if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
             return;
         }
-        int locked = 0;
-        while ((locked = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {}
-        if (locked != 0) {
+        if (const LSTATUS trusted = check_registry_lock(lock_path, status); trusted != ERROR_SUCCESS) {
+            status_ = trusted;
             return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + wait_limit;
+        while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                status_ = refused(ERROR_TIMEOUT, u"Registry",
+                    "the registry's lock '" + lock_path + "' is held by another process; gave up after " +
+                        std::to_string(wait_limit.count()) + " seconds");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         struct stat named {};
         if (::stat(lock_path.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino) {

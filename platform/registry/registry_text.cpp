@@ -23,7 +23,11 @@ private:
     HKEY key_ = nullptr;
 };
 
-bool is_file_failure(LSTATUS status) { return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED; }
+bool is_file_failure(LSTATUS status)
+{
+    return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED || status == ERROR_ACCESS_DENIED ||
+           status == ERROR_TIMEOUT;
+}
 
 // The status of a registry call, thrown when the file failed.
 LSTATUS checked(LSTATUS status)

@@ -14,7 +14,8 @@
 namespace vellum::platform {
 
 // Thrown by the functions below when the registry's file itself fails
-// (ERROR_REGISTRY_CORRUPT, ERROR_REGISTRY_IO_FAILED), which callers report
+// (ERROR_REGISTRY_CORRUPT, ERROR_REGISTRY_IO_FAILED), is not trusted
+// (ERROR_ACCESS_DENIED) or stays locked (ERROR_TIMEOUT), which callers report
 // as it is rather than as a key that is missing.
 struct RegistryFailure {
     LSTATUS status;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "conversions/text.h"
+#include "file_trust/trusted_files.h"
+#include "platform/registry/refusal.h"
+#include "platform_api/result_codes.h"
 
 namespace vellum::platform {
 
@@ -29,6 +32,21 @@ bool same_file(const std::string& a, const std::string& b)
 }
 
 } // namespace
+
+HRESULT check_server_module(const std::u16string& path)
+{
+    const std::string file = utf8_from_utf16(path);
+    struct stat status {};
+    if (file.find('/') == std::string::npos || ::stat(file.c_str(), &status) != 0) {
+        return S_OK;
+    }
+    if (const auto reason = why_others_may_change(status)) {
+        return refused(E_ACCESSDENIED, u"CoGetClassObject",
+            "the server module '" + file + "' is not loaded: it is " + *reason +
+                ", so it may hold another user's code");
+    }
+    return S_OK;
+}
 
 void* exported_function(const std::u16string& path, const char* name, bool& library_loaded)
 {

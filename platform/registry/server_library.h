@@ -5,7 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "platform_api/base_types.h"
+
 namespace vellum::platform {
+
+// S_OK for a module that nobody but this user and root may change;
+// E_ACCESSDENIED, with the thread's error information saying why, for one
+// that another user may have put there, whose code would run as this
+// user. A module named without a folder is found as the system's loader
+// finds libraries, in the folders that this process's settings trust.
+// A module that is missing is left to loading to report.
+HRESULT check_server_module(const std::u16string& path);
 
 // The address of the exported function name of the shared library at path,
 // or null; library_loaded says whether the library itself could be loaded.

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -204,6 +208,129 @@ TEST(RegistrationCommandsTest, BadModulesAndRegistryFilesFailInOneLineAndLeaveTh
         EXPECT_EQ(contents_of(registry.file()), c.registry_text);
         fs::remove_all(lock);
     }
+}
+
+TEST(RegistrationCommandsTest, ModuleThatAnotherUserCouldReplaceIsRefusedUnlessForced)
+{
+    const TemporaryRegistry registry;
+    const fs::path folder = fs::path(registry.folder()) / "modules";
+    fs::create_directory(folder);
+    const auto copy_in = [&](const fs::path& place) {
+        fs::create_directories(place.parent_path());
+        fs::copy_file(module, place, fs::copy_options::overwrite_existing);
+        return place.string();
+    };
+    const auto refusal = [](const std::string& path, const std::string& reason) {
+        return "vellum: '" + path + "' is not loaded: " + reason +
+               ", so another user may have put their code there; --force loads it anyway\n";
+    };
+
+    const std::string shared = copy_in(folder / "shared" / "libVellumServer.so");
+    fs::permissions(folder / "shared", fs::perms::all);
+    const std::string below_shared = copy_in(folder / "group" / "deeper" / "libVellumServer.so");
+    fs::permissions(folder / "group", fs::perms::group_write, fs::perm_options::add);
+    const std::string foreign = copy_in(folder / "foreign.so");
+    ASSERT_EQ(::chown(foreign.c_str(), 1234, 1234), 0);
+    const std::string linked = (folder / "linked.so").string();
+    fs::create_symlink(module, linked);
+    ASSERT_EQ(::lchown(linked.c_str(), 1234, 1234), 0);
+    // Others may add to a sticky folder but not replace what is not theirs.
+    const std::string under_sticky = copy_in(folder / "sticky" / "mine" / "libVellumServer.so");
+    fs::permissions(folder / "sticky", fs::perms::all | fs::perms::sticky_bit);
+
+    const struct Case {
+        const char* what;
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {"a folder that others may write", shared,
+            refusal(shared, "'" + (folder / "shared").string() + "' is writable by group or others")},
+        {"a folder above it that its group may write", below_shared,
+            refusal(below_shared, "'" + (folder / "group").string() + "' is writable by group or others")},
+        {"a module of another user", foreign,
+            refusal(foreign, "'" + foreign + "' is owned by another user (uid 1234)")},
+        {"a link of another user", linked,
+            refusal(linked, "'" + linked + "' is a link owned by another user (uid 1234)")},
+        {"a module under a sticky folder", under_sticky, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(registry.file(), std::ios::binary) << "VELLUM-REGISTRY 1\n";
+        if (c.err.empty()) {
+            EXPECT_EQ(vellum_run({"register", c.path}), (CommandResult{0, "registered '" + c.path + "'\n", ""}));
+            continue;
+        }
+        EXPECT_EQ(vellum_run({"register", c.path}), (CommandResult{2, "", c.err}));
+        EXPECT_EQ(vellum_run({"unregister", c.path}), (CommandResult{2, "", c.err}));
+        EXPECT_EQ(contents_of(registry.file()), "VELLUM-REGISTRY 1\n");
+    }
+    // Forced, the module in the shared folder registers; clients load it
+    // while the file itself is still only root's to write.
+    EXPECT_EQ(vellum_run({"register", "--force", shared}), (CommandResult{0, "registered '" + shared + "'\n", ""}));
+    EXPECT_TRUE(picture_is_creatable());
+    EXPECT_EQ(vellum_run({"unregister", "--force", shared}).status, 0);
+}
+
+TEST(RegistrationCommandsTest, LockThatAnotherProcessKeepsFailsAfterAFewSecondsNamingIt)
+{
+    const TemporaryRegistry registry;
+    const std::string lock = registry.file() + ".lock";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_NE(holder, -1);
+    if (holder == 0) {
+        // Takes the lock, then becomes another user, who keeps it.
+        const int descriptor = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+        const bool held = descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0 && ::setresuid(1234, 1234, 1234) == 0;
+        const char answer = held ? 'y' : 'n';
+        if (::write(ready[1], &answer, 1) != 1 || !held) {
+            ::_exit(1);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    const CommandResult result = vellum_run({"register", module});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(result, (CommandResult{2, "",
+                          "vellum: registering '" + module + "' failed: 0x800705B4 the registry's lock '" + lock +
+                              "' is held by another process; gave up after 3 seconds\n"}));
+    EXPECT_FALSE(fs::exists(registry.file()));
+}
+
+// vellum register --list run as a program whose real user is another but
+// which runs as root: it takes no registry that its environment names.
+TEST(RegistrationCommandsTest, ProgramRunningWithMoreRightsThanItsUserTakesNoRegistryItsEnvironmentNames)
+{
+    const TemporaryRegistry registry;
+    ASSERT_EQ(vellum_run({"register", module}).status, 0);
+    const fs::path out = written_file("out", "");
+    const fs::path err = written_file("err", "");
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const int out_descriptor = ::open(out.c_str(), O_WRONLY | O_TRUNC);
+        const int err_descriptor = ::open(err.c_str(), O_WRONLY | O_TRUNC);
+        if (out_descriptor < 0 || err_descriptor < 0 || ::dup2(out_descriptor, 1) < 0 ||
+            ::dup2(err_descriptor, 2) < 0 || ::setresuid(1234, 0, 0) != 0) {
+            ::_exit(100);
+        }
+        ::execl(VELLUM_COMMAND, "vellum", "register", "--list", static_cast<char*>(nullptr));
+        ::_exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ((CommandResult{WEXITSTATUS(status), contents_of(out), contents_of(err)}),
+        (CommandResult{2, "",
+            "vellum: cannot read the registry: 0x80070003 no registry file is named (VELLUM_REGISTRY_FILE, "
+            "XDG_DATA_HOME, HOME)\n"}));
 }
 
 } // namespace
