@@ -327,10 +327,10 @@ TEST(RegistrationCommandsTest, ProgramRunningWithMoreRightsThanItsUserTakesNoReg
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ((CommandResult{WEXITSTATUS(status), contents_of(out), contents_of(err)}),
-        (CommandResult{2, "",
-            "vellum: cannot read the registry: 0x80070003 no registry file is named (VELLUM_REGISTRY_FILE, "
-            "XDG_DATA_HOME, HOME)\n"}));
+    // Without the user's registry, whose name it took from none of the
+    // variables, it lists what the machine-wide one holds alone.
+    EXPECT_EQ(WEXITSTATUS(status), 0) << contents_of(err);
+    EXPECT_EQ(contents_of(out).find(module), std::string::npos) << contents_of(out);
 }
 
 } // namespace
