@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shapes/shape.h"
-#include "tokens/single.h"
+#include "tokens/single_rounding.h"
 
 namespace vellum {
 

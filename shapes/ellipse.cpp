@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tokens/single.h"
+#include "tokens/single_rounding.h"
 
 namespace vellum {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "conversions/single.h"
+#include "conversions/nearest_single.h"
 #include "platform/values/invariant_text.h"
 #include "platform/values/variant_type_checks.h"
 #include "platform_api/dispatch.h"
