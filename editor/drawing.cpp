@@ -87,7 +87,7 @@ void Drawing::find_loaded_shapes()
         com::ComPtr<IDispatch> shape;
         if (!found[k] || FAILED(picture_->ObjectAt(found[k]->X, found[k]->Y, shape.put())) || !shape)
             continue;
-        auto slot = std::make_shared<ShapeObject>(shape);
+        auto slot = std::make_shared<ShapeHandle>(shape);
         // A shape found before lies below all the others: shape k is not at its own point.
         if (!identities.insert(slot->identity()).second)
             continue;
@@ -137,7 +137,7 @@ ShapeSlot Drawing::make(const ShapeGeometry& geometry, const ShapeStyle& style)
         break;
     }
     }
-    auto slot = std::make_shared<ShapeObject>(shape);
+    auto slot = std::make_shared<ShapeHandle>(shape);
     shapes_.push_back(slot);
     slot->set_style(style);
     set_dirty();

@@ -1,4 +1,4 @@
-#include "editor/shape_object.h"
+#include "editor/shape_handle.h"
 
 #include <array>
 
@@ -67,7 +67,7 @@ void check(HRESULT result)
         server::throw_failure(result);
 }
 
-ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape)
+ShapeHandle::ShapeHandle(com::ComPtr<IDispatch> shape)
     : shape_(shape)
     , identity_(shape.query<IUnknown>())
     , circle_(shape.query<_vl_Circle>())
@@ -87,14 +87,14 @@ ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape)
         throw errors::invalid_argument_error();
 }
 
-std::u16string ShapeObject::record()
+std::u16string ShapeHandle::record()
 {
     com::Variant record = shape_.get(u"Serialization");
     check(record.change_type(VT_BSTR));
     return std::u16string(server::text_of(record.value().bstrVal));
 }
 
-void ShapeObject::restore(std::u16string_view record)
+void ShapeHandle::restore(std::u16string_view record)
 {
     // The record is kind "(" property list ")"; the put takes the list alone.
     const size_t open = record.find(u'(');
@@ -104,7 +104,7 @@ void ShapeObject::restore(std::u16string_view record)
     shape_.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
 }
 
-ShapeGeometry ShapeObject::geometry()
+ShapeGeometry ShapeHandle::geometry()
 {
     switch (kind_) {
     case ShapeKind::circle: {
@@ -131,7 +131,7 @@ ShapeGeometry ShapeObject::geometry()
     throw errors::invalid_argument_error();
 }
 
-void ShapeObject::set_geometry(const ShapeGeometry& geometry)
+void ShapeHandle::set_geometry(const ShapeGeometry& geometry)
 {
     switch (kind_) {
     case ShapeKind::circle:
@@ -153,7 +153,7 @@ void ShapeObject::set_geometry(const ShapeGeometry& geometry)
     }
 }
 
-ShapeStyle ShapeObject::style()
+ShapeStyle ShapeHandle::style()
 {
     ShapeStyle style;
     for (const auto& entry : style_names) {
@@ -162,7 +162,7 @@ ShapeStyle ShapeObject::style()
     return style;
 }
 
-void ShapeObject::set_style(StyleProperty property, int32_t value)
+void ShapeHandle::set_style(StyleProperty property, int32_t value)
 {
     if (property == StyleProperty::draw_width)
         shape_.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
@@ -170,7 +170,7 @@ void ShapeObject::set_style(StyleProperty property, int32_t value)
         shape_.put(name_of(property), com::Variant(value));
 }
 
-void ShapeObject::set_style(const ShapeStyle& style)
+void ShapeHandle::set_style(const ShapeStyle& style)
 {
     set_style(StyleProperty::fore_colour, style.fore_colour);
     set_style(StyleProperty::fill_colour, style.fill_colour);

@@ -2,7 +2,7 @@
 
 // The four shape objects: each wraps one core shape (held shared with the
 // picture) behind its kind's dual interface. They share ShapeObject for the
-// members every shape has; while an object lives, the shape registry maps
+// members every shape has; while an object lives, the shape object map maps
 // its core shape to it.
 
 #include <memory>
@@ -51,7 +51,7 @@ protected:
     using DualInterface = Interface;
 
 public:
-    // Enters itself in the shape registry; throws std::bad_alloc.
+    // Enters itself in the shape object map; throws std::bad_alloc.
     explicit ShapeObject(std::shared_ptr<Core> shape) : shape_(std::move(shape))
     {
         add_shape_object(shape_.get(), static_cast<Interface*>(this));
