@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shapes/shape.h"
 #include "tokens/single_rounding.h"
 
@@ -8,6 +10,9 @@ namespace vellum {
 // A circle given by its centre and radius; any radius is kept as written.
 class vl_Circle final : public vl_Shape {
 public:
+    // The word its records start with.
+    static constexpr std::u16string_view kind_word = u"Circle";
+
     float X0;
     float Y0;
     float Radius;

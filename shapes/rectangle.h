@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shapes/box_shape.h"
 
 namespace vellum {
@@ -7,6 +9,9 @@ namespace vellum {
 // A box drawn through the canvas's Line in its box form.
 class vl_Rectangle final : public BoxShape {
 public:
+    // The word its records start with.
+    static constexpr std::u16string_view kind_word = u"Rectangle";
+
     vl_Rectangle();
 
     void Draw() override;
