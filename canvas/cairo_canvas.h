@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "canvas/canvas_view.h"
 #include "shapes/canvas.h"
+#include "view/canvas_view.h"
 
 // Cairo's own declaration: the canvas takes a context of its user's, whose
 // code includes Cairo itself, while this header needs none of it.

@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
-#include "canvas/extent_canvas.h"
 #include "cli/render_frame.h"
 #include "cli/usage_error.h"
 #include "conversions/text.h"
 #include "document/replacing_file.h"
 #include "tokens/error.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::cli {
 

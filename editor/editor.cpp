@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "canvas/extent_canvas.h"
 #include "editor/drawing.h"
 #include "editor/shape_preview.h"
 #include "editor/undo_stack.h"
 #include "tokens/error_codes.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::editor {
 

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh install
 for tool in cmake cpack make c++ pkg-config help2man lintian dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" > /dev/null || { echo "test-install: $tool is missing" >&2; exit 1; }
 done

@@ -7,14 +7,15 @@ cd "$(dirname "$0")/.."
 
 web/build.sh
 jobs=${VELLUM_JOBS:-$(nproc)}
-ctest --test-dir build-web --output-on-failure -j "$jobs"
+ctest --preset web -j "$jobs"
 
-# The native command the browser test compares with.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON > /dev/null
-cmake --build build -j "$jobs" --target vellum
+# The native command the browser test compares with, the test preset's,
+# which scripts/test.sh has built already.
+cmake --preset test > /dev/null
+cmake --build --preset test -j "$jobs" --target vellum
 
 export VELLUM_WEB_PACKAGE=$PWD/build-web/web/package
-export VELLUM_CLI=$PWD/build/cli/vellum
+export VELLUM_CLI=$PWD/build-test/cli/vellum
 node --test web/test/
 
 # The package that a web project installs packs.
