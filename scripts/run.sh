@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 
 cmake --preset default
-cmake --build --preset default -j "${VELLUM_JOBS:-$(nproc)}" --target vellum vellum-edit
+cmake --build --preset default -j "${VELLUM_JOBS:-$(nproc)}"
 
 vellum=build/cli/vellum
 sample=examples/sampler.vlp
