@@ -1,9 +1,8 @@
 #include "editor/shape_handle.h"
 
-#include <array>
-
-#include "format/number_text.h"
 #include "server/bstr_text.h"
+#include "shapes/ellipse.h"
+#include "shapes/rectangle.h"
 #include "tokens/error_codes.h"
 #include "tokens/tokenizer.h"
 
@@ -37,26 +36,18 @@ int32_t integer_of(com::Variant value)
     return value.value().lVal;
 }
 
-// The corners that a box's record names; a key it leaves out is at its
-// default, the corners of a new box.
+// The corners that a box's record names, read by the kind's own reader into
+// a box of the core, so that a key the record leaves out is at the kind's
+// default.
+template <typename Box>
 ShapeGeometry box_geometry(ShapeKind kind, std::u16string_view record)
 {
     std::u16string_view name;
     std::u16string_view list;
     NextToken(record, name, list);
-    ShapeGeometry geometry{kind, 0, 0, 120, 120};
-    const std::array<std::pair<std::u16string_view, float*>, 4> corners{
-        {{u"X1", &geometry.x1}, {u"Y1", &geometry.y1}, {u"X2", &geometry.x2}, {u"Y2", &geometry.y2}}};
-    while (!list.empty()) {
-        std::u16string_view key;
-        std::u16string_view value;
-        NextToken(list, key, value);
-        for (const auto& [corner, field] : corners) {
-            if (key == corner)
-                *field = single_from_text(value);
-        }
-    }
-    return geometry;
+    Box box;
+    box.Serialization(list);
+    return {kind, box.X1(), box.Y1(), box.X2(), box.Y2()};
 }
 
 } // namespace
@@ -125,8 +116,9 @@ ShapeGeometry ShapeHandle::geometry()
         return geometry;
     }
     case ShapeKind::ellipse:
+        return box_geometry<vl_Ellipse>(kind_, record());
     case ShapeKind::rectangle:
-        return box_geometry(kind_, record());
+        return box_geometry<vl_Rectangle>(kind_, record());
     }
     throw errors::invalid_argument_error();
 }
