@@ -1,10 +1,7 @@
 #include "editor/shape_handle.h"
 
 #include "server/bstr_text.h"
-#include "shapes/ellipse.h"
-#include "shapes/rectangle.h"
 #include "tokens/error_codes.h"
-#include "tokens/tokenizer.h"
 
 namespace vellum::editor {
 
@@ -30,24 +27,22 @@ std::u16string_view name_of(StyleProperty property)
     throw errors::invalid_argument_error();
 }
 
+// A line's ends or a box's corners: interfaces with the four properties.
+template <class Points>
+ShapeGeometry two_points(ShapeKind kind, Points& points)
+{
+    ShapeGeometry geometry{kind, 0, 0, 0, 0};
+    check(points.get_X1(&geometry.x1));
+    check(points.get_Y1(&geometry.y1));
+    check(points.get_X2(&geometry.x2));
+    check(points.get_Y2(&geometry.y2));
+    return geometry;
+}
+
 int32_t integer_of(com::Variant value)
 {
     check(value.change_type(VT_I4));
     return value.value().lVal;
-}
-
-// The corners that a box's record names, read by the kind's own reader into
-// a box of the core, so that a key the record leaves out is at the kind's
-// default.
-template <typename Box>
-ShapeGeometry box_geometry(ShapeKind kind, std::u16string_view record)
-{
-    std::u16string_view name;
-    std::u16string_view list;
-    NextToken(record, name, list);
-    Box box;
-    box.Serialization(list);
-    return {kind, box.X1(), box.Y1(), box.X2(), box.Y2()};
 }
 
 } // namespace
@@ -58,24 +53,22 @@ void check(HRESULT result)
         server::throw_failure(result);
 }
 
-ShapeHandle::ShapeHandle(com::ComPtr<IDispatch> shape)
-    : shape_(shape)
-    , identity_(shape.query<IUnknown>())
-    , circle_(shape.query<_vl_Circle>())
-    , line_(shape.query<_vl_Line>())
-    , ellipse_(shape.query<_vl_Ellipse>())
-    , rectangle_(shape.query<_vl_Rectangle>())
+ShapeHandle::ShapeHandle(com::ComPtr<IDispatch> shape) : shape_(shape), identity_(shape.query<IUnknown>())
 {
-    if (circle_)
+    // Asked in turn, and only until the kind is found: an Open makes one
+    // of these for every shape of the file.
+    if ((circle_ = shape.query<_vl_Circle>()))
         kind_ = ShapeKind::circle;
-    else if (line_)
+    else if ((line_ = shape.query<_vl_Line>()))
         kind_ = ShapeKind::line;
-    else if (ellipse_)
+    else if ((ellipse_ = shape.query<_vl_Ellipse>()))
         kind_ = ShapeKind::ellipse;
-    else if (rectangle_)
+    else if ((rectangle_ = shape.query<_vl_Rectangle>()))
         kind_ = ShapeKind::rectangle;
     else
         throw errors::invalid_argument_error();
+    if (kind_ == ShapeKind::ellipse || kind_ == ShapeKind::rectangle)
+        corners_ = shape.query<_vl_BoxCorners>();
 }
 
 std::u16string ShapeHandle::record()
@@ -107,18 +100,11 @@ ShapeGeometry ShapeHandle::geometry()
         geometry.y2 = geometry.y1;
         return geometry;
     }
-    case ShapeKind::line: {
-        ShapeGeometry geometry{kind_, 0, 0, 0, 0};
-        check(line_->get_X1(&geometry.x1));
-        check(line_->get_Y1(&geometry.y1));
-        check(line_->get_X2(&geometry.x2));
-        check(line_->get_Y2(&geometry.y2));
-        return geometry;
-    }
+    case ShapeKind::line:
+        return two_points(kind_, *line_.get());
     case ShapeKind::ellipse:
-        return box_geometry<vl_Ellipse>(kind_, record());
     case ShapeKind::rectangle:
-        return box_geometry<vl_Rectangle>(kind_, record());
+        return two_points(kind_, *corners_.get());
     }
     throw errors::invalid_argument_error();
 }
