@@ -74,5 +74,4 @@ std::optional<Number> number_of(const VARIANT& value)
     }
 }
 
-
 } // namespace vellum::platform
