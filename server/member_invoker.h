@@ -259,12 +259,19 @@ consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType t
 
 // A property get that script engines and browsers do not show, as a
 // collection's _NewEnum.
+// (The member is marked in a function of its own: clang 14 takes a
+// consteval call that initializes a variable of a consteval function for
+// a constant expression of its own, and refuses it.)
+constexpr Member restricted(Member member)
+{
+    member.restricted = true;
+    return member;
+}
+
 template <auto method>
 consteval Member restricted_get_member(std::u16string_view name, DISPID dispid, ValueType type)
 {
-    Member restricted = get_member<method>(name, dispid, type);
-    restricted.restricted = true;
-    return restricted;
+    return restricted(get_member<method>(name, dispid, type));
 }
 
 template <auto method>
