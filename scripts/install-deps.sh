@@ -24,11 +24,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # libffi: the platform's early-bound proxies between apartments, made at run time.
-# libgtk-4: the vellum-edit editor.
-run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev)
+# libgtk-4: the vellum-edit editor. python3-dev and pybind11: vellum.automation,
+# built for Debian's own python3.
+run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev python3-dev python3-pybind11 pybind11-dev)
 # The editor's end-to-end test: a virtual X display, real pointer and key
 # events, window screenshots (xwd) and the font it sets up.
-unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core)
+# pytest and pycairo: vellum.automation's tests and its Cairo example.
+unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core python3-pytest python3-cairo)
 bench=(libbenchmark-dev libsimdjson-dev)
 # Installing and packaging: the man page, the Debian packages and their checks.
 install=(help2man dpkg-dev lintian make)
