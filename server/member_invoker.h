@@ -218,13 +218,13 @@ size_t vtable_offset_of()
 // or result do not fit the method's signature.
 template <auto method>
 consteval Member member(std::u16string_view name, DISPID dispid, MemberKind kind, ParameterList parameters,
-    ValueType result, const MemberTable* result_interface = nullptr)
+    ValueType result, const MemberTable* result_interface = nullptr, bool restricted = false)
 {
     if (!Signature<decltype(method)>::agrees_with(parameters, result)) {
         throw "the table entry disagrees with the method's signature";
     }
     return Member{name, dispid, kind, parameters, result, &invoke_member<method>, result_interface,
-        &vtable_offset_of<method>};
+        &vtable_offset_of<method>, restricted};
 }
 
 template <auto method>
@@ -259,19 +259,10 @@ consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType t
 
 // A property get that script engines and browsers do not show, as a
 // collection's _NewEnum.
-// (The member is marked in a function of its own: clang 14 takes a
-// consteval call that initializes a variable of a consteval function for
-// a constant expression of its own, and refuses it.)
-constexpr Member restricted(Member member)
-{
-    member.restricted = true;
-    return member;
-}
-
 template <auto method>
 consteval Member restricted_get_member(std::u16string_view name, DISPID dispid, ValueType type)
 {
-    return restricted(get_member<method>(name, dispid, type));
+    return member<method>(name, dispid, MemberKind::get, {}, type, nullptr, true);
 }
 
 template <auto method>
