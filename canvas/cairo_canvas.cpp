@@ -8,12 +8,12 @@
 #include <cairo.h>
 
 #include "canvas/cairo_status.h"
-#include "canvas/canvas_number.h"
 #include "canvas/fill_style.h"
 #include "canvas/page_reach.h"
 #include "canvas/pen_style.h"
 #include "canvas/shape_paint.h"
 #include "tokens/error_codes.h"
+#include "view/canvas_number.h"
 
 namespace vellum {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "canvas/canvas_view.h"
 #include "conversions/api.h"
 #include "shapes/canvas.h"
+#include "view/canvas_view.h"
 
 // Cairo's own declaration: the canvas takes a context of its user's, whose
 // code includes Cairo itself, while this header needs none of it.
@@ -59,8 +59,9 @@ public:
     // segment is only stroked. Throws the type-mismatch or overflow error
     // for a colour that is no number or too large.
     void Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour) override;
-    // Without flag 2 the outline takes the fore colour; the aspect (flag 256)
-    // is any number. A negative radius or aspect counts as its magnitude.
+    // Without canvas_flags::colour the outline takes the fore colour; the
+    // aspect (with canvas_flags::aspect) is any number. A negative radius or
+    // aspect counts as its magnitude.
     // Start and end are not used: the whole ellipse is drawn.
     void Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour, const CanvasValue& start,
         const CanvasValue& end, const CanvasValue& aspect) override;

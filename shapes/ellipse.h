@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "conversions/api.h"
 #include "shapes/box_shape.h"
 #include "shapes/canvas.h"
@@ -10,6 +12,9 @@ namespace vellum {
 // colour. It is hit anywhere in the box, as a rectangle is.
 class VELLUM_API vl_Ellipse final : public BoxShape {
 public:
+    // The word its records start with.
+    static constexpr std::u16string_view kind_word = u"Ellipse";
+
     vl_Ellipse();
 
     void Draw() override;

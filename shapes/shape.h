@@ -13,6 +13,15 @@ namespace vellum {
 
 // What every shape offers, and the pen and fill attributes they share.
 // The attributes are plain fields: a write stores the value unchanged.
+//
+// The kinds are told apart in three ways, each where it pays: the virtual
+// members (Draw, IsAt, format) for every call on one shape; hit_test()'s
+// tag, switched on by hits (shapes/hit_by_kind.h), for ObjectAt's scan over
+// every shape, where the virtual call kept each test out of line; and a
+// Format's reset, a function made at compile time that each kind's
+// constructor names directly, as a constructor cannot make the virtual
+// call. A file's records name their kind by its word (kind_word), which
+// shapes/shape_records.cpp matches to make the shape.
 class VELLUM_API vl_Shape : public Selectable {
 public:
     // The surface this shape draws on; the shape holds its own counted
