@@ -35,6 +35,11 @@ foreach(path IN ITEMS bin_to_lib module_to_lib pkgconfig_to_prefix)
   string(REGEX REPLACE "/$" "" ${path} ${${path}})
 endforeach()
 
+# vellum.automation and vellum.error_log, in their Python's package folder.
+file(RELATIVE_PATH python_to_lib ${CMAKE_INSTALL_PREFIX}/${VELLUM_PYTHON_DIR}/vellum ${CMAKE_INSTALL_FULL_LIBDIR})
+vellum_run_path(vellum_python "$ORIGIN/${python_to_lib}")
+vellum_run_path(vellum_python_error_log "$ORIGIN/${python_to_lib}")
+
 # The headers of every part, each folder's below the installed include
 # folder. Where they go is said here alone, so that moving them below
 # another prefix is one change.

@@ -33,7 +33,7 @@ run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev pyth
 unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core python3-pytest python3-cairo)
 bench=(libbenchmark-dev libsimdjson-dev)
 # Installing and packaging: the man page, the Debian packages and their checks.
-install=(help2man debhelper dpkg-dev lintian make)
+install=(help2man debhelper dh-python dpkg-dev lintian make)
 # llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
 fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
 format=(clang-format)
