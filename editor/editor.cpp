@@ -4,6 +4,7 @@
 
 #include "canvas/extent_canvas.h"
 #include "editor/drawing.h"
+#include "editor/selection_frame.h"
 #include "editor/shape_preview.h"
 #include "editor/undo_stack.h"
 #include "tokens/error_codes.h"
@@ -41,8 +42,10 @@ struct Editor::Drag {
     float to_Y = 0;
     // Past the threshold once, a drag stays one.
     bool dragging = false;
-    // The shape being moved, as it was at the press.
+    // The shape being moved or resized, as it was at the press.
     ShapeSlot shape;
+    // The handle pressed on, for a resize.
+    std::optional<Handle::Grip> grip;
     ShapeGeometry start{ShapeKind::rectangle, 0, 0, 0, 0};
     std::u16string before;
 };
@@ -63,6 +66,7 @@ void Editor::new_drawing()
     drag_.reset();
     drawing_ = std::move(fresh);
     history_->clear();
+    saved_state_ = history_->state();
     save_path_.reset();
     view_.fit(std::nullopt);
 }
@@ -74,12 +78,13 @@ std::u16string Editor::open(const std::filesystem::path& file)
     drag_.reset();
     drawing_ = std::move(loaded);
     history_->clear();
+    saved_state_ = history_->state();
     save_path_.reset();
     fit();
     return messages;
 }
 
-bool Editor::dirty() { return drawing_->dirty(); }
+bool Editor::dirty() const noexcept { return history_->state() != saved_state_; }
 
 bool Editor::has_selection() const noexcept { return drawing_->selection() != nullptr; }
 
@@ -98,9 +103,22 @@ void Editor::save()
         drawing_->save(*save_path_);
     else
         throw errors::invalid_argument_error();
+    saved_state_ = history_->state();
 }
 
-void Editor::save_as(const std::filesystem::path& file) { drawing_->save(file); }
+void Editor::save_as(const std::filesystem::path& file)
+{
+    drawing_->save(file);
+    saved_state_ = history_->state();
+}
+
+std::optional<std::filesystem::path> Editor::file_path()
+{
+    const std::u16string name = drawing_->file_name();
+    if (!name.empty())
+        return std::filesystem::path(std::u16string_view(name));
+    return save_path_;
+}
 
 std::u16string Editor::title()
 {
@@ -127,6 +145,17 @@ bool Editor::press(double x, double y)
     if (tool_ != Tool::select)
         return false;
     const ShapeSlot before = drawing_->selection();
+    if (before != nullptr) {
+        const ShapeGeometry geometry = before->geometry();
+        if (const auto handle = SelectionFrame(geometry, view_.view().units_per_pixel)
+                                    .handle_at(view_.canvas_x(x), view_.canvas_y(y))) {
+            drag_->shape = before;
+            drag_->grip = handle->grip;
+            drag_->start = geometry;
+            drag_->before = before->record();
+            return false;
+        }
+    }
     const ShapeSlot hit = drawing_->shape_at(drag_->from_X, drag_->from_Y);
     select(hit);
     if (hit != nullptr) {
@@ -152,7 +181,9 @@ bool Editor::motion(double x, double y)
         return true;
     if (drag.shape == nullptr)
         return false;
-    drag.shape->set_geometry(drag.start.moved(double{drag.to_X} - drag.from_X, double{drag.to_Y} - drag.from_Y));
+    const double dx = double{drag.to_X} - drag.from_X;
+    const double dy = double{drag.to_Y} - drag.from_Y;
+    drag.shape->set_geometry(drag.grip ? resized(drag.start, *drag.grip, dx, dy) : drag.start.moved(dx, dy));
     return true;
 }
 
@@ -165,7 +196,7 @@ bool Editor::release(double x, double y)
     if (tool_ != Tool::select) {
         const ShapeSlot made = drawing_->make(
             dragged_geometry(kind_of(tool_), drag->from_X, drag->from_Y, drag->to_X, drag->to_Y), style_);
-        history_->push(Edit::made(made, made->record()));
+        record(Edit::made(made, made->record()));
         return true;
     }
     if (drag->shape == nullptr)
@@ -289,6 +320,8 @@ void Editor::paint(Canvas& target)
     drawing_->redraw();
     if (const auto shape = dragged_shape())
         draw_preview(target, *shape, style_);
+    if (const ShapeSlot& selection = drawing_->selection())
+        SelectionFrame(selection->geometry(), view_.view().units_per_pixel).draw(target);
 }
 
 std::optional<ShapeGeometry> Editor::dragged_shape() const

@@ -61,14 +61,20 @@ public:
     void save_as(const std::filesystem::path& file);
     // FileTitle, or "Untitled" for a drawing never saved or loaded.
     std::u16string title();
-    bool dirty();
+    // Whether the drawing differs from its file: the history is at another
+    // step than the one last saved, opened or started anew.
+    bool dirty() const noexcept;
+    // The folder and file name that Save As starts from: the file's own, or
+    // none for a drawing never saved or loaded.
+    std::optional<std::filesystem::path> file_path();
 
     // Tools and the pointer.
     Tool tool() const noexcept { return tool_; }
     // Ends any drag first, as cancel does.
     bool set_tool(Tool tool);
-    // With Select: the shape under the point becomes the selection (none
-    // on empty canvas) and a drag moves it; with a shape tool: a drag
+    // With Select: a press on a handle of the selection's frame and a drag
+    // resize it; else the shape under the point becomes the selection (none
+    // on empty canvas) and a drag moves it. With a shape tool: a drag
     // makes that shape.
     bool press(double x, double y);
     bool motion(double x, double y);
@@ -105,8 +111,8 @@ public:
     bool fit();
 
     // Draws the drawing through Redraw onto target, seen through the view
-    // (the target draws as the view says), and the preview of a shape
-    // being dragged out over it.
+    // (the target draws as the view says), and over it the preview of a
+    // shape being dragged out and the selection's frame.
     void paint(Canvas& target);
 
     // The drawing itself, for the toolkit's queries and for tests.
@@ -135,6 +141,8 @@ private:
     ShapeStyle style_ = starting_style;
     std::unique_ptr<Drag> drag_;
     std::optional<std::filesystem::path> save_path_;
+    // The history's state when the file and the drawing were last the same.
+    uint64_t saved_state_ = 0;
 };
 
 } // namespace vellum::editor

@@ -30,11 +30,25 @@ void EditorView::zoom_at(double factor, double x, double y) noexcept
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
-    const double X = canvas_x(x);
-    const double Y = canvas_y(y);
+    // Unrounded, so that zooming in and out again comes back to the same view.
+    const double X = view_.canvas_x(x + 0.5);
+    const double Y = view_.canvas_y(y + 0.5);
     view_.units_per_pixel = zoom_limited(view_.units_per_pixel / factor);
     view_.origin_x = X - x * view_.units_per_pixel;
     view_.origin_y = Y - y * view_.units_per_pixel;
+}
+
+double EditorView::precision() const noexcept
+{
+    if (view_.units_per_pixel >= 1)
+        return 1;
+    return std::pow(10.0, std::floor(std::log10(view_.units_per_pixel)));
+}
+
+float EditorView::rounded(double X) const noexcept
+{
+    const double step = precision();
+    return static_cast<float>(std::round(X / step) * step);
 }
 
 void EditorView::fit(const std::optional<CanvasBox>& extent) noexcept

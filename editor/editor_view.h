@@ -13,7 +13,9 @@ namespace vellum::editor {
 // position, as toolkits report it, names the pixel it lies in: position x
 // stands for the centre of that pixel, device position x + 0.5, so a
 // pointer on pixel 0 is at the view's origin and shapes made with whole
-// positions fall on pixel centres.
+// positions fall on pixel centres. The canvas points of pointer positions
+// are rounded to the view's precision, so that what the pointer makes
+// saves as short numbers.
 class EditorView {
 public:
     // The closest and the farthest zoom.
@@ -38,14 +40,20 @@ public:
     // units a pixel).
     void fit(const std::optional<CanvasBox>& extent) noexcept;
 
-    // The canvas point under a pointer position.
-    float canvas_x(double x) const noexcept { return static_cast<float>(view_.canvas_x(x + 0.5)); }
-    float canvas_y(double y) const noexcept { return static_cast<float>(view_.canvas_y(y + 0.5)); }
+    // The step that canvas points of the pointer are rounded to: a whole
+    // unit, or, where a pixel is worth less, the largest power of ten that
+    // is no more than one pixel's worth.
+    double precision() const noexcept;
+    // The canvas point under a pointer position, rounded to the precision.
+    float canvas_x(double x) const noexcept { return rounded(view_.canvas_x(x + 0.5)); }
+    float canvas_y(double y) const noexcept { return rounded(view_.canvas_y(y + 0.5)); }
     // The pointer position over a canvas point, the inverse of the above.
     double pointer_x(double X) const noexcept { return view_.pixel_x(X) - 0.5; }
     double pointer_y(double Y) const noexcept { return view_.pixel_y(Y) - 0.5; }
 
 private:
+    float rounded(double X) const noexcept;
+
     CanvasView view_;
     int width_ = 1;
     int height_ = 1;

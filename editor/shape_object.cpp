@@ -137,6 +137,7 @@ void ShapeObject::set_geometry(const ShapeGeometry& geometry)
     case ShapeKind::circle:
         check(circle_->put_X0(geometry.x1));
         check(circle_->put_Y0(geometry.y1));
+        check(circle_->put_Radius(geometry.radius));
         return;
     case ShapeKind::line:
         check(line_->put_X1(geometry.x1));

@@ -34,8 +34,7 @@ public:
 
     // Boxes keep their corners private, so theirs come from the record.
     ShapeGeometry geometry();
-    // Puts the coordinate attributes, or SetCoordinates for a box; a
-    // circle's radius stays as it is.
+    // Puts the coordinate attributes, or SetCoordinates for a box.
     void set_geometry(const ShapeGeometry& geometry);
 
     ShapeStyle style();

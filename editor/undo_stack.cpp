@@ -6,7 +6,7 @@ namespace vellum::editor {
 
 void UndoStack::push(Edit edit)
 {
-    done_.push_back(std::move(edit));
+    done_.push_back(Entry{std::move(edit), ++last_serial_});
     undone_.clear();
 }
 
@@ -14,20 +14,20 @@ const Edit* UndoStack::undo(Drawing& drawing)
 {
     if (done_.empty())
         return nullptr;
-    done_.back().undo(drawing);
+    done_.back().edit.undo(drawing);
     undone_.push_back(std::move(done_.back()));
     done_.pop_back();
-    return &undone_.back();
+    return &undone_.back().edit;
 }
 
 const Edit* UndoStack::redo(Drawing& drawing)
 {
     if (undone_.empty())
         return nullptr;
-    undone_.back().redo(drawing);
+    undone_.back().edit.redo(drawing);
     done_.push_back(std::move(undone_.back()));
     undone_.pop_back();
-    return &done_.back();
+    return &done_.back().edit;
 }
 
 void UndoStack::clear() noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "editor/edit.h"
@@ -19,10 +20,20 @@ public:
     // Redoes the last edit undone and gives it; null when there is none.
     const Edit* redo(Drawing& drawing);
     void clear() noexcept;
+    // Names the point of the history that the drawing is at: the same
+    // again when undo or redo come back to it, never the same after other
+    // edits; 0 before any edit since the last clear.
+    uint64_t state() const noexcept { return done_.empty() ? 0 : done_.back().serial; }
 
 private:
-    std::vector<Edit> done_;
-    std::vector<Edit> undone_;
+    struct Entry {
+        Edit edit;
+        uint64_t serial;
+    };
+
+    std::vector<Entry> done_;
+    std::vector<Entry> undone_;
+    uint64_t last_serial_ = 0;
 };
 
 } // namespace vellum::editor

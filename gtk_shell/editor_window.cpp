@@ -6,6 +6,7 @@
 
 #include "canvas/cairo_canvas.h"
 #include "conversions/text.h"
+#include "gtk_shell/colour_button.h"
 #include "gtk_shell/dialogs.h"
 #include "gtk_shell/style_choices.h"
 #include "tokens/error.h"
@@ -17,26 +18,33 @@ namespace {
 using editor::StyleProperty;
 using editor::Tool;
 
-// Each action of the window, its shortcuts and what it does.
+// Where an action's shortcuts work: anywhere in the window (after the
+// focused control has had the key, so text fields keep theirs), or only
+// while the drawing has the focus, for those that edit it.
+enum class Scope { window, drawing };
+
+// Each action of the window and its shortcuts.
 struct ActionEntry {
     const char* name;
+    Scope scope;
     std::array<const char*, 4> shortcuts;
 };
 
 constexpr ActionEntry action_entries[] = {
-    {"new", {"<Control>n"}},
-    {"open", {"<Control>o"}},
-    {"save", {"<Control>s"}},
-    {"save-as", {"<Control><Shift>s"}},
-    {"undo", {"<Control>z"}},
-    {"redo", {"<Control><Shift>z"}},
-    {"to-top", {}},
-    {"to-bottom", {}},
-    {"delete", {"Delete", "KP_Delete"}},
-    {"escape", {"Escape"}},
-    {"zoom-in", {"<Control>plus", "<Control>equal", "<Control>KP_Add"}},
-    {"zoom-out", {"<Control>minus", "<Control>KP_Subtract"}},
-    {"zoom-fit", {"<Control>0", "<Control>KP_0"}},
+    {"new", Scope::window, {"<Control>n"}},
+    {"open", Scope::window, {"<Control>o"}},
+    {"save", Scope::window, {"<Control>s"}},
+    {"save-as", Scope::window, {"<Control><Shift>s"}},
+    {"close", Scope::window, {"<Control>w"}},
+    {"undo", Scope::drawing, {"<Control>z"}},
+    {"redo", Scope::drawing, {"<Control><Shift>z"}},
+    {"to-top", Scope::drawing, {}},
+    {"to-bottom", Scope::drawing, {}},
+    {"delete", Scope::drawing, {"Delete", "KP_Delete"}},
+    {"escape", Scope::drawing, {"Escape"}},
+    {"zoom-in", Scope::window, {"<Control>plus", "<Control>equal", "<Control>KP_Add"}},
+    {"zoom-out", Scope::window, {"<Control>minus", "<Control>KP_Subtract"}},
+    {"zoom-fit", Scope::window, {"<Control>0", "<Control>KP_0"}},
 };
 
 constexpr struct {
@@ -51,25 +59,9 @@ constexpr struct {
     {Tool::rectangle, "_Rectangle", "Drag across to draw a rectangle (Alt+R)"},
 };
 
+constexpr const char* application_name = "Vellum Edit";
 constexpr double zoom_step = 1.25;
 constexpr double scroll_step = 40;
-
-// 0x00BBGGRR and back.
-GdkRGBA rgba_of(int32_t colour)
-{
-    const auto channel = [colour](int shift) {
-        return static_cast<float>(((static_cast<uint32_t>(colour) >> shift) & 0xFF) / 255.0);
-    };
-    return GdkRGBA{channel(0), channel(8), channel(16), 1};
-}
-
-int32_t colour_of(const GdkRGBA& rgba)
-{
-    const auto channel = [](float value) {
-        return static_cast<int32_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255));
-    };
-    return channel(rgba.red) | channel(rgba.green) << 8 | channel(rgba.blue) << 16;
-}
 
 EditorWindow* self_of(gpointer data) { return static_cast<EditorWindow*>(data); }
 
@@ -87,6 +79,8 @@ GtkWidget* action_button(const char* label, const char* action, const char* tool
 {
     // Header-bar buttons have their Ctrl shortcuts; the others an Alt mnemonic.
     GtkWidget* button = gtk_button_new_with_mnemonic(label);
+    // The drawing keeps the focus, and with it its shortcuts.
+    gtk_widget_set_focus_on_click(button, FALSE);
     gtk_actionable_set_action_name(GTK_ACTIONABLE(button), action);
     gtk_widget_set_tooltip_text(button, tooltip);
     return button;
@@ -106,6 +100,7 @@ void EditorWindow::open_window(GtkApplication* application, const std::optional<
     }
     self->show_state();
     gtk_window_present(GTK_WINDOW(self->window_));
+    gtk_widget_grab_focus(self->canvas_);
 }
 
 EditorWindow::EditorWindow(GtkApplication* application) : editor_(800, 600)
@@ -125,17 +120,17 @@ EditorWindow::EditorWindow(GtkApplication* application) : editor_(800, 600)
     gtk_box_append(GTK_BOX(content), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
     gtk_box_append(GTK_BOX(content), canvas());
     gtk_window_set_child(GTK_WINDOW(window_), content);
-    add_actions(application);
+    add_actions();
     g_object_set_data_full(
         G_OBJECT(window_), "vellum-editor-window", this, +[](gpointer data) { delete self_of(data); });
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
         EditorWindow& self = *self_of(data);
-        if (self.closing_)
+        // Closes at once when nothing would be lost; else asks first and
+        // then destroys the window, since a close asked for while GTK
+        // still handles this request would be ignored.
+        if (!self.editor_.dirty())
             return FALSE;
-        self.when_changes_settled([&self] {
-            self.closing_ = true;
-            gtk_window_close(GTK_WINDOW(self.window_));
-        });
+        self.when_changes_settled([&self] { gtk_window_destroy(GTK_WINDOW(self.window_)); });
         return TRUE;
     }),
         this);
@@ -194,20 +189,10 @@ GtkWidget* EditorWindow::tool_palette()
 GtkWidget* EditorWindow::properties_row()
 {
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 10);
-    pen_colour_ = gtk_color_button_new();
+    pen_colour_ = colour_button([this](int32_t colour) { set_property(StyleProperty::fore_colour, colour); });
     gtk_widget_set_tooltip_text(pen_colour_, "Pen colour of new shapes and of the selection (Alt+P)");
-    fill_colour_ = gtk_color_button_new();
+    fill_colour_ = colour_button([this](int32_t colour) { set_property(StyleProperty::fill_colour, colour); });
     gtk_widget_set_tooltip_text(fill_colour_, "Fill colour of new shapes and of the selection (Alt+F)");
-    const auto colour_set = +[](GtkColorButton* button, gpointer data) {
-        EditorWindow& self = *self_of(data);
-        GdkRGBA rgba;
-        gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(button), &rgba);
-        self.set_property(GTK_WIDGET(button) == self.pen_colour_ ? StyleProperty::fore_colour
-                                                                 : StyleProperty::fill_colour,
-            colour_of(rgba));
-    };
-    g_signal_connect(pen_colour_, "color-set", G_CALLBACK(colour_set), this);
-    g_signal_connect(fill_colour_, "color-set", G_CALLBACK(colour_set), this);
 
     fill_style_ = fill_style_chooser();
     gtk_widget_set_tooltip_text(fill_style_, "Fill style (Alt+I)");
@@ -323,7 +308,7 @@ GtkWidget* EditorWindow::canvas()
     return canvas_;
 }
 
-void EditorWindow::add_actions(GtkApplication* application)
+void EditorWindow::add_actions()
 {
     const std::function<void()> handlers[] = {
         [this] {
@@ -336,11 +321,13 @@ void EditorWindow::add_actions(GtkApplication* application)
         },
         [this] {
             when_changes_settled([this] {
-                choose_file(GTK_WINDOW(window_), false, [this](const std::filesystem::path& file) { open_file(file); });
+                choose_file(GTK_WINDOW(window_), false, std::nullopt,
+                    [this](const std::filesystem::path& file) { open_file(file); });
             });
         },
         [this] { save([] {}); },
         [this] { save_as([] {}); },
+        [this] { gtk_window_close(GTK_WINDOW(window_)); },
         [this] { run("Could not undo", [this] { return editor_.undo(); }); },
         [this] { run("Could not redo", [this] { return editor_.redo(); }); },
         [this] { run("Could not bring the shape to the top", [this] { return editor_.bring_to_top(); }); },
@@ -352,6 +339,8 @@ void EditorWindow::add_actions(GtkApplication* application)
         [this] { run("Could not fit the drawing", [this] { return editor_.fit(); }); },
     };
     static_assert(std::size(handlers) == std::size(action_entries));
+    GtkEventController* window_keys = gtk_shortcut_controller_new();
+    GtkEventController* drawing_keys = gtk_shortcut_controller_new();
     for (size_t i = 0; i < std::size(action_entries); ++i) {
         GSimpleAction* action = g_simple_action_new(action_entries[i].name, nullptr);
         auto* handler = new std::function<void()>(handlers[i]);
@@ -364,10 +353,17 @@ void EditorWindow::add_actions(GtkApplication* application)
         g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action));
         g_object_unref(action);
         const std::string detailed = std::string("win.") + action_entries[i].name;
-        std::array<const char*, 5> shortcuts{};
-        std::copy(action_entries[i].shortcuts.begin(), action_entries[i].shortcuts.end(), shortcuts.begin());
-        gtk_application_set_accels_for_action(application, detailed.c_str(), shortcuts.data());
+        GtkEventController* keys = action_entries[i].scope == Scope::window ? window_keys : drawing_keys;
+        for (const char* shortcut : action_entries[i].shortcuts) {
+            if (shortcut != nullptr) {
+                gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+                    gtk_shortcut_new(gtk_shortcut_trigger_parse_string(shortcut),
+                        gtk_named_action_new(detailed.c_str())));
+            }
+        }
     }
+    gtk_widget_add_controller(window_, window_keys);
+    gtk_widget_add_controller(canvas_, drawing_keys);
 }
 
 void EditorWindow::run(const std::string& what, const std::function<bool()>& call)
@@ -388,15 +384,14 @@ void EditorWindow::show_state()
     showing_ = true;
     try {
         const std::string title = utf8_from_utf16(editor_.title());
-        gtk_window_set_title(GTK_WINDOW(window_), ((editor_.dirty() ? "*" : "") + title).c_str());
+        gtk_window_set_title(GTK_WINDOW(window_),
+            ((editor_.dirty() ? "*" : "") + title + " \u2014 " + application_name).c_str());
     } catch (const Error& error) {
-        gtk_window_set_title(GTK_WINDOW(window_), "vellum-edit");
+        gtk_window_set_title(GTK_WINDOW(window_), application_name);
     }
     const editor::ShapeStyle& style = editor_.style();
-    const GdkRGBA pen = rgba_of(style.fore_colour);
-    const GdkRGBA fill = rgba_of(style.fill_colour);
-    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(pen_colour_), &pen);
-    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(fill_colour_), &fill);
+    show_colour(pen_colour_, style.fore_colour);
+    show_colour(fill_colour_, style.fill_colour);
     choose_code(fill_style_, style.fill_style);
     choose_code(draw_style_, style.draw_style);
     gtk_spin_button_set_value(GTK_SPIN_BUTTON(draw_width_), style.draw_width);
@@ -451,7 +446,13 @@ void EditorWindow::save(const std::function<void()>& next)
 
 void EditorWindow::save_as(const std::function<void()>& next)
 {
-    choose_file(GTK_WINDOW(window_), true, [this, next](const std::filesystem::path& file) {
+    std::optional<std::filesystem::path> suggested;
+    try {
+        suggested = editor_.file_path();
+    } catch (const Error&) {
+        // A picture that cannot tell its file gets the suggestion of a new one.
+    }
+    choose_file(GTK_WINDOW(window_), true, suggested, [this, next](const std::filesystem::path& file) {
         bool saved = false;
         run("Could not save \u201c" + file.filename().string() + "\u201d", [&] {
             editor_.save_as(file);
@@ -465,13 +466,7 @@ void EditorWindow::save_as(const std::function<void()>& next)
 
 void EditorWindow::when_changes_settled(const std::function<void()>& next)
 {
-    bool dirty = false;
-    try {
-        dirty = editor_.dirty();
-    } catch (const Error&) {
-        // A picture that cannot answer has nothing that could be saved either.
-    }
-    if (!dirty) {
+    if (!editor_.dirty()) {
         next();
         return;
     }

@@ -31,7 +31,7 @@ private:
     GtkWidget* tool_palette();
     GtkWidget* properties_row();
     GtkWidget* canvas();
-    void add_actions(GtkApplication* application);
+    void add_actions();
 
     // Runs an editor call; on failure shows its error under what. Then
     // brings the controls and title up to date, and repaints only when the
@@ -59,8 +59,6 @@ private:
     bool showing_ = false;
     // The canvas fits the drawing once it has its size.
     bool fit_pending_ = false;
-    // Set once the user has agreed to lose the changes.
-    bool closing_ = false;
     double drag_x_ = 0;
     double drag_y_ = 0;
     double pointer_x_ = 0;

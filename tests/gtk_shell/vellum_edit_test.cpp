@@ -43,6 +43,12 @@ std::optional<double> value_in(const std::string& record, const std::string& key
     return std::stod(record.substr(at + key.size() + 1));
 }
 
+// The window's title as xdotool prints it: the drawing's name, marked while it has unsaved changes.
+std::string titled(const std::string& name, bool unsaved = false)
+{
+    return (unsaved ? "*" : "") + name + " \u2014 Vellum Edit\n";
+}
+
 bool near(uint32_t pixel, uint32_t colour, int tolerance = 24)
 {
     for (int shift : {0, 8, 16}) {
@@ -101,6 +107,14 @@ public:
     }
 
     bool editor_running() { return editor_ != nullptr && editor_->running(); }
+
+    // Whether the editor has ended, within a few seconds.
+    bool editor_ends()
+    {
+        for (int tries = 0; tries < 30 && editor_running(); ++tries)
+            std::this_thread::sleep_for(100ms);
+        return !editor_running();
+    }
 
     void key(const std::string& keys)
     {
@@ -162,6 +176,17 @@ private:
     std::unique_ptr<ChildProcess> editor_;
 };
 
+TEST(VellumEditTest, HelpAndVersionAreOptionsNotFileNames)
+{
+    const ToolResult version = run_tool(std::string(VELLUM_EDIT_COMMAND) + " --version", {});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "vellum-edit " VELLUM_VERSION "\n");
+    const ToolResult help = run_tool(std::string(VELLUM_EDIT_COMMAND) + " --help", {});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage:\n  vellum-edit [OPTION…] [FILE…]")) << help.output;
+    EXPECT_NE(run_tool(std::string(VELLUM_EDIT_COMMAND) + " --no-such-option 2>/dev/null", {}).status, 0);
+}
+
 TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
 {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
@@ -172,14 +197,14 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     EditorSession& session = *owned_session;
     const auto file = folder / "drawn.vlp";
     ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
-    EXPECT_EQ(session.title(), "drawn.vlp\n");
+    EXPECT_EQ(session.title(), titled("drawn.vlp"));
 
     // A rectangle, then a circle to its right, both unfilled (the starting style).
     session.key("alt+r");
     session.drag(100, 250, 300, 400);
     session.key("alt+c");
     session.drag(600, 330, 660, 330);
-    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp", true)), titled("drawn.vlp", true));
     // Select the circle and fill it: the fill-style list's first entry is Solid.
     session.key("alt+s");
     session.click(600, 330);
@@ -193,7 +218,7 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     session.key("Delete");
     session.key("ctrl+z");
     session.key("ctrl+s");
-    EXPECT_EQ(session.title_when("drawn.vlp\n"), "drawn.vlp\n");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp")), titled("drawn.vlp"));
     ASSERT_TRUE(session.editor_running()) << contents_of(folder / "vellum-edit.log");
 
     // The file: the circle at the bottom, filled, centred on the rectangle's
@@ -207,6 +232,8 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     ASSERT_TRUE(circle.starts_with("Circle(")) << saved;
     ASSERT_TRUE(rectangle.starts_with("Rectangle(")) << saved;
     EXPECT_EQ(saved.size(), circle.size() + rectangle.size() + 4) << saved;
+    // Whole pixels at 15 units a pixel are whole units: no rounding tails.
+    EXPECT_EQ(saved.find('.'), std::string::npos) << saved;
     EXPECT_EQ(value_in(circle, "Radius"), 900);
     EXPECT_EQ(value_in(circle, "FillStyle"), 0);
     EXPECT_EQ(value_in(circle, "FillColor"), 0xF0B060);
@@ -240,20 +267,41 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
         {"the circle's rim, right", 360, 330, yellow},
         {"the circle's rim, left, seen through the rectangle", 240, 330, yellow},
         {"where the circle was first drawn", 600, 330, white},
+        {"the selection frame's top-right handle", 360, 266, 0x3584E4},
+        {"inside that handle", 364, 266, white},
     };
     for (const Probe& probe : probes) {
         EXPECT_TRUE(near(shot.pixel(probe.x, probe.y), probe.colour))
             << probe.what << ": " << std::hex << shot.pixel(probe.x, probe.y);
     }
 
+    // Keys typed in a text field are the field's: they edit neither the
+    // drawing nor its history. A click on the circle gives the drawing the
+    // focus back and keeps the selection.
+    session.key("alt+w");
+    session.key("Delete");
+    session.key("ctrl+z");
+    session.click(330, 330);
+    EXPECT_EQ(session.title(), titled("drawn.vlp"));
+    EXPECT_TRUE(near(session.screenshot().pixel(330, 330), fill));
+    // Undoing back to the saved step is saved again.
+    session.key("Delete");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp", true)), titled("drawn.vlp", true));
+    session.key("ctrl+z");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp")), titled("drawn.vlp"));
+
     // An unsaved change: New asks first, and nothing happens until the answer.
     session.key("Delete");
-    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp", true)), titled("drawn.vlp", true));
     session.key("ctrl+n");
-    EXPECT_EQ(session.title(), "*drawn.vlp\n");
+    EXPECT_EQ(session.title(), titled("drawn.vlp", true));
     session.key("alt+d"); // Discard
-    EXPECT_EQ(session.title_when("Untitled\n"), "Untitled\n");
+    EXPECT_EQ(session.title_when(titled("Untitled")), titled("Untitled"));
     EXPECT_EQ(contents_of(file), saved);
+
+    // With nothing unsaved, one click on the header bar's close button closes.
+    session.click(872, 27);
+    EXPECT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
 
     // The editor and the display stop first; a failure's logs and files stay to be read.
     owned_session.reset();
