@@ -76,6 +76,16 @@ install(TARGETS vellum_server_module LIBRARY DESTINATION ${vellum_module_dir} CO
 if(TARGET vellum-edit)
   set_target_properties(vellum-edit PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  # Where desktops look for the editor's entry, icon, metainfo and file type.
+  set(desktop_files ${vellum_source_root}/gtk_shell/desktop)
+  install(FILES ${desktop_files}/org.vellum.Edit.desktop
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.svg
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.mime.xml RENAME org.vellum.Edit.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages COMPONENT tools)
 endif()
 
 if(TARGET vellum)
@@ -84,6 +94,9 @@ if(TARGET vellum)
   if(TARGET vellum_man_page)
     install(FILES ${VELLUM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
   endif()
+  # File managers' thumbnails of pictures, drawn by vellum render.
+  install(FILES ${vellum_source_root}/gtk_shell/desktop/vellum.thumbnailer
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/thumbnailers COMPONENT tools)
   install(FILES ${vellum_source_root}/examples/house.vlp ${vellum_source_root}/examples/sampler.vlp
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${vellum_tools_package}/examples COMPONENT tools)
 endif()
