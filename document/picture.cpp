@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shapes/hit_test.h"
+#include "shapes/hit_by_kind.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {

@@ -17,7 +17,7 @@
 #include "server/member_invoker.h"
 #include "server/member_tables.h"
 #include "server/shape_core.h"
-#include "server/shape_registry.h"
+#include "server/shape_object_map.h"
 #include "shapes/circle.h"
 #include "shapes/ellipse.h"
 #include "shapes/line.h"

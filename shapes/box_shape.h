@@ -13,7 +13,7 @@ public:
     // Stores two opposite corners given in any order, smaller values first.
     void SetCoordinates(float X1, float Y1, float X2, float Y2);
     // Inside or on the edge of the box, as the corners are stored. Inline,
-    // as hits (shapes/hit_test.h) calls it for every box.
+    // as hits (shapes/hit_by_kind.h) calls it for every box.
     bool IsAt(float X, float Y) const override { return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_; }
 
 protected:

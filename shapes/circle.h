@@ -16,7 +16,7 @@ public:
 
     void Draw() override;
     // Strictly inside: a point on the rim, or any point for radius 0, misses.
-    // Inline, as hits (shapes/hit_test.h) calls it for every circle.
+    // Inline, as hits (shapes/hit_by_kind.h) calls it for every circle.
     bool IsAt(float X, float Y) const override
     {
         SingleSteps steps;

@@ -19,7 +19,7 @@ public:
     vl_Line();
 
     void Draw() override;
-    // Inline, as hits (shapes/hit_test.h) calls it for every line.
+    // Inline, as hits (shapes/hit_by_kind.h) calls it for every line.
     bool IsAt(float X, float Y) const override { return SegmentDistance(X, Y, X1, Y1, X2, Y2) < hit_distance; }
 
 private:

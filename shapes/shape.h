@@ -64,7 +64,7 @@ public:
     void set_selected(bool selected) override { Selected = selected ? -1 : 0; }
 
     // Which IsAt a shape has, so that a scan over many shapes can make the
-    // same test without a virtual call (shapes/hit_test.h).
+    // same test without a virtual call (shapes/hit_by_kind.h).
     enum class HitTest : uint8_t { circle, box, line };
     HitTest hit_test() const { return hit_test_; }
 

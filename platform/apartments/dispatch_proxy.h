@@ -1,0 +1,101 @@
+#pragma once
+
+// DispatchProxy: an IDispatch in one apartment for an object of another.
+// Each GetIDsOfNames and Invoke is queued for the object's thread and run
+// there; meanwhile the calling thread serves the calls that reach its own
+// apartment, so a callback to one of its objects runs on it. Results,
+// by-reference arguments, the exception record and error information come
+// back with the reply. It answers for the object's dual and
+// automation-compatible interfaces too, through an InterfaceProxy for each
+// (made the first time it is asked for), and gives the object's type
+// information as the registered library has it. Its apartment
+// holds one proxy for each object (ApartmentChannel), so it counts its
+// references itself: one that is going is never handed out again.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "com/com_ptr.h"
+#include "platform/apartments/apartment_channel.h"
+#include "platform/apartments/export_reference.h"
+#include "platform/apartments/interface_proxy.h"
+#include "platform_api/dispatch.h"
+
+namespace vellum::platform {
+
+// What marshalling asks of one of our proxies: the reference it holds.
+struct IProxyTarget : IUnknown {
+    virtual const std::shared_ptr<ExportReference>& target() const noexcept = 0;
+};
+
+inline constexpr IID IID_IProxyTarget{0x5D1E7A10, 0x8C3B, 0x4F29, {0xA6, 0x14, 0x7E, 0x0B, 0x93, 0xC2, 0x5F, 0x01}};
+
+} // namespace vellum::platform
+
+template <>
+constexpr const IID& vellum::com::iid_of<vellum::platform::IProxyTarget>()
+{
+    return vellum::platform::IID_IProxyTarget;
+}
+
+namespace vellum::platform {
+
+class DispatchProxy final : public IDispatch, public IProxyTarget {
+public:
+    // A proxy of home (the calling thread's apartment) for the object that
+    // target refers to, with one reference for the caller (com::make).
+    DispatchProxy(std::shared_ptr<ApartmentChannel> home, std::shared_ptr<ExportReference> target) noexcept;
+    DispatchProxy(const DispatchProxy&) = delete;
+    DispatchProxy& operator=(const DispatchProxy&) = delete;
+
+    // IUnknown and IDispatch (one identity), and each registered dual or
+    // automation-compatible interface that the object has, early-bound;
+    // E_NOINTERFACE for the rest.
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) noexcept override;
+    STDMETHOD_(ULONG, AddRef)() noexcept override;
+    // Destroys the proxy at 0: it leaves its apartment and gives target back.
+    STDMETHOD_(ULONG, Release)() noexcept override;
+    // AddRef, unless the count has reached 0 and the proxy is going.
+    bool try_add_ref() noexcept;
+
+    // As the object answers.
+    STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override;
+    // The type information the object gives, loaded here from its
+    // registered library; TYPE_E_LIBNOTREGISTERED when it is not registered.
+    STDMETHOD(GetTypeInfo)(UINT index, LCID locale, ITypeInfo** type_info) noexcept override;
+    // As the object answers; RPC_E_DISCONNECTED once its apartment (or the
+    // proxy's) has ended, RPC_E_WRONG_THREAD on a thread not of the proxy's
+    // apartment.
+    STDMETHOD(GetIDsOfNames)
+    (REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
+    // As the object answers, with the failures of GetIDsOfNames and those
+    // of carrying values (DISP_E_BADVARTYPE for a type that cannot travel).
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+        UINT* argument_error) noexcept override;
+
+    const std::shared_ptr<ExportReference>& target() const noexcept override { return target_; }
+
+    // Runs work with the object on its thread and waits for it, serving
+    // this apartment's calls. Error information of a failed call is carried
+    // back; the object's thread keeps its own. Throws std::bad_alloc.
+    HRESULT call(const std::function<HRESULT(IDispatch&)>& work);
+
+private:
+    ~DispatchProxy();
+
+    // The early-bound face for riid, made when the object has riid; null
+    // when it cannot be had. Throws std::bad_alloc.
+    InterfaceProxy* face_for(REFIID riid);
+
+    const std::shared_ptr<ApartmentChannel> home_;
+    const std::shared_ptr<ExportReference> target_;
+    std::atomic<ULONG> references_{1};
+    std::mutex faces_mutex_;
+    std::vector<std::unique_ptr<InterfaceProxy>> faces_;
+};
+
+} // namespace vellum::platform

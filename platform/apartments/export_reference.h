@@ -1,0 +1,42 @@
+#pragma once
+
+// ExportReference: one counted reference, held in another apartment, to an
+// object that an apartment has handed out. Marshal data and proxies hold
+// one each. Giving it back (release, or destruction) may happen on any
+// thread; the object itself is released only on its own thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/apartments/apartment_channel.h"
+
+namespace vellum::platform {
+
+class ExportReference {
+public:
+    // Takes over one reference to the object that apartment handed out as id.
+    ExportReference(std::shared_ptr<ApartmentChannel> apartment, uint64_t id) noexcept;
+    ExportReference(const ExportReference&) = delete;
+    ExportReference& operator=(const ExportReference&) = delete;
+    // release().
+    ~ExportReference();
+
+    // The apartment that handed the object out.
+    const std::shared_ptr<ApartmentChannel>& apartment() const noexcept { return apartment_; }
+    uint64_t id() const noexcept { return id_; }
+
+    // Gives the reference back, once; later calls do nothing.
+    void release() noexcept;
+    bool released() const noexcept { return released_.load(); }
+    // A new reference to the same object (the apartment counts one more),
+    // or null when this one is given back or the apartment has ended.
+    std::unique_ptr<ExportReference> duplicate() const;
+
+private:
+    const std::shared_ptr<ApartmentChannel> apartment_;
+    const uint64_t id_;
+    std::atomic<bool> released_{false};
+};
+
+} // namespace vellum::platform

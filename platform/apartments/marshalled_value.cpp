@@ -1,0 +1,104 @@
+#include "platform/apartments/marshalled_value.h"
+
+#include <cstring>
+
+#include "platform/apartments/object_handoff.h"
+#include "platform/values/variant_type_checks.h"
+
+namespace vellum::platform {
+
+namespace {
+
+// The bytes that a reference to a value of type type points to; 0 for a
+// type that cannot travel by reference.
+size_t travelling_size(VARTYPE type)
+{
+    return type != VT_VARIANT && is_supported_variant_type(VT_BYREF | type) ? referenced_size(type) : 0;
+}
+
+// A VARIANT of type type whose value is a bitwise copy of what reference
+// points to; it owns nothing.
+VARIANT view_of(VARTYPE type, const void* reference, size_t size)
+{
+    VARIANT view;
+    VariantInit(&view);
+    view.vt = type;
+    view.llVal = 0;
+    std::memcpy(&view.llVal, reference, size);
+    return view;
+}
+
+} // namespace
+
+HRESULT MarshalledValue::copy_from(const VARIANT& value)
+{
+    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) {
+        object_type_ = value.vt;
+        return value.punkVal == nullptr ? S_OK : marshal_object(*value.punkVal, object_);
+    }
+    if ((value.vt & VT_BYREF) != 0 || !is_supported_value_type(value.vt)) {
+        return DISP_E_BADVARTYPE;
+    }
+    return VariantCopy(plain_.put(), &value);
+}
+
+HRESULT MarshalledValue::copy_from_reference(VARTYPE type, const void* reference)
+{
+    if (type == VT_VARIANT) {
+        return copy_from(*static_cast<const VARIANT*>(reference));
+    }
+    const size_t size = travelling_size(type);
+    return size == 0 ? DISP_E_BADVARTYPE : copy_from(view_of(type, reference, size));
+}
+
+HRESULT MarshalledValue::move_to(VARIANT& out)
+{
+    if (object_type_ == VT_EMPTY) {
+        out = plain_.detach();
+        return S_OK;
+    }
+    void* object = nullptr;
+    if (object_) {
+        const HRESULT unmarshalled =
+            unmarshal_object(std::move(object_), object_type_ == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &object);
+        if (FAILED(unmarshalled)) {
+            return unmarshalled;
+        }
+    }
+    VariantInit(&out);
+    out.vt = object_type_;
+    if (object_type_ == VT_DISPATCH) {
+        out.pdispVal = static_cast<IDispatch*>(object);
+    } else {
+        out.punkVal = static_cast<IUnknown*>(object);
+    }
+    return S_OK;
+}
+
+HRESULT MarshalledValue::move_to_reference(VARTYPE type, void* reference)
+{
+    const size_t size = type == VT_VARIANT ? sizeof(VARIANT) : travelling_size(type);
+    if (size == 0) {
+        return DISP_E_BADVARTYPE;
+    }
+    VARIANT fresh;
+    const HRESULT moved = move_to(fresh);
+    if (FAILED(moved)) {
+        return moved;
+    }
+    if (type == VT_VARIANT) {
+        VariantClear(static_cast<VARIANT*>(reference));
+        *static_cast<VARIANT*>(reference) = fresh;
+        return S_OK;
+    }
+    if (fresh.vt != type) {
+        VariantClear(&fresh);
+        return DISP_E_TYPEMISMATCH;
+    }
+    VARIANT old = view_of(type, reference, size);
+    VariantClear(&old);
+    std::memcpy(reference, &fresh.llVal, size);
+    return S_OK;
+}
+
+} // namespace vellum::platform

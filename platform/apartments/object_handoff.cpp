@@ -1,0 +1,57 @@
+#include "platform/apartments/object_handoff.h"
+
+#include "com/implements.h"
+#include "platform/apartments/apartment_state.h"
+#include "platform/apartments/dispatch_proxy.h"
+#include "platform/out_of_memory.h"
+
+namespace vellum::platform {
+
+HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference)
+{
+    const auto apartment = current_apartment();
+    if (!apartment) {
+        return CO_E_NOTINITIALIZED;
+    }
+    const com::ComPtr<IUnknown> given(&object);
+    if (const auto proxy = given.query<IProxyTarget>()) {
+        reference = proxy->target()->duplicate();
+        return reference ? S_OK : CO_E_OBJNOTCONNECTED;
+    }
+    auto dispatch = given.query<IDispatch>();
+    if (!dispatch) {
+        return E_NOINTERFACE;
+    }
+    const auto id = apartment->exported(std::move(dispatch));
+    if (!id) {
+        return CO_E_NOTINITIALIZED;
+    }
+    reference = std::make_unique<ExportReference>(apartment, *id);
+    return S_OK;
+}
+
+HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid, void** object) noexcept
+{
+    *object = nullptr;
+    const auto apartment = current_apartment();
+    if (!apartment) {
+        return CO_E_NOTINITIALIZED;
+    }
+    if (reference->apartment() == apartment) {
+        const auto own = apartment->exported_object(reference->id());
+        reference.reset();
+        return own ? own->QueryInterface(riid, object) : CO_E_OBJNOTCONNECTED;
+    }
+    if (const auto held = apartment->held_proxy(*reference->apartment(), reference->id())) {
+        // The proxy holds a reference of its own already.
+        reference.reset();
+        return held->QueryInterface(riid, object);
+    }
+    return unless_out_of_memory(E_OUTOFMEMORY, [&] {
+        const auto proxy = com::make<DispatchProxy>(apartment, std::shared_ptr<ExportReference>(std::move(reference)));
+        apartment->hold_proxy(*proxy);
+        return proxy->QueryInterface(riid, object);
+    });
+}
+
+} // namespace vellum::platform

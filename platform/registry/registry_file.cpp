@@ -1,0 +1,340 @@
+#include "platform/registry/registry_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "conversions/text.h"
+#include "platform_api/result_codes.h"
+
+namespace vellum::platform {
+
+namespace {
+
+constexpr std::string_view header = "VELLUM-REGISTRY 1";
+
+void append_quoted(std::string& out, std::u16string_view text)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    out += '"';
+    for (const char c : utf8_from_utf16(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\x";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void append_key(std::string& out, std::string_view path, const RegistryKey& key)
+{
+    out += '[';
+    out += path;
+    out += "]\n";
+    for (const auto& [name, data] : key.values()) {
+        if (name.empty()) {
+            out += '@';
+        } else {
+            append_quoted(out, name);
+        }
+        out += '=';
+        append_quoted(out, data);
+        out += '\n';
+    }
+}
+
+// Depth first, without recursion. A key with subkeys and no values is left
+// out, as the lines of its subkeys make it again: so every line written
+// stands for a line read (or a key made through the registry functions),
+// and the file never grows by more than it holds, however deep its keys.
+void append_tree(std::string& out, const RegistryKey& top)
+{
+    struct Level {
+        RegistryKey::Children::const_iterator next;
+        RegistryKey::Children::const_iterator end;
+        size_t path_length;
+    };
+    std::string path;
+    std::vector<Level> levels{{top.children().begin(), top.children().end(), 0}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.end) {
+            levels.pop_back();
+            continue;
+        }
+        const auto& [name, key] = *level.next++;
+        path.resize(level.path_length);
+        if (!path.empty()) {
+            path += '\\';
+        }
+        path += utf8_from_utf16(name);
+        if (!key->values().empty() || key->children().empty()) {
+            append_key(out, path, *key);
+        }
+        levels.push_back({key->children().begin(), key->children().end(), path.size()});
+    }
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Takes a quoted text off the front of line; false when it is not one.
+bool take_quoted(std::string_view& line, std::u16string& text)
+{
+    if (line.empty() || line.front() != '"') {
+        return false;
+    }
+    std::string bytes;
+    size_t i = 1;
+    for (; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] != '\\') {
+            bytes += line[i];
+        } else if (i + 1 < line.size() && (line[i + 1] == '\\' || line[i + 1] == '"')) {
+            bytes += line[++i];
+        } else if (i + 3 < line.size() && line[i + 1] == 'x' && hex_value(line[i + 2]) >= 0 &&
+                   hex_value(line[i + 3]) >= 0) {
+            bytes += static_cast<char>(hex_value(line[i + 2]) * 16 + hex_value(line[i + 3]));
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    if (i == line.size()) {
+        return false;
+    }
+    line.remove_prefix(i + 1);
+    text = utf16_from_utf8(bytes);
+    return true;
+}
+
+RegistryPath path_of(std::string_view text)
+{
+    RegistryPath path;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\\', start), text.size());
+        path.push_back(utf16_from_utf8(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return path;
+}
+
+bool parse_value(std::string_view line, RegistryKey& key)
+{
+    std::u16string name;
+    if (!line.empty() && line.front() == '@') {
+        line.remove_prefix(1);
+    } else if (!take_quoted(line, name) || name.size() > max_value_name_length) {
+        return false;
+    }
+    std::u16string data;
+    if (line.empty() || line.front() != '=') {
+        return false;
+    }
+    line.remove_prefix(1);
+    if (!take_quoted(line, data) || !line.empty()) {
+        return false;
+    }
+    key.set_value(name, std::move(data));
+    return true;
+}
+
+bool write_all(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable.
+bool sync_folder(const std::filesystem::path& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+// Reads the regular file open at descriptor: as much as it held when it was
+// opened, so that a file that grows meanwhile is not chased. Anything but a
+// regular file (a FIFO, a device, a folder) is refused, not read.
+LSTATUS read_whole(int descriptor, std::string& text)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    text.resize(static_cast<size_t>(status.st_size));
+    size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t got = ::read(descriptor, text.data() + length, text.size() - length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return ERROR_REGISTRY_IO_FAILED;
+        }
+        if (got == 0) {
+            break;
+        }
+        length += static_cast<size_t>(got);
+    }
+    text.resize(length);
+    return ERROR_SUCCESS;
+}
+
+// The file the new registry is written to before it is renamed into place:
+// an unnamed one in the registry's folder, which a writer killed midway
+// leaves nothing of; where the file system has none, the fixed name
+// replacement, which only the holder of the registry's lock uses, so that
+// the next writer takes over what a killed one left. named says which.
+int open_replacement(const std::filesystem::path& folder, const std::string& replacement, bool& named)
+{
+    const std::string where = folder.empty() ? "." : folder.string();
+    const int unnamed = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    named = unnamed < 0;
+    if (!named) {
+        return unnamed;
+    }
+    ::unlink(replacement.c_str());
+    return ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// Gives the unnamed file open at descriptor the name replacement.
+bool link_replacement(int descriptor, const std::string& replacement)
+{
+    ::unlink(replacement.c_str());
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, replacement.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+} // namespace
+
+std::optional<std::string> registry_file_path()
+{
+    if (const char* file = std::getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
+        return file;
+    }
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        return std::string(data) + "/vellum/registry.txt";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/vellum/registry.txt";
+    }
+    return std::nullopt;
+}
+
+LSTATUS parse_registry(std::string_view text, RegistryKey& top)
+{
+    RegistryKey* key = nullptr;
+    bool first = true;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            return ERROR_REGISTRY_CORRUPT;
+        }
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (first) {
+            if (line != header) {
+                return ERROR_REGISTRY_CORRUPT;
+            }
+            first = false;
+        } else if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            // Bounded before the key is made, so that no tree deeper than the registry allows is ever built.
+            if (line.size() - 2 > 3 * max_key_path_length) {
+                return ERROR_REGISTRY_CORRUPT;
+            }
+            const RegistryPath path = path_of(line.substr(1, line.size() - 2));
+            if (!is_valid_key_path(path)) {
+                return ERROR_REGISTRY_CORRUPT;
+            }
+            bool created = false;
+            key = &top.create(path, created);
+        } else if (key == nullptr || !parse_value(line, *key)) {
+            return ERROR_REGISTRY_CORRUPT;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+std::string format_registry(const RegistryKey& top)
+{
+    std::string text(header);
+    text += '\n';
+    append_tree(text, top);
+    return text;
+}
+
+LSTATUS read_registry(const std::string& path, RegistryKey& top)
+{
+    // Not blocking on open, so that a FIFO is refused below rather than waited on.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        return errno == ENOENT ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    }
+    std::string text;
+    const LSTATUS status = read_whole(descriptor, text);
+    ::close(descriptor);
+    return status == ERROR_SUCCESS ? parse_registry(text, top) : status;
+}
+
+LSTATUS write_registry(const std::string& path, const RegistryKey& top)
+{
+    const std::string text = format_registry(top);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string replacement = path + ".new";
+    bool named = false;
+    const int descriptor = open_replacement(folder, replacement, named);
+    if (descriptor < 0) {
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    bool done = write_all(descriptor, text) && ::fsync(descriptor) == 0;
+    if (done && !named) {
+        done = link_replacement(descriptor, replacement);
+        named = done;
+    }
+    done = ::close(descriptor) == 0 && done;
+    done = done && ::rename(replacement.c_str(), path.c_str()) == 0;
+    if (!done) {
+        if (named) {
+            ::unlink(replacement.c_str());
+        }
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    return sync_folder(folder.empty() ? "." : folder) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+} // namespace vellum::platform

@@ -1,0 +1,44 @@
+#include "platform/registry/registry_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform_api/result_codes.h"
+
+namespace vellum::platform {
+
+RegistryLock::RegistryLock(const std::string& registry_path) : status_(ERROR_REGISTRY_IO_FAILED)
+{
+    const std::filesystem::path folder = std::filesystem::path(registry_path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+    // Not blocking on open, so that a FIFO planted as the lock file is refused below rather than waited on.
+    descriptor_ =
+        ::open((registry_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;
+    }
+    int locked = 0;
+    while ((locked = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {}
+    if (locked == 0) {
+        status_ = ERROR_SUCCESS;
+    }
+}
+
+RegistryLock::~RegistryLock()
+{
+    // Closing the only descriptor of the open file releases its lock.
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+} // namespace vellum::platform
