@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/canvas_relay.h"
 #include "editor/editor_view.h"
@@ -72,25 +74,54 @@ public:
     Tool tool() const noexcept { return tool_; }
     // Ends any drag first, as cancel does.
     bool set_tool(Tool tool);
-    // With Select: a press on a handle of the selection's frame and a drag
-    // resize it; else the shape under the point becomes the selection (none
-    // on empty canvas) and a drag moves it. With a shape tool: a drag
-    // makes that shape.
-    bool press(double x, double y);
+    // With Select: a press on a handle of a lone selection's frame and a
+    // drag resize it; else the shape under the point becomes the selection,
+    // or with extend (Shift) joins it or leaves it, and a drag moves the
+    // whole selection; on empty canvas a drag selects the shapes that lie
+    // wholly inside its rubber band (added to the selection with extend).
+    // With a shape tool: a drag makes that shape.
+    bool press(double x, double y, bool extend = false);
     bool motion(double x, double y);
     bool release(double x, double y);
-    // Escape: ends a drag undone (a moved shape back, no new shape), or
+    // Escape: ends a drag undone (moved shapes back, no new shape), or
     // else clears the selection.
     bool cancel();
 
-    // Commands on the selection; each does nothing without one.
-    bool has_selection() const noexcept;
+    // The selected shapes, in the order they were picked; the picture's
+    // SelectedObject holds the last of them, whose style the properties
+    // row shows.
+    const std::vector<ShapeSlot>& selection() const noexcept { return selection_; }
+    bool has_selection() const noexcept { return !selection_.empty(); }
+    bool select_all();
+
+    // Commands on the selection, each one step of the history; each does
+    // nothing without a selection.
+    // Restacking keeps the selected shapes' order among themselves.
     bool bring_to_top();
     bool send_to_bottom();
     bool delete_selected();
+    // Moves the selection by dx and dy pixels at the current zoom, in
+    // canvas units rounded to the view's precision.
+    bool nudge(double dx, double dy);
+    // Copies of the selection, on top and 10 pixels right of and below
+    // it, become the selection.
+    bool duplicate();
+    // The records of the selection, bottom first, each line ended with
+    // CR LF as in a file; empty without a selection.
+    std::u16string copied();
+    // Reads records text as a file is loaded: the shapes it holds are made
+    // on top in its order and selected, as one step; gives what the load
+    // reported. A text that fails to load throws the raised error and
+    // changes nothing.
+    std::u16string paste(std::u16string_view records);
+    // Writes the whole drawing, or the selection alone, to a PNG, SVG or
+    // PDF file (by its extension) at 15 units a pixel with a margin of 20
+    // pixels, unselected. The invalid-argument error for another extension
+    // or for nothing to export.
+    void export_to(const std::filesystem::path& file, bool selection_only);
     bool can_undo() const noexcept;
     bool can_redo() const noexcept;
-    // Undo and redo select the shape they changed, if it is in the drawing.
+    // Undo and redo select the shapes they changed that are in the drawing.
     bool undo();
     bool redo();
 
@@ -121,15 +152,21 @@ public:
 private:
     struct Drag;
 
-    // Undoes or redoes one edit (step), then marks the drawing changed and
-    // selects the edit's shape if it is in the drawing.
-    bool step_through_history(const Edit* (UndoStack::*step)(Drawing&));
-    // SelectedObjectToTop or SelectedObjectToBottom on the selection, kept as an edit.
+    // Undoes or redoes one step, then marks the drawing changed and
+    // selects the step's shapes that are in the drawing.
+    bool step_through_history(const std::vector<Edit>* (UndoStack::*step)(Drawing&));
+    // Each selected shape to the top or bottom, kept as one step.
     bool restack_selection(bool to_top);
-    // The selection becomes slot; the style follows it.
-    void select(const ShapeSlot& slot);
-    // Keeps the edit, and marks the drawing changed.
-    void record(Edit edit);
+    // The selection becomes the shapes (none for an empty list), the last
+    // of them the picture's SelectedObject; the style follows it.
+    void select(std::vector<ShapeSlot> shapes);
+    // The selection in stacking order, bottom first.
+    std::vector<ShapeSlot> selection_in_order() const;
+    // Every selected shape's geometry changed by change, kept as one step.
+    template <class Change>
+    void change_selection(Change&& change);
+    // Keeps the step, and marks the drawing changed.
+    void record(std::vector<Edit> step);
     // The drag's shape as a tool makes it, when the drag is one.
     std::optional<ShapeGeometry> dragged_shape() const;
 
@@ -140,6 +177,7 @@ private:
     Tool tool_ = Tool::select;
     ShapeStyle style_ = starting_style;
     std::unique_ptr<Drag> drag_;
+    std::vector<ShapeSlot> selection_;
     std::optional<std::filesystem::path> save_path_;
     // The history's state when the file and the drawing were last the same.
     uint64_t saved_state_ = 0;

@@ -24,8 +24,7 @@ CanvasBox bounds_of(const ShapeGeometry& shape)
         std::max(shape.y1, shape.y2)};
 }
 
-SelectionFrame::SelectionFrame(const ShapeGeometry& shape, double units_per_pixel)
-    : units_per_pixel_(units_per_pixel)
+SelectionFrame::SelectionFrame(const ShapeGeometry& shape, double units_per_pixel) : units_per_pixel_(units_per_pixel)
 {
     const CanvasBox bounds = bounds_of(shape);
     const double out = margin * units_per_pixel;
@@ -52,14 +51,21 @@ std::optional<Handle> SelectionFrame::handle_at(double X, double Y) const
     return std::nullopt;
 }
 
-void SelectionFrame::draw(Canvas& canvas) const
+void draw_rubber_band(Canvas& canvas, const CanvasBox& band)
 {
     // The colour goes with each call, so the pen colour stays as the shapes left it.
     canvas.DrawWidth(1);
     canvas.DrawStyle(dotted);
     canvas.FillStyle(no_fill);
-    canvas.Line(canvas_flags::box_line, static_cast<float>(box_.left), static_cast<float>(box_.top),
-        static_cast<float>(box_.right), static_cast<float>(box_.bottom), CanvasValue(colour));
+    canvas.Line(canvas_flags::box_line, static_cast<float>(band.left), static_cast<float>(band.top),
+        static_cast<float>(band.right), static_cast<float>(band.bottom), CanvasValue(SelectionFrame::colour));
+}
+
+void SelectionFrame::draw(Canvas& canvas, bool with_handles) const
+{
+    draw_rubber_band(canvas, box_);
+    if (!with_handles)
+        return;
     canvas.DrawStyle(0);
     canvas.FillStyle(solid_fill);
     canvas.FillColor(handle_fill);

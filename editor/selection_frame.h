@@ -40,13 +40,17 @@ public:
     // The handle within reach of the canvas point, if any.
     std::optional<Handle> handle_at(double X, double Y) const;
 
-    void draw(Canvas& canvas) const;
+    // The dotted frame, and with_handles its handles.
+    void draw(Canvas& canvas, bool with_handles) const;
 
 private:
     double units_per_pixel_;
     CanvasBox box_;
     std::vector<Handle> handles_;
 };
+
+// A rubber band of Select, dotted as the frames are.
+void draw_rubber_band(Canvas& canvas, const CanvasBox& band);
 
 // The box that the shape's geometry covers, pens left out.
 CanvasBox bounds_of(const ShapeGeometry& shape);

@@ -154,6 +154,24 @@ void ShapeObject::set_geometry(const ShapeGeometry& geometry)
     }
 }
 
+void ShapeObject::draw()
+{
+    switch (kind_) {
+    case ShapeKind::circle:
+        check(circle_->Draw());
+        return;
+    case ShapeKind::line:
+        check(line_->Draw());
+        return;
+    case ShapeKind::ellipse:
+        check(ellipse_->Draw());
+        return;
+    case ShapeKind::rectangle:
+        check(rectangle_->Draw());
+        return;
+    }
+}
+
 ShapeStyle ShapeObject::style()
 {
     ShapeStyle style;

@@ -37,6 +37,9 @@ public:
     // Puts the coordinate attributes, or SetCoordinates for a box.
     void set_geometry(const ShapeGeometry& geometry);
 
+    // The shape's own Draw, on the picture's canvas.
+    void draw();
+
     ShapeStyle style();
     void set_style(StyleProperty property, int32_t value);
     // Every attribute of the style, pen first.

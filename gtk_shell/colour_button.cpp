@@ -31,7 +31,8 @@ constexpr const char* showing_key = "vellum-showing";
 
 void keep_picked(GtkWidget* button, Picked picked)
 {
-    g_object_set_data_full(G_OBJECT(button), "vellum-picked", new Picked(std::move(picked)),
+    g_object_set_data_full(
+        G_OBJECT(button), "vellum-picked", new Picked(std::move(picked)),
         +[](gpointer data) { delete static_cast<Picked*>(data); });
 }
 

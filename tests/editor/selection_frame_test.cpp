@@ -55,8 +55,8 @@ TEST(SelectionFrameTest, AHandleDraggedMovesItsPointAndTheRestStays)
     } cases[] = {
         {"box, top left", {ShapeKind::rectangle, 100, 100, 300, 200}, Grip::top_left, -50, 20,
             {ShapeKind::rectangle, 50, 120, 300, 200}},
-        {"box, bottom right past the other corner", {ShapeKind::ellipse, 100, 100, 300, 200}, Grip::bottom_right,
-            -300, 0, {ShapeKind::ellipse, 100, 100, 0, 200}},
+        {"box, bottom right past the other corner", {ShapeKind::ellipse, 100, 100, 300, 200}, Grip::bottom_right, -300,
+            0, {ShapeKind::ellipse, 100, 100, 0, 200}},
         {"box, top right", {ShapeKind::rectangle, 100, 100, 300, 200}, Grip::top_right, 10, -10,
             {ShapeKind::rectangle, 100, 90, 310, 200}},
         {"circle, its farther side", {ShapeKind::circle, 0, 0, 0, 0, 100}, Grip::bottom_left, -30, 60,
