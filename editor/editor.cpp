@@ -129,6 +129,7 @@ void Editor::new_drawing()
     drawing_ = std::move(fresh);
     history_->clear();
     saved_state_ = history_->state();
+    extent_state_.reset();
     save_path_.reset();
     view_.fit(std::nullopt);
 }
@@ -142,6 +143,7 @@ std::u16string Editor::open(const std::filesystem::path& file)
     drawing_ = std::move(loaded);
     history_->clear();
     saved_state_ = history_->state();
+    extent_state_.reset();
     save_path_.reset();
     fit();
     return messages;
@@ -542,13 +544,32 @@ bool Editor::zoom(double factor) { return zoom_at(factor, view_.width() / 2.0, v
 
 bool Editor::fit()
 {
-    // The pens' width in pixels depends on the zoom being found; the margin takes them in.
+    view_.fit(extent());
+    return true;
+}
+
+const std::optional<CanvasBox>& Editor::extent()
+{
+    if (extent_state_ == history_->state())
+        return extent_;
+    // The pens' width in pixels depends on the zoom; the margins take them in.
     ExtentCanvas measure(0);
     {
         const RelayTarget target(*relay_, measure);
         drawing_->redraw();
     }
-    view_.fit(measure.extent());
+    extent_ = measure.extent();
+    extent_state_ = history_->state();
+    return extent_;
+}
+
+ScrollRange Editor::horizontal_range() { return view_.horizontal_range(extent()); }
+
+ScrollRange Editor::vertical_range() { return view_.vertical_range(extent()); }
+
+bool Editor::scroll_to(double x, double y)
+{
+    view_.scroll_to(x, y);
     return true;
 }
 

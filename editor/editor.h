@@ -140,6 +140,10 @@ public:
     bool zoom(double factor);
     // Shows the whole drawing (Ctrl+0).
     bool fit();
+    // The scrollbars' ranges round the drawing, and a scroll to a place in them.
+    ScrollRange horizontal_range();
+    ScrollRange vertical_range();
+    bool scroll_to(double x, double y);
 
     // Draws the drawing through Redraw onto target, seen through the view
     // (the target draws as the view says), and over it the preview of a
@@ -167,6 +171,9 @@ private:
     void change_selection(Change&& change);
     // Keeps the step, and marks the drawing changed.
     void record(std::vector<Edit> step);
+    // How far the drawing reaches, pens left out; measured again only
+    // after the drawing changed.
+    const std::optional<CanvasBox>& extent();
     // The drag's shape as a tool makes it, when the drag is one.
     std::optional<ShapeGeometry> dragged_shape() const;
 
@@ -178,6 +185,9 @@ private:
     ShapeStyle style_ = starting_style;
     std::unique_ptr<Drag> drag_;
     std::vector<ShapeSlot> selection_;
+    // The extent and the step that it was measured at; none after New and Open.
+    std::optional<CanvasBox> extent_;
+    std::optional<uint64_t> extent_state_;
     std::optional<std::filesystem::path> save_path_;
     // The history's state when the file and the drawing were last the same.
     uint64_t saved_state_ = 0;

@@ -7,6 +7,18 @@
 
 namespace vellum::editor {
 
+// One scrollbar of the window, in pixels at the current zoom from the
+// canvas origin: what it scrolls over, how much of it shows, and where
+// the window's first pixel is.
+struct ScrollRange {
+    double lower;
+    double upper;
+    double page;
+    double value;
+
+    bool operator==(const ScrollRange&) const = default;
+};
+
 // The editor's window onto the canvas: its size in pixels and the view
 // through which it shows the canvas. Every hit test and drag converts the
 // pointer through the one view, so they work at every zoom. A pointer
@@ -23,6 +35,8 @@ public:
     static constexpr double max_units_per_pixel = 5000;
     // Pixels kept free round a fitted drawing.
     static constexpr int fit_margin = 20;
+    // Pixels that the scrollbars reach past the drawing.
+    static constexpr int scroll_margin = 100;
 
     const CanvasView& view() const noexcept { return view_; }
     int width() const noexcept { return width_; }
@@ -35,6 +49,12 @@ public:
     // Zooms in by factor (out for a factor below 1), keeping the canvas
     // point under the pointer position (x, y) where it is, within the zoom limits.
     void zoom_at(double factor, double x, double y) noexcept;
+    // What the scrollbars cover: the drawing's extent and the scroll
+    // margin round it, and whatever the window shows besides.
+    ScrollRange horizontal_range(const std::optional<CanvasBox>& extent) const noexcept;
+    ScrollRange vertical_range(const std::optional<CanvasBox>& extent) const noexcept;
+    // Scrolls so that the window's first pixel is at x and y of the ranges.
+    void scroll_to(double x, double y) noexcept;
     // Shows the whole extent, centred, as large as fits with the margin;
     // nothing to show gives the start view (origin at the top left, 15
     // units a pixel).

@@ -33,12 +33,18 @@ std::filesystem::path path_of(GFile* file)
     return path;
 }
 
-// Picture files first, then everything; the caller owns the filters.
-std::pair<GtkFileFilter*, GtkFileFilter*> picture_filters()
+// The files of the choice first, then everything; the caller owns the filters.
+std::pair<GtkFileFilter*, GtkFileFilter*> file_filters(FileChoice choice)
 {
     GtkFileFilter* pictures = gtk_file_filter_new();
-    gtk_file_filter_set_name(pictures, "Pictures (*.vlp)");
-    gtk_file_filter_add_pattern(pictures, "*.vlp");
+    if (choice == FileChoice::export_image) {
+        gtk_file_filter_set_name(pictures, "PNG, SVG and PDF files");
+        for (const char* pattern : {"*.png", "*.svg", "*.pdf"})
+            gtk_file_filter_add_pattern(pictures, pattern);
+    } else {
+        gtk_file_filter_set_name(pictures, "Pictures (*.vlp)");
+        gtk_file_filter_add_pattern(pictures, "*.vlp");
+    }
     GtkFileFilter* everything = gtk_file_filter_new();
     gtk_file_filter_set_name(everything, "All files");
     gtk_file_filter_add_pattern(everything, "*");
@@ -47,6 +53,19 @@ std::pair<GtkFileFilter*, GtkFileFilter*> picture_filters()
 
 // What an unnamed drawing is suggested to be saved as.
 constexpr const char* untitled_name = "Untitled.vlp";
+
+const char* title_of(FileChoice choice)
+{
+    switch (choice) {
+    case FileChoice::open:
+        return "Open Picture";
+    case FileChoice::save:
+        return "Save Picture";
+    case FileChoice::export_image:
+        break;
+    }
+    return "Export";
+}
 
 #if GTK_CHECK_VERSION(4, 10, 0)
 
@@ -97,12 +116,14 @@ void ask_about_unsaved(GtkWindow* parent, const std::string& title, std::functio
     g_object_unref(dialog);
 }
 
-void choose_file(GtkWindow* parent, bool saving, const std::optional<std::filesystem::path>& suggested, Chosen chosen)
+void choose_file(GtkWindow* parent, FileChoice choice, const std::optional<std::filesystem::path>& suggested,
+    Chosen chosen)
 {
+    const bool saving = choice != FileChoice::open;
     GtkFileDialog* dialog = gtk_file_dialog_new();
-    gtk_file_dialog_set_title(dialog, saving ? "Save Picture" : "Open Picture");
+    gtk_file_dialog_set_title(dialog, title_of(choice));
     gtk_file_dialog_set_modal(dialog, TRUE);
-    const auto [pictures, everything] = picture_filters();
+    const auto [pictures, everything] = file_filters(choice);
     GListStore* filters = g_list_store_new(GTK_TYPE_FILE_FILTER);
     g_list_store_append(filters, pictures);
     g_list_store_append(filters, everything);
@@ -164,12 +185,18 @@ void ask_about_unsaved(GtkWindow* parent, const std::string& title, std::functio
     gtk_window_present(GTK_WINDOW(dialog));
 }
 
-void choose_file(GtkWindow* parent, bool saving, const std::optional<std::filesystem::path>& suggested, Chosen chosen)
+void choose_file(GtkWindow* parent, FileChoice choice, const std::optional<std::filesystem::path>& suggested,
+    Chosen chosen)
 {
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(saving ? "Save Picture" : "Open Picture", parent,
-        saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, saving ? "_Save" : "_Open", "_Cancel");
+    const bool saving = choice != FileChoice::open;
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title_of(choice), parent,
+        saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        choice == FileChoice::export_image ? "_Export"
+        : saving                           ? "_Save"
+                                           : "_Open",
+        "_Cancel");
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-    const auto [pictures, everything] = picture_filters();
+    const auto [pictures, everything] = file_filters(choice);
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), pictures);
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), everything);
     g_object_unref(pictures);

@@ -566,5 +566,31 @@ TEST(EditorTest, DraggingAHandleOfTheSelectionResizesItAsOneEdit)
     EXPECT_EQ(shape->geometry(), (editor::ShapeGeometry{ShapeKind::ellipse, 300, 300, 1650, 900}));
 }
 
+TEST(EditorTest, TheScrollbarsReachOverTheDrawingAndWhatTheWindowShows)
+{
+    Editor editor(400, 300);
+    // Nothing drawn: the ranges are the window.
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{0, 400, 400, 0}));
+    editor.set_tool(Tool::rectangle);
+    drag(editor, 500, 50, 700, 600);
+    // The box from unit 7500 to 10500 across, 750 to 9000 down: pixels at 15 units, and the margin round them.
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{0, 700 + 100, 400, 0}));
+    EXPECT_EQ(editor.vertical_range(), (editor::ScrollRange{50 - 100, 600 + 100, 300, 0}));
+    editor.scroll_to(350, 20);
+    EXPECT_DOUBLE_EQ(editor.view().view().origin_x, 350 * 15.0);
+    EXPECT_DOUBLE_EQ(editor.view().view().origin_y, 20 * 15.0);
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{350, 800, 400, 350}));
+    // Zoomed in twice, the drawing is twice as many pixels wide; a scroll past it widens the range.
+    editor.zoom_at(2, 0, 0);
+    editor.scroll_by(2000, 0);
+    const editor::ScrollRange zoomed = editor.horizontal_range();
+    EXPECT_DOUBLE_EQ(zoomed.value, 700 + 2000);
+    EXPECT_DOUBLE_EQ(zoomed.lower, 1000 - 100);
+    EXPECT_DOUBLE_EQ(zoomed.upper, zoomed.value + 400);
+    // The extent follows the drawing once it changes.
+    editor.undo();
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{2700, 3100, 400, 2700}));
+}
+
 } // namespace
 } // namespace vellum::testing

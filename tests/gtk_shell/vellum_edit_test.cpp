@@ -164,6 +164,7 @@ public:
     }
 
     const std::filesystem::path& folder() const noexcept { return folder_; }
+    const std::string& window() const noexcept { return window_; }
 
 private:
     // Gives the editor time to handle what it was sent and to paint.
@@ -304,6 +305,79 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     EXPECT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
 
     // The editor and the display stop first; a failure's logs and files stay to be read.
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+// Records of the saved file, one a line.
+std::vector<std::string> records_in(const std::string& saved)
+{
+    std::vector<std::string> records;
+    for (size_t at = 0; at < saved.size();) {
+        const size_t end = saved.find("\r\n", at);
+        records.push_back(saved.substr(at, end - at));
+        at = end == std::string::npos ? saved.size() : end + 2;
+    }
+    return records;
+}
+
+TEST(VellumEditTest, SeveralShapesMoveNudgeDuplicateCopyPasteExportAndQuit)
+{
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("vellum_edit_several_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+    const auto file = folder / "several.vlp";
+    ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
+
+    // Two boxes side by side, both selected, one dragged: both go down 100 pixels.
+    session.key("alt+r");
+    session.drag(100, 200, 200, 300);
+    session.drag(300, 200, 400, 300);
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when(titled("several.vlp")), titled("several.vlp"));
+    const std::vector<std::string> drawn = records_in(contents_of(file));
+    ASSERT_EQ(drawn.size(), 2U) << contents_of(file);
+    session.key("alt+s");
+    session.click(150, 250);
+    session.run("xdotool mousemove --window " + session.window() + " 350 250 keydown shift click 1 keyup shift");
+    session.drag(150, 250, 150, 350);
+    // A pixel right, then ten more; then copies 10 pixels right and down, selected.
+    session.key("Right");
+    session.key("shift+Right");
+    session.key("ctrl+d");
+    // Those copies through the clipboard: everything deleted, the copies pasted back.
+    session.key("ctrl+c");
+    session.key("ctrl+a");
+    session.key("Delete");
+    session.key("ctrl+v");
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when(titled("several.vlp")), titled("several.vlp"));
+    const std::vector<std::string> records = records_in(contents_of(file));
+    ASSERT_EQ(records.size(), 2U) << contents_of(file);
+    // Both moved 100 pixels down and 11 right, the copies 10 on, at 15 units a pixel.
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(records[i]);
+        for (const char* key : {"X1", "X2"})
+            EXPECT_EQ(value_in(records[i], key).value_or(0) - value_in(drawn[i], key).value_or(0), 165 + 150) << key;
+        for (const char* key : {"Y1", "Y2"})
+            EXPECT_EQ(value_in(records[i], key).value_or(0) - value_in(drawn[i], key).value_or(0), 1500 + 150) << key;
+    }
+
+    // Export suggests the drawing's own folder and name, as a PNG.
+    session.key("ctrl+e");
+    std::this_thread::sleep_for(1500ms);
+    session.key("Return");
+    const auto exported = folder / "several.png";
+    for (int tries = 0; tries < 30 && !std::filesystem::exists(exported); ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(contents_of(exported).starts_with("\x89PNG")) << contents_of(folder / "vellum-edit.log");
+
+    // Nothing unsaved: Ctrl+Q quits at once.
+    session.key("ctrl+q");
+    EXPECT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
     owned_session.reset();
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(folder);
