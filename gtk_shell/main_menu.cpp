@@ -45,8 +45,8 @@ std::string shortcuts_ui()
 {
     std::string groups;
     for (const char* group : {files_group, editing_group, view_group}) {
-        groups += "<child><object class=\"GtkShortcutsGroup\"><property name=\"title\">" + escaped(group) +
-                  "</property>";
+        groups +=
+            "<child><object class=\"GtkShortcutsGroup\"><property name=\"title\">" + escaped(group) + "</property>";
         for (const WindowAction& action : window_actions) {
             if (action.group != group)
                 continue;
