@@ -130,6 +130,7 @@ void Editor::new_drawing()
     history_->clear();
     saved_state_ = history_->state();
     extent_state_.reset();
+    ++drawing_serial_;
     save_path_.reset();
     view_.fit(std::nullopt);
 }
@@ -144,6 +145,7 @@ std::u16string Editor::open(const std::filesystem::path& file)
     history_->clear();
     saved_state_ = history_->state();
     extent_state_.reset();
+    ++drawing_serial_;
     save_path_.reset();
     fit();
     return messages;
@@ -575,8 +577,38 @@ bool Editor::scroll_to(double x, double y)
 
 void Editor::paint(Canvas& target)
 {
+    const auto& shapes = drawing_->shapes();
+    if (std::ranges::find(shapes, nullptr) != shapes.end()) {
+        const RelayTarget relayed(*relay_, target);
+        drawing_->redraw();
+    } else {
+        target.Cls();
+        paint_shapes(target, 0, shapes.size());
+    }
+    paint_overlay(target);
+}
+
+void Editor::paint_shapes(Canvas& target, size_t begin, size_t end)
+{
+    const CanvasView& view = view_.view();
+    const double upp = view.units_per_pixel;
+    const CanvasBox window{view.origin_x - upp / 2, view.origin_y - upp / 2,
+        view.origin_x + (view_.width() - 0.5) * upp, view.origin_y + (view_.height() - 0.5) * upp};
     const RelayTarget relayed(*relay_, target);
-    drawing_->redraw();
+    const auto& shapes = drawing_->shapes();
+    for (size_t i = begin; i < end && i < shapes.size(); ++i) {
+        ShapeObject& shape = *shapes[i];
+        const CanvasBox bounds = bounds_of(shape.geometry());
+        // Pens are as wide in pixels at every zoom; a pixel more for smoothing.
+        const double pen = (std::abs(static_cast<double>(shape.style().draw_width)) / 2 + 1) * upp;
+        if (bounds.right + pen >= window.left && bounds.left - pen <= window.right &&
+            bounds.bottom + pen >= window.top && bounds.top - pen <= window.bottom)
+            shape.draw();
+    }
+}
+
+void Editor::paint_overlay(Canvas& target)
+{
     if (const auto shape = dragged_shape())
         draw_preview(target, *shape, style_);
     const double units_per_pixel = view_.view().units_per_pixel;
@@ -588,6 +620,29 @@ void Editor::paint(Canvas& target)
         draw_rubber_band(target, CanvasBox{std::min(drag_->from_X, drag_->to_X), std::min(drag_->from_Y, drag_->to_Y),
                                      std::max(drag_->from_X, drag_->to_X), std::max(drag_->from_Y, drag_->to_Y)});
     }
+}
+
+size_t Editor::drawing_size() const noexcept { return drawing_->shapes().size(); }
+
+uint64_t Editor::content_state() const noexcept { return drawing_serial_ << 32 ^ history_->state(); }
+
+std::optional<std::pair<size_t, size_t>> Editor::moving_range() const
+{
+    if (drag_ == nullptr || !drag_->dragging || drag_->moved.empty())
+        return std::nullopt;
+    const auto& shapes = drawing_->shapes();
+    if (std::ranges::find(shapes, nullptr) != shapes.end())
+        return std::nullopt;
+    size_t low = shapes.size();
+    size_t high = 0;
+    for (const Drag::Moved& moved : drag_->moved) {
+        const size_t index = drawing_->index_of(moved.shape);
+        if (index == shapes.size())
+            return std::nullopt;
+        low = std::min(low, index);
+        high = std::max(high, index);
+    }
+    return std::pair{low, high};
 }
 
 std::optional<ShapeGeometry> Editor::dragged_shape() const

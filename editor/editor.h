@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/canvas_relay.h"
@@ -145,10 +146,25 @@ public:
     ScrollRange vertical_range();
     bool scroll_to(double x, double y);
 
-    // Draws the drawing through Redraw onto target, seen through the view
-    // (the target draws as the view says), and over it the preview of a
-    // shape being dragged out and the selection's frame.
+    // Draws the drawing onto target, seen through the view (the target
+    // draws as the view says): Cls, each shape that meets the window
+    // through its own Draw in stacking order, and over them the overlay.
+    // A drawing with shapes the editor could not find draws through Redraw.
     void paint(Canvas& target);
+    // The parts of paint, for a painter that keeps layers: the shapes from
+    // index begin to end that meet the window (no Cls), and the overlay:
+    // the preview of a shape being dragged out, the selection's frames and
+    // a rubber band.
+    void paint_shapes(Canvas& target, size_t begin, size_t end);
+    void paint_overlay(Canvas& target);
+    // While a drag moves or resizes shapes, the indexes of the lowest and
+    // the highest of them: the shapes below and above them do not change
+    // until the drag ends. Nothing otherwise, or when paint draws through Redraw.
+    std::optional<std::pair<size_t, size_t>> moving_range() const;
+    // How many shapes the drawing has.
+    size_t drawing_size() const noexcept;
+    // Changes whenever a shape may have changed other than by the drag under way.
+    uint64_t content_state() const noexcept;
 
     // The drawing itself, for the toolkit's queries and for tests.
     Drawing& drawing() noexcept { return *drawing_; }
@@ -188,6 +204,8 @@ private:
     // The extent and the step that it was measured at; none after New and Open.
     std::optional<CanvasBox> extent_;
     std::optional<uint64_t> extent_state_;
+    // Counts New and Open.
+    uint64_t drawing_serial_ = 0;
     std::optional<std::filesystem::path> save_path_;
     // The history's state when the file and the drawing were last the same.
     uint64_t saved_state_ = 0;

@@ -101,10 +101,19 @@ void ShapeObject::restore(std::u16string_view record)
     const size_t close = record.rfind(u')');
     if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open)
         throw errors::invalid_argument_error();
+    geometry_.reset();
+    style_.reset();
     shape_.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
 }
 
 ShapeGeometry ShapeObject::geometry()
+{
+    if (!geometry_)
+        geometry_ = geometry_read();
+    return *geometry_;
+}
+
+ShapeGeometry ShapeObject::geometry_read()
 {
     switch (kind_) {
     case ShapeKind::circle: {
@@ -133,6 +142,8 @@ ShapeGeometry ShapeObject::geometry()
 
 void ShapeObject::set_geometry(const ShapeGeometry& geometry)
 {
+    // Read back when next asked, as the shape keeps it (a box's corners in order).
+    geometry_.reset();
     switch (kind_) {
     case ShapeKind::circle:
         check(circle_->put_X0(geometry.x1));
@@ -174,15 +185,19 @@ void ShapeObject::draw()
 
 ShapeStyle ShapeObject::style()
 {
+    if (style_)
+        return *style_;
     ShapeStyle style;
     for (const auto& entry : style_names) {
         style = with_property(style, entry.property, integer_of(shape_.get(entry.name)));
     }
+    style_ = style;
     return style;
 }
 
 void ShapeObject::set_style(StyleProperty property, int32_t value)
 {
+    style_.reset();
     if (property == StyleProperty::draw_width)
         shape_.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
     else

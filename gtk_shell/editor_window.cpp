@@ -269,8 +269,7 @@ GtkWidget* EditorWindow::canvas()
         +[](GtkDrawingArea*, cairo_t* context, int, int, gpointer data) {
             EditorWindow& self = *self_of(data);
             try {
-                CairoCanvas canvas(context, self.editor_.view().view());
-                self.editor_.paint(canvas);
+                self.painter_.paint(self.editor_, context);
             } catch (const Error& error) {
                 g_warning("vellum-edit: the drawing failed to draw: %s", error.what());
             }

@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include "editor/editor.h"
+#include "editor/layered_painter.h"
 
 namespace vellum::gtk_shell {
 
@@ -63,6 +64,7 @@ private:
     void set_property(editor::StyleProperty property, int32_t value);
 
     editor::Editor editor_;
+    editor::LayeredPainter painter_;
     GtkWidget* window_ = nullptr;
     GtkWidget* canvas_ = nullptr;
     GtkAdjustment* horizontal_ = nullptr;

@@ -3,6 +3,7 @@
 // pointer and key events, and judged by the file it saves and the pixels
 // it shows.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,7 +102,8 @@ public:
     {
         editor_ = std::make_unique<ChildProcess>(std::vector<std::string>{VELLUM_EDIT_COMMAND, file.string()},
             environment(), (folder_ / "vellum-edit.log").string());
-        const ToolResult found = run("timeout 20 xdotool search --sync --name '" + file.filename().string() + "'");
+        // A large file takes a few seconds to load before the window shows.
+        const ToolResult found = run("timeout 60 xdotool search --sync --name '" + file.filename().string() + "'");
         window_ = found.output.substr(0, found.output.find('\n'));
         return window_;
     }
@@ -378,6 +380,137 @@ TEST(VellumEditTest, SeveralShapesMoveNudgeDuplicateCopyPasteExportAndQuit)
     // Nothing unsaved: Ctrl+Q quits at once.
     session.key("ctrl+q");
     EXPECT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+// The box that holds every pixel of the drawing area near the colour (the
+// rows below the controls, whose colour buttons may show it too); nothing
+// when none is.
+struct PixelBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+bool operator==(const PixelBox& a, const PixelBox& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::optional<PixelBox> where_is(const XwdImage& shot, uint32_t colour)
+{
+    std::optional<PixelBox> box;
+    constexpr int drawing_top = 140;
+    for (int y = drawing_top; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!near(shot.pixel(x, y), colour, 8))
+                continue;
+            if (!box)
+                box = PixelBox{x, y, x, y};
+            box->left = std::min(box->left, x);
+            box->top = std::min(box->top, y);
+            box->right = std::max(box->right, x);
+            box->bottom = std::max(box->bottom, y);
+        }
+    }
+    return box;
+}
+
+TEST(VellumEditTest, AHundredThousandShapesShowMoveAndSaveWhole)
+{
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("vellum_edit_large_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // Small shapes of every kind in a grid, and on top a red box over the middle third.
+    constexpr int count = 100000;
+    constexpr int columns = 317;
+    std::string records;
+    for (int i = 0; i < count - 1; ++i) {
+        const int x = i % columns * 100;
+        const int y = i / columns * 100;
+        const std::string corners = "X1(" + std::to_string(x + 10) + ")Y1(" + std::to_string(y + 15) + ")X2(" +
+                                    std::to_string(x + 90) + ")Y2(" + std::to_string(y + 85) + ")";
+        switch (i % 4) {
+        case 0:
+            records += "Circle(X0(" + std::to_string(x + 50) + ")Y0(" + std::to_string(y + 50) + ")Radius(35))";
+            break;
+        case 1:
+            records += "Line(" + corners + ")";
+            break;
+        case 2:
+            records +=
+                "Rectangle(" + corners + "FillColor(" + std::to_string(0x101010 * (1 + i % 15)) + ")FillStyle(0))";
+            break;
+        default:
+            records += "Ellipse(" + corners + ")";
+        }
+        records += "\r\n";
+    }
+    // Records as a save writes them, so that a save gives each back as it was.
+    const std::string red_box = "Rectangle(X1(10500)Y1(10500)X2(21200)Y2(21200)FillColor(255)FillStyle(0))";
+    records += red_box + "\r\n";
+    const auto file = folder / "large.vlp";
+    std::ofstream(file, std::ios::binary) << records;
+
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+    ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
+    constexpr uint32_t red = 0xFF0000;
+    // Where the red box shows once the window stays the same (it fits the drawing when it gets its size).
+    std::optional<PixelBox> box;
+    for (int tries = 0; tries < 60; ++tries) {
+        std::this_thread::sleep_for(250ms);
+        const std::optional<PixelBox> now = where_is(session.screenshot(), red);
+        if (now && now == box)
+            break;
+        box = now;
+    }
+    ASSERT_TRUE(box) << "the red box never showed";
+    // The whole drawing fits: the box a third of it across, the grid round it.
+    EXPECT_GT(box->right - box->left, 100);
+    const XwdImage shown = session.screenshot();
+    EXPECT_FALSE(near(shown.pixel(box->left - 30, (box->top + box->bottom) / 2), 0xFFFFFF, 4))
+        << "no grid left of the box";
+
+    // A drag from the box's middle moves it by as far.
+    const int x = (box->left + box->right) / 2;
+    const int y = (box->top + box->bottom) / 2;
+    session.key("alt+s");
+    session.drag(x, y, x + 60, y + 40);
+    // A frame of the whole drawing takes a while: the box shows where the pointer left it within seconds.
+    std::optional<PixelBox> moved;
+    for (int tries = 0; tries < 60; ++tries) {
+        moved = where_is(session.screenshot(), red);
+        if (moved && std::abs(moved->left - box->left - 60) <= 1 && std::abs(moved->top - box->top - 40) <= 1)
+            break;
+        std::this_thread::sleep_for(250ms);
+    }
+    // Kept with the logs for a failure to be looked at.
+    session.screenshot().save_png((folder / "moved.png").string());
+    ASSERT_TRUE(moved) << "the red box never showed again";
+    EXPECT_NEAR(moved->left - box->left, 60, 1);
+    EXPECT_NEAR(moved->top - box->top, 40, 1);
+    EXPECT_EQ(moved->right - moved->left, box->right - box->left);
+
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when(titled("large.vlp")), titled("large.vlp"));
+    const std::vector<std::string> saved = records_in(contents_of(file));
+    const std::vector<std::string> written = records_in(records);
+    ASSERT_EQ(saved.size(), written.size());
+    // Every record as it was but the red box's, which moved right and down.
+    size_t differing = 0;
+    for (size_t i = 0; i + 1 < saved.size(); ++i)
+        differing += saved[i] != written[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0U);
+    const std::string& box_record = saved.back();
+    EXPECT_GT(value_in(box_record, "X1").value_or(0), 10500) << box_record;
+    EXPECT_GT(value_in(box_record, "Y1").value_or(0), 10500) << box_record;
+    EXPECT_EQ(value_in(box_record, "X2").value_or(0) - value_in(box_record, "X1").value_or(0), 10700) << box_record;
+    EXPECT_TRUE(box_record.ends_with("FillColor(255)FillStyle(0))")) << box_record;
+
     owned_session.reset();
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(folder);
