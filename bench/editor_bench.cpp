@@ -17,6 +17,9 @@
 // Both in a drawing of small shapes, each in a cell of a grid (a drawing
 // of large overlapping filled shapes is all fill, whatever the editor does).
 //
+// An Open: the load and the listing of the loaded shapes, against the
+// load alone.
+//
 // A pointer motion during a drag, without drawing: the editor library's
 // work per motion event, moving the selection through its dual interface
 // or following a shape tool's drag, in a drawing of 10,000 shapes.
@@ -34,6 +37,7 @@
 
 #include "bench/direct_drawing.h"
 #include "bench/mixed_drawing.h"
+#include "bench/saved_picture.h"
 #include "bench/side_by_side.h"
 #include "canvas/cairo_canvas.h"
 #include "conversions/text.h"
@@ -125,9 +129,6 @@ void BM_EditorFrameVsCairo(benchmark::State& state)
         differing += drawn[i] != direct[i] ? 1 : 0;
     side_by_side(state, count, editor_frame, direct_frame, "cairo");
     state.counters["differing_bytes"] = static_cast<double>(differing);
-    // Shapes that no point hits cannot be found after the load and go on top.
-    const auto& found = editor->drawing().shapes();
-    state.counters["shapes_not_found"] = static_cast<double>(std::count(found.begin(), found.end(), nullptr));
     state.counters["frame_ms"] = state.counters["ns_per_item"] * count / 1e6;
 }
 
@@ -244,6 +245,36 @@ void BM_EditorZoomedFrameVsFullRedraw(benchmark::State& state)
 }
 
 BENCHMARK(BM_EditorZoomedFrameVsFullRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Opening a file in the editor library, the load and the listing of its
+// shapes through the object model (no drawing), against the core's
+// DataLoad of the same file alone.
+void BM_EditorOpenVsDataLoad(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    const SavedPicture saved(count);
+    const std::u16string path = utf16_from_utf8(saved.path);
+    const auto relay = std::make_shared<editor::CanvasRelay>();
+    size_t listed = 0;
+    size_t loaded = 0;
+    side_by_side(
+        state, count,
+        [&] {
+            std::u16string messages;
+            const auto drawing = editor::Drawing::loaded(relay, saved.path, messages);
+            listed = drawing.shapes().size();
+        },
+        [&] {
+            vl_Picture picture;
+            picture.DataLoad(path, u"");
+            loaded = picture.shapes().size();
+        },
+        "data_load");
+    if (listed != static_cast<size_t>(count) || loaded != static_cast<size_t>(count))
+        state.SkipWithError("a side did not end with every shape");
+}
+
+BENCHMARK(BM_EditorOpenVsDataLoad)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_EditorMoveDragMotion(benchmark::State& state)
 {

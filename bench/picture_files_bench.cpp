@@ -12,6 +12,7 @@
 #include "bench/ideal_records.h"
 #include "bench/json_drawing.h"
 #include "bench/mixed_drawing.h"
+#include "bench/saved_picture.h"
 #include "bench/side_by_side.h"
 #include "conversions/text.h"
 #include "document/picture.h"
@@ -20,20 +21,6 @@
 
 namespace vellum::bench {
 namespace {
-
-// A saved picture of count shapes, in a folder removed with the fixture.
-struct SavedPicture {
-    explicit SavedPicture(int count) : shapes(mixed_shapes(count))
-    {
-        vl_Picture picture;
-        add_shapes(picture, shapes);
-        picture.DataSave(utf16_from_utf8(path), u"");
-    }
-
-    std::vector<PlainShape> shapes;
-    testing::ScratchFolder folder{"bench"};
-    std::string path = folder.path_of("load.vlp").string();
-};
 
 // DataLoad of the saved picture against a reference loader of the same
 // drawing, which gives the number of shapes it read.

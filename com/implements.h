@@ -14,6 +14,20 @@
 
 namespace vellum::com {
 
+// The interface a listed base stands for: the base itself, or the FaceOf
+// of a base class that implements one interface's own methods (so that an
+// object can implement two interfaces that derive from the same one, each
+// with its own methods).
+template <class I>
+struct InterfaceOf {
+    using Type = I;
+};
+template <class I>
+requires requires { typename I::FaceOf; }
+struct InterfaceOf<I> {
+    using Type = typename I::FaceOf;
+};
+
 // Whether an object counts as live (live_objects.h).
 enum class Counted : bool { no, yes };
 
@@ -66,8 +80,8 @@ private:
     template <class I>
     bool find_interface(REFIID riid, void** object) noexcept
     {
-        const bool matches =
-            riid == iid_of<I>() || riid == IID_IUnknown || (std::is_base_of_v<IDispatch, I> && riid == IID_IDispatch);
+        const bool matches = riid == iid_of<typename InterfaceOf<I>::Type>() || riid == IID_IUnknown ||
+                             (std::is_base_of_v<IDispatch, I> && riid == IID_IDispatch);
         if (matches) {
             *object = static_cast<I*>(static_cast<Derived*>(this));
         }

@@ -61,6 +61,11 @@ constexpr const IID& iid_of<ISupportErrorInfo>()
     return IID_ISupportErrorInfo;
 }
 template <>
+constexpr const IID& iid_of<IEnumVARIANT>()
+{
+    return IID_IEnumVARIANT;
+}
+template <>
 constexpr const IID& iid_of<IStream>()
 {
     return IID_IStream;

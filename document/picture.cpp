@@ -1,6 +1,7 @@
 #include "document/picture.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "shapes/hit_by_kind.h"
 #include "tokens/error_codes.h"
@@ -54,6 +55,29 @@ std::shared_ptr<vl_Shape> vl_Picture::ObjectAt(float X, float Y) const
     const auto top_hit =
         std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& shape) { return hits(*shape, X, Y); });
     return top_hit == shapes_.rend() ? nullptr : *top_hit;
+}
+
+int32_t vl_Picture::Count() const
+{
+    if (shapes_.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        throw errors::overflow_error();
+    }
+    return static_cast<int32_t>(shapes_.size());
+}
+
+const std::shared_ptr<vl_Shape>& vl_Picture::Item(int32_t Index) const
+{
+    if (Index < 1 || static_cast<size_t>(Index) > shapes_.size()) {
+        throw errors::bad_index_error(Index, shapes_.size());
+    }
+    return shapes_[static_cast<size_t>(Index) - 1];
+}
+
+int32_t vl_Picture::IndexOf(const vl_Shape* obj) const
+{
+    const auto found =
+        std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& shape) { return shape.get() == obj; });
+    return obj == nullptr || found == shapes_.end() ? 0 : static_cast<int32_t>(found - shapes_.begin()) + 1;
 }
 
 void vl_Picture::SelectedObject(std::shared_ptr<Selectable> obj)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,15 @@ public:
 
     // Clears the canvas, then draws every shape, bottom first.
     void Redraw();
+
+    // The shape list as a collection, counted from 1 as automation
+    // collections are: Item(1) is the bottom shape, Item(Count()) the
+    // topmost. Item throws the bad-index error for any other index;
+    // IndexOf gives obj's index (by identity), or 0 when obj is not in the
+    // list. Count throws the overflow error beyond 32-bit positions.
+    int32_t Count() const;
+    const std::shared_ptr<vl_Shape>& Item(int32_t Index) const;
+    int32_t IndexOf(const vl_Shape* obj) const;
 
     // The drawing, bottom first.
     const std::vector<std::shared_ptr<vl_Shape>>& shapes() const { return shapes_; }

@@ -1,11 +1,9 @@
 #include "editor/drawing.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "com/bstr.h"
 #include "conversions/text.h"
-#include "editor/hit_point_canvas.h"
 #include "server/canvas_automation_object.h"
 #include "server/class_factory.h"
 #include "server/guids.h"
@@ -65,41 +63,22 @@ Drawing Drawing::loaded(std::shared_ptr<CanvasRelay> relay, const std::filesyste
     check(drawing.picture_->DataLoad(name.get(), title.get()));
     // The server runs on this thread, so what the load logged is in this thread's log.
     messages = taken_error_log();
-    drawing.find_loaded_shapes();
+    drawing.list_loaded_shapes();
     return drawing;
 }
 
-void Drawing::find_loaded_shapes()
+void Drawing::list_loaded_shapes()
 {
-    HitPointCanvas points;
-    {
-        const RelayTarget target(*relay_, points);
-        check(picture_->Redraw());
-    }
-    // From the top down, each shape found goes to the bottom: the ones not
-    // yet found stay above it in their order, so the next one down is the
-    // topmost of them at its own point, and once all are found the order
-    // is the file's again.
-    const auto& found = points.points();
-    std::vector<ShapeSlot> known(found.size());
-    std::unordered_set<IUnknown*> identities;
-    for (size_t k = found.size(); k-- > 0;) {
-        com::ComPtr<IDispatch> shape;
-        if (!found[k] || FAILED(picture_->ObjectAt(found[k]->X, found[k]->Y, shape.put())) || !shape)
-            continue;
-        auto slot = std::make_shared<ShapeObject>(shape);
-        // A shape found before lies below all the others: shape k is not at its own point.
-        if (!identities.insert(slot->identity()).second)
-            continue;
-        check(picture_->putref_SelectedObject(shape.get()));
-        check(picture_->SelectedObjectToBottom());
-        known[k] = std::move(slot);
-    }
-    check(picture_->putref_SelectedObject(nullptr));
-    // Those never found stayed where they were, above all that went down.
+    const auto list = picture_.query<_vl_ShapeList>();
+    LONG count = 0;
+    check(list->get_Count(&count));
     shapes_.clear();
-    std::ranges::copy_if(known, std::back_inserter(shapes_), [](const ShapeSlot& slot) { return slot != nullptr; });
-    shapes_.resize(found.size());
+    shapes_.reserve(static_cast<size_t>(count));
+    for (LONG index = 1; index <= count; ++index) {
+        com::ComPtr<IDispatch> shape;
+        check(list->Item(index, shape.put()));
+        shapes_.push_back(std::make_shared<ShapeObject>(std::move(shape)));
+    }
 }
 
 size_t Drawing::index_of(const ShapeSlot& slot) const noexcept

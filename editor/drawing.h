@@ -18,11 +18,11 @@ namespace vellum::editor {
 
 // One vl_Picture from the server's class object, driven through its dual
 // interface, and the stacking order of its shapes as the editor knows it
-// (the object model lists no shapes, so the editor keeps its own list in
-// step with every call it makes, and finds a loaded file's shapes with
-// ObjectAt). The picture draws on the relay's canvas object. Used on the
-// thread that made it, as the server's objects are. Every failure throws
-// the automation error as a vellum::Error.
+// (the editor keeps its own list in step with every call it makes, and
+// lists a loaded file's shapes through the picture's shape list). The
+// picture draws on the relay's canvas object. Used on the thread that made
+// it, as the server's objects are. Every failure throws the automation
+// error as a vellum::Error.
 class Drawing {
 public:
     // A new, empty picture, given the relay (wrapped as an automation
@@ -30,16 +30,13 @@ public:
     explicit Drawing(std::shared_ptr<CanvasRelay> relay);
 
     // A new picture loaded with DataLoad from file, titled with its file
-    // name; messages gets what the load left in the calling thread's error
-    // log, which is emptied. Throws the raised error when the load fails;
-    // nothing else is touched. Shapes that no point hits (a circle of
-    // radius 0, an ellipse narrower than 1) cannot be found and end on top
-    // of the others, in their order; the rest keep theirs.
+    // name, its shapes in the file's order; messages gets what the load
+    // left in the calling thread's error log, which is emptied. Throws the
+    // raised error when the load fails; nothing else is touched.
     static Drawing loaded(std::shared_ptr<CanvasRelay> relay, const std::filesystem::path& file,
         std::u16string& messages);
 
-    // Bottom first; a null slot is a shape that the editor could not find
-    // in a loaded file.
+    // Bottom first.
     const std::vector<ShapeSlot>& shapes() const noexcept { return shapes_; }
     // The position of slot in shapes(); shapes().size() when it is not there.
     size_t index_of(const ShapeSlot& slot) const noexcept;
@@ -80,8 +77,8 @@ private:
     // Calls SelectedObjectToTop or SelectedObjectToBottom on the shape,
     // leaving it selected, and moves it in shapes_ alike.
     void restack(const ShapeSlot& slot, bool to_top);
-    // Finds every loaded shape's object and fills shapes_ (bottom first).
-    void find_loaded_shapes();
+    // Fills shapes_ with the picture's shapes, bottom first, from its list.
+    void list_loaded_shapes();
 
     std::shared_ptr<CanvasRelay> relay_;
     com::ComPtr<_vl_Picture> picture_;

@@ -284,8 +284,7 @@ bool Editor::release(double x, double y)
             std::max(drag->from_X, drag->to_X), std::max(drag->from_Y, drag->to_Y)};
         std::vector<ShapeSlot> shapes = drag->kept;
         for (const ShapeSlot& shape : drawing_->shapes()) {
-            if (shape != nullptr && std::ranges::find(shapes, shape) == shapes.end() &&
-                inside(bounds_of(shape->geometry()), band))
+            if (std::ranges::find(shapes, shape) == shapes.end() && inside(bounds_of(shape->geometry()), band))
                 shapes.push_back(shape);
         }
         select(std::move(shapes));
@@ -320,9 +319,7 @@ bool Editor::cancel()
 
 bool Editor::select_all()
 {
-    std::vector<ShapeSlot> shapes;
-    std::ranges::copy_if(drawing_->shapes(), std::back_inserter(shapes),
-        [](const ShapeSlot& s) { return s != nullptr; });
+    std::vector<ShapeSlot> shapes = drawing_->shapes();
     if (shapes == selection_)
         return false;
     select(std::move(shapes));
@@ -441,8 +438,6 @@ std::u16string Editor::paste(std::u16string_view records)
     std::vector<Edit> edits;
     std::vector<ShapeSlot> made;
     for (const ShapeSlot& shape : pasted.shapes()) {
-        if (shape == nullptr)
-            continue;
         const ShapeSlot copy = drawing_->make(ShapeGeometry{shape->kind(), 0, 0, 0, 0}, ShapeStyle{});
         copy->restore(shape->record());
         edits.push_back(Edit::made(copy, copy->record()));
@@ -577,14 +572,8 @@ bool Editor::scroll_to(double x, double y)
 
 void Editor::paint(Canvas& target)
 {
-    const auto& shapes = drawing_->shapes();
-    if (std::ranges::find(shapes, nullptr) != shapes.end()) {
-        const RelayTarget relayed(*relay_, target);
-        drawing_->redraw();
-    } else {
-        target.Cls();
-        paint_shapes(target, 0, shapes.size());
-    }
+    target.Cls();
+    paint_shapes(target, 0, drawing_->shapes().size());
     paint_overlay(target);
 }
 
@@ -631,8 +620,6 @@ std::optional<std::pair<size_t, size_t>> Editor::moving_range() const
     if (drag_ == nullptr || !drag_->dragging || drag_->moved.empty())
         return std::nullopt;
     const auto& shapes = drawing_->shapes();
-    if (std::ranges::find(shapes, nullptr) != shapes.end())
-        return std::nullopt;
     size_t low = shapes.size();
     size_t high = 0;
     for (const Drag::Moved& moved : drag_->moved) {

@@ -149,7 +149,6 @@ public:
     // Draws the drawing onto target, seen through the view (the target
     // draws as the view says): Cls, each shape that meets the window
     // through its own Draw in stacking order, and over them the overlay.
-    // A drawing with shapes the editor could not find draws through Redraw.
     void paint(Canvas& target);
     // The parts of paint, for a painter that keeps layers: the shapes from
     // index begin to end that meet the window (no Cls), and the overlay:
@@ -159,7 +158,7 @@ public:
     void paint_overlay(Canvas& target);
     // While a drag moves or resizes shapes, the indexes of the lowest and
     // the highest of them: the shapes below and above them do not change
-    // until the drag ends. Nothing otherwise, or when paint draws through Redraw.
+    // until the drag ends. Nothing otherwise.
     std::optional<std::pair<size_t, size_t>> moving_range() const;
     // How many shapes the drawing has.
     size_t drawing_size() const noexcept;

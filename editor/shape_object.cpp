@@ -1,11 +1,7 @@
 #include "editor/shape_object.h"
 
-#include <array>
-
-#include "format/number_text.h"
 #include "server/bstr_text.h"
 #include "tokens/error_codes.h"
-#include "tokens/tokenizer.h"
 
 namespace vellum::editor {
 
@@ -31,32 +27,22 @@ std::u16string_view name_of(StyleProperty property)
     throw errors::invalid_argument_error();
 }
 
+// A line's ends or a box's corners: interfaces with the four properties.
+template <class Points>
+ShapeGeometry two_points(ShapeKind kind, Points& points)
+{
+    ShapeGeometry geometry{kind, 0, 0, 0, 0};
+    check(points.get_X1(&geometry.x1));
+    check(points.get_Y1(&geometry.y1));
+    check(points.get_X2(&geometry.x2));
+    check(points.get_Y2(&geometry.y2));
+    return geometry;
+}
+
 int32_t integer_of(com::Variant value)
 {
     check(value.change_type(VT_I4));
     return value.value().lVal;
-}
-
-// The corners that a box's record names; a key it leaves out is at its
-// default, the corners of a new box.
-ShapeGeometry box_geometry(ShapeKind kind, std::u16string_view record)
-{
-    std::u16string_view name;
-    std::u16string_view list;
-    NextToken(record, name, list);
-    ShapeGeometry geometry{kind, 0, 0, 120, 120};
-    const std::array<std::pair<std::u16string_view, float*>, 4> corners{
-        {{u"X1", &geometry.x1}, {u"Y1", &geometry.y1}, {u"X2", &geometry.x2}, {u"Y2", &geometry.y2}}};
-    while (!list.empty()) {
-        std::u16string_view key;
-        std::u16string_view value;
-        NextToken(list, key, value);
-        for (const auto& [corner, field] : corners) {
-            if (key == corner)
-                *field = single_from_text(value);
-        }
-    }
-    return geometry;
 }
 
 } // namespace
@@ -67,24 +53,22 @@ void check(HRESULT result)
         server::throw_failure(result);
 }
 
-ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape)
-    : shape_(shape)
-    , identity_(shape.query<IUnknown>())
-    , circle_(shape.query<_vl_Circle>())
-    , line_(shape.query<_vl_Line>())
-    , ellipse_(shape.query<_vl_Ellipse>())
-    , rectangle_(shape.query<_vl_Rectangle>())
+ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape) : shape_(shape), identity_(shape.query<IUnknown>())
 {
-    if (circle_)
+    // Asked in turn, and only until the kind is found: an Open makes one
+    // of these for every shape of the file.
+    if ((circle_ = shape.query<_vl_Circle>()))
         kind_ = ShapeKind::circle;
-    else if (line_)
+    else if ((line_ = shape.query<_vl_Line>()))
         kind_ = ShapeKind::line;
-    else if (ellipse_)
+    else if ((ellipse_ = shape.query<_vl_Ellipse>()))
         kind_ = ShapeKind::ellipse;
-    else if (rectangle_)
+    else if ((rectangle_ = shape.query<_vl_Rectangle>()))
         kind_ = ShapeKind::rectangle;
     else
         throw errors::invalid_argument_error();
+    if (kind_ == ShapeKind::ellipse || kind_ == ShapeKind::rectangle)
+        corners_ = shape.query<_vl_BoxCorners>();
 }
 
 std::u16string ShapeObject::record()
@@ -125,17 +109,11 @@ ShapeGeometry ShapeObject::geometry_read()
         geometry.y2 = geometry.y1;
         return geometry;
     }
-    case ShapeKind::line: {
-        ShapeGeometry geometry{kind_, 0, 0, 0, 0};
-        check(line_->get_X1(&geometry.x1));
-        check(line_->get_Y1(&geometry.y1));
-        check(line_->get_X2(&geometry.x2));
-        check(line_->get_Y2(&geometry.y2));
-        return geometry;
-    }
+    case ShapeKind::line:
+        return two_points(kind_, *line_.get());
     case ShapeKind::ellipse:
     case ShapeKind::rectangle:
-        return box_geometry(kind_, record());
+        return two_points(kind_, *corners_.get());
     }
     throw errors::invalid_argument_error();
 }

@@ -35,7 +35,7 @@ public:
     // back to the record's values, Selected false.
     void restore(std::u16string_view record);
 
-    // Boxes keep their corners private, so theirs come from the record.
+    // A box's from its corners (_vl_BoxCorners).
     ShapeGeometry geometry();
     // Puts the coordinate attributes, or SetCoordinates for a box.
     void set_geometry(const ShapeGeometry& geometry);
@@ -58,6 +58,8 @@ private:
     com::ComPtr<_vl_Line> line_;
     com::ComPtr<_vl_Ellipse> ellipse_;
     com::ComPtr<_vl_Rectangle> rectangle_;
+    // A box's, null for the others.
+    com::ComPtr<_vl_BoxCorners> corners_;
     std::optional<ShapeGeometry> geometry_;
     std::optional<ShapeStyle> style_;
 };

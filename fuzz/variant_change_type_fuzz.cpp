@@ -1,13 +1,14 @@
 // VariantChangeTypeEx under the invariant locale, from every type the
 // platform supports (by value or by reference) to every type, supported or
 // not, with any flags; texts are the input's bytes, one a character.
-// Laws, besides never crashing: an unsupported type is DISP_E_BADVARTYPE;
+// Laws, besides never crashing: an unsupported target is DISP_E_BADVARTYPE;
 // a failure leaves the destination alone, a success gives the type asked
 // for; a whole number reaches an integer type of another width exactly
 // when it is in range, and then as itself, and one of the same width bit
 // for bit; booleans are only VARIANT_TRUE or VARIANT_FALSE, and a
 // number is true exactly when it is not zero; every number written as text
-// reads back (integers exactly, singles to 7 digits, doubles to 15); a text
+// reads back (integers, currencies and decimals exactly, singles to 7
+// digits, doubles to 15, dates to the second); a text
 // that reads as an integer type reads as the same number as a double,
 // rounded half to even.
 
@@ -28,10 +29,11 @@ namespace {
 using vellum::fuzz::ByteReader;
 using vellum::fuzz::check;
 
-constexpr std::array<VARTYPE, 19> supported = {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8,
-    VT_UI8, VT_INT, VT_UINT, VT_R4, VT_R8, VT_BOOL, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR};
-// Types the platform does not convert, and nonsense.
-constexpr std::array<VARTYPE, 5> unsupported = {VT_CY, VT_DATE, VT_VARIANT, VT_DECIMAL, 0x0FFF};
+constexpr std::array<VARTYPE, 22> supported = {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8,
+    VT_UI8, VT_INT, VT_UINT, VT_R4, VT_R8, VT_CY, VT_DATE, VT_DECIMAL, VT_BOOL, VT_BSTR, VT_DISPATCH, VT_UNKNOWN,
+    VT_ERROR};
+// Types the platform does not convert to, and nonsense.
+constexpr std::array<VARTYPE, 5> unsupported = {VT_VARIANT, VT_RECORD, VT_ARRAY | VT_I4, 15, 0x0FFF};
 
 bool is_integer_type(VARTYPE type)
 {
@@ -161,6 +163,12 @@ bool is_zero(const VARIANT& value)
         return value.fltVal == 0;
     case VT_R8:
         return value.dblVal == 0;
+    case VT_CY:
+        return value.cyVal.int64 == 0;
+    case VT_DATE:
+        return value.date == 0;
+    case VT_DECIMAL:
+        return value.decVal.Hi32 == 0 && value.decVal.Lo64 == 0;
     default: {
         const Whole w = whole_of(value);
         return w.signed_value == 0 && w.unsigned_value == 0;
@@ -188,6 +196,12 @@ VARIANT source_of(ByteReader& input, VARTYPE type, std::u16string& text)
         value.punkVal = nullptr;
     } else if (type == VT_BOOL) {
         value.boolVal = static_cast<VARIANT_BOOL>(input.number<int16_t>());
+    } else if (type == VT_DECIMAL) {
+        // Any bytes, scales beyond 28 included, which no conversion accepts.
+        value.decVal.signscale = input.number<uint16_t>();
+        value.decVal.Hi32 = input.number<uint32_t>();
+        value.decVal.Lo64 = input.number<uint64_t>();
+        value.vt = VT_DECIMAL;
     } else {
         value.ullVal = input.number<uint64_t>();
     }
@@ -211,6 +225,23 @@ void check_text_round_trip(const VARIANT& source, const VARIANT& text)
     const HRESULT hr = VariantChangeTypeEx(&back, &text, LOCALE_INVARIANT, 0, source.vt);
     const bool real = source.vt == VT_R4 || source.vt == VT_R8;
     check(hr == S_OK || (real && (hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW)), "a number's text reads back");
+    if (source.vt == VT_CY) {
+        check(back.cyVal.int64 == source.cyVal.int64, "a currency's text reads back exactly");
+    } else if (source.vt == VT_DECIMAL) {
+        VARIANT again;
+        VariantInit(&again);
+        check(VariantChangeTypeEx(&again, &back, LOCALE_INVARIANT, 0, VT_BSTR) == S_OK &&
+                  std::u16string_view(again.bstrVal) == std::u16string_view(text.bstrVal),
+            "a decimal's text reads back as the same number");
+        VariantClear(&again);
+    } else if (source.vt == VT_DATE) {
+        // Written to the second: half a second is 1/172800 of a day. Compared
+        // as moments, since a date's time counts forward from its day's
+        // midnight even before 1899 (-1.25 is 0.75 days before day 0).
+        const auto moment = [](double date) { return std::trunc(date) + std::fabs(date - std::trunc(date)); };
+        check(std::fabs(moment(back.date) - moment(source.date)) <= 1.0 / 172800 + 1e-6,
+            "a date's text reads back to its second");
+    }
     if (hr != S_OK) {
         // Not-a-number and the infinities have texts that are not numbers; the largest doubles round past the range.
         check(!std::isfinite(real_value(source)) || std::fabs(real_value(source)) > largest_double_text,
@@ -249,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VARIANT reference;
     VariantInit(&reference);
     reference.vt = static_cast<VARTYPE>(source_type | VT_BYREF);
-    reference.byref = &value.llVal;
+    reference.byref = source_type == VT_DECIMAL ? static_cast<void*>(&value.decVal) : &value.llVal;
     const VARIANT& source = by_reference ? reference : value;
 
     VARIANT result = sentinel();
@@ -259,7 +290,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (FAILED(hr)) {
         check(result.vt == VT_I4 && result.lVal == 0x5EE1, "a failure leaves the destination alone");
-        check(hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW || hr == DISP_E_BADVARTYPE || hr == E_OUTOFMEMORY,
+        // E_INVALIDARG: a decimal's scale beyond 28, a date beyond the calendar as text.
+        check(hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW || hr == DISP_E_BADVARTYPE || hr == E_OUTOFMEMORY ||
+                  (hr == E_INVALIDARG && (source_type == VT_DECIMAL || source_type == VT_DATE)),
             "a failure is a standard one");
     } else {
         check(result.vt == target, "a success gives the type asked for");
@@ -283,10 +316,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     if (SUCCEEDED(hr) && target == VT_BSTR &&
-        (is_integer_type(source_type) || source_type == VT_R4 || source_type == VT_R8)) {
+        (is_integer_type(source_type) || source_type == VT_R4 || source_type == VT_R8 || source_type == VT_CY ||
+            source_type == VT_DECIMAL || source_type == VT_DATE)) {
         check_text_round_trip(value, result);
     }
-    if (SUCCEEDED(hr) && source_type == VT_BSTR && is_integer_type(target)) {
+    // A hexadecimal or octal text is its bits in an integer's width, not a rounded double.
+    if (SUCCEEDED(hr) && source_type == VT_BSTR && is_integer_type(target) && text.find(u'&') == text.npos) {
         VARIANT real;
         VariantInit(&real);
         check(VariantChangeTypeEx(&real, &value, LOCALE_INVARIANT, 0, VT_R8) == S_OK,

@@ -77,6 +77,9 @@ inline constexpr USHORT PARAMFLAG_FRETVAL = 0x8;
 inline constexpr USHORT PARAMFLAG_FOPT = 0x10;
 inline constexpr USHORT PARAMFLAG_FHASDEFAULT = 0x20;
 
+// FUNCDESC::wFuncFlags.
+inline constexpr WORD FUNCFLAG_FRESTRICTED = 0x1;
+
 // GetImplTypeFlags' flags.
 inline constexpr INT IMPLTYPEFLAG_FDEFAULT = 0x1;
 inline constexpr INT IMPLTYPEFLAG_FSOURCE = 0x2;

@@ -3,8 +3,11 @@
 // Dispatchable<Derived, Interface, table, Others...>: an object of ours
 // whose dual Interface is reached late-bound through the member table, by
 // name or by identifier, reaching the same early-bound methods; its
-// failures come with error information. Its type information is the type
-// library's when the library describes Interface.
+// failures come with error information. Its IDispatch (what
+// QueryInterface gives for IID_IDispatch) is Interface's. Others may hold
+// DispatchFace bases, further dual interfaces each with an IDispatch of
+// its own over its own table. Each interface's type information is the
+// type library's when the library describes it.
 
 #include "com/implements.h"
 #include "server/dispatcher.h"
@@ -13,9 +16,13 @@
 
 namespace vellum::server {
 
-template <class Derived, class Interface, const MemberTable& table, class... Others>
-class Dispatchable : public com::Implements<Derived, Interface, ISupportErrorInfo, Others...> {
+// The IDispatch slots of Derived's dual Interface, over table.
+template <class Derived, class Interface, const MemberTable& table>
+class DispatchFace : public Interface {
 public:
+    // The interface this base implements, as com::Implements finds it.
+    using FaceOf = Interface;
+
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override
     {
         if (count == nullptr) {
@@ -46,7 +53,34 @@ public:
         Interface& self = *static_cast<Derived*>(this);
         return invoke(table, self, member, flags, parameters, result, exception, argument_error);
     }
-    STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) noexcept override { return riid == table.iid ? S_OK : S_FALSE; }
+
+    // Whether riid is this face's interface.
+    static bool is_face(REFIID riid) noexcept { return riid == table.iid; }
+
+protected:
+    DispatchFace() = default;
+};
+
+// Whether Base is a DispatchFace for riid.
+template <class Base>
+bool is_face_for(REFIID riid) noexcept
+{
+    if constexpr (requires { Base::is_face(riid); }) {
+        return Base::is_face(riid);
+    } else {
+        return false;
+    }
+}
+
+template <class Derived, class Interface, const MemberTable& table, class... Others>
+class Dispatchable
+    : public com::Implements<Derived, DispatchFace<Derived, Interface, table>, ISupportErrorInfo, Others...> {
+public:
+    // Every dual interface of the object raises error information.
+    STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) noexcept override
+    {
+        return riid == table.iid || (... || is_face_for<Others>(riid)) ? S_OK : S_FALSE;
+    }
 
 protected:
     Dispatchable() = default;

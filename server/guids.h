@@ -1,7 +1,8 @@
 #pragma once
 
 // Every fixed identifier of the server, chosen once: the type library, the
-// five classes, their five interfaces and our private shape interface.
+// five classes, their five interfaces, the two interfaces added beside
+// them and our private shape interface.
 // VellumServer.idl repeats them for a Windows build; a test keeps the two
 // in step.
 
@@ -22,6 +23,11 @@ inline constexpr IID IID__vl_Circle{0xBE83780E, 0xD2CD, 0x4A08, {0x9A, 0x09, 0xB
 inline constexpr IID IID__vl_Ellipse{0x4B82C597, 0x292F, 0x4246, {0x8D, 0xE8, 0xEF, 0xD6, 0xDC, 0x04, 0x86, 0x18}};
 inline constexpr IID IID__vl_Line{0xA5831AD0, 0x5F9D, 0x47BB, {0xB0, 0x6D, 0x55, 0x29, 0x23, 0x5D, 0x8C, 0x4A}};
 inline constexpr IID IID__vl_Rectangle{0xD37D7C08, 0xD187, 0x46BD, {0xA6, 0x28, 0x0E, 0xDB, 0xD9, 0x74, 0x4D, 0x99}};
+
+// Added beside the classes' own interfaces (library version 1.1): the
+// picture's list of shapes, and the corners of rectangles and ellipses.
+inline constexpr IID IID__vl_ShapeList{0x6BF3F172, 0x7EBA, 0x46B2, {0xA9, 0xDD, 0x61, 0x5B, 0x2A, 0xA9, 0x6C, 0x6A}};
+inline constexpr IID IID__vl_BoxCorners{0x4481B892, 0xF1B4, 0x4C91, {0xBE, 0x04, 0xEA, 0x52, 0x7C, 0xC6, 0xFD, 0xE4}};
 
 // Not in the type library: how a shape object of ours is recognised when a
 // client hands it back, so that the core sees its own shape.

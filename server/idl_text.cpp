@@ -61,6 +61,8 @@ std::string type_text(ValueType type, const MemberTable* result_interface)
         return "BSTR";
     case ValueType::object:
         return "IDispatch*";
+    case ValueType::unknown:
+        return "IUnknown*";
     case ValueType::typed_object:
         return utf8_from_utf16(result_interface->name) + "*";
     case ValueType::variant:
@@ -101,6 +103,7 @@ std::string member_text(const Member& member)
     }
     std::string text = "        [id(" + dispid_text(member.dispid) + ")";
     text += kind_text(member.kind);
+    text += member.restricted ? ", restricted" : "";
     text += "]\n        HRESULT " + utf8_from_utf16(member.name) + "(" + parameters + ");\n";
     return text;
 }
@@ -147,6 +150,11 @@ std::string idl_text()
         text += interface_text(*entry.default_interface);
         text += '\n';
         text += class_text(entry);
+    }
+    // After every class, so that what compiled clients know stays as it was.
+    for (const MemberTable* added : library_added_interfaces) {
+        text += '\n';
+        text += interface_text(*added);
     }
     return text + "};\n";
 }

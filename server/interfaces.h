@@ -1,7 +1,8 @@
 #pragma once
 
-// The five dual interfaces, as early-bound clients call them: IDispatch's
-// slots, then each member in the order of its interface's member table.
+// The five dual interfaces of the classes and the two added beside them,
+// as early-bound clients call them: IDispatch's slots, then each member in
+// the order of its interface's member table.
 // Every accessor returns an HRESULT and gives its value, if any, through a
 // last out-parameter; every other parameter is an input.
 
@@ -105,6 +106,23 @@ struct _vl_Rectangle : IDispatch {
     STDMETHOD(SetCoordinates)(float X1, float Y1, float X2, float Y2) = 0;
 };
 
+// The picture's shapes, as a collection: what the picture also answers to.
+// Item 1 is the bottom shape, Item Count the topmost.
+struct _vl_ShapeList : IDispatch {
+    STDMETHOD(get_Count)(LONG* value) = 0;
+    STDMETHOD(Item)(LONG Index, IDispatch** value) = 0;
+    STDMETHOD(IndexOf)(IDispatch* shape, LONG* value) = 0;
+    STDMETHOD(get__NewEnum)(IUnknown** value) = 0;
+};
+
+// The corners of a rectangle or an ellipse, which each also answers to.
+struct _vl_BoxCorners : IDispatch {
+    VELLUM_SINGLE_PROPERTY(X1)
+    VELLUM_SINGLE_PROPERTY(Y1)
+    VELLUM_SINGLE_PROPERTY(X2)
+    VELLUM_SINGLE_PROPERTY(Y2)
+};
+
 #undef VELLUM_SHAPE_CANVAS_MEMBERS
 #undef VELLUM_SHAPE_ATTRIBUTE_MEMBERS
 #undef VELLUM_SINGLE_PROPERTY
@@ -133,4 +151,14 @@ template <>
 constexpr const IID& vellum::com::iid_of<_vl_Rectangle>()
 {
     return vellum::server::IID__vl_Rectangle;
+}
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_ShapeList>()
+{
+    return vellum::server::IID__vl_ShapeList;
+}
+template <>
+constexpr const IID& vellum::com::iid_of<_vl_BoxCorners>()
+{
+    return vellum::server::IID__vl_BoxCorners;
 }

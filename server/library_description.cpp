@@ -13,4 +13,6 @@ const std::array<LibraryClass, 5> library_classes{{
     {u"vl_Rectangle", CLSID_vl_Rectangle, &rectangle_members, false},
 }};
 
+const std::array<const MemberTable*, 2> library_added_interfaces{&shape_list_members, &box_corners_members};
+
 } // namespace vellum::server

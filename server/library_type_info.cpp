@@ -32,12 +32,17 @@ struct FunctionDescription {
 static_assert(offsetof(FunctionDescription, function) == 0);
 
 // The entry of the library's interface that table describes.
-HREFTYPE interface_entry(const MemberTable& table)
+HREFTYPE entry_of_interface(const MemberTable& table)
 {
-    const auto found = std::find_if(library_classes.begin(), library_classes.end(),
-        [&](const LibraryClass& entry) { return entry.default_interface == &table; });
-    return static_cast<HREFTYPE>(2 * (found - library_classes.begin()));
+    HREFTYPE entry = 0;
+    while (LibraryTypeInfo::kind_of(entry) != TKIND_DISPATCH || &LibraryTypeInfo::interface_of(entry) != &table) {
+        ++entry;
+    }
+    return entry;
 }
+
+// Where the added interfaces' entries start.
+constexpr UINT first_added_entry = 2 * LibraryTypeInfo::class_count;
 
 // result_interface names the interface of a typed_object.
 void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC& description,
@@ -50,7 +55,7 @@ void describe_type(ValueType type, const MemberTable* result_interface, TYPEDESC
     case ValueType::typed_object: {
         TYPEDESC& pointee = storage.new_node();
         pointee.vt = VT_USERDEFINED;
-        pointee.hreftype = interface_entry(*result_interface);
+        pointee.hreftype = entry_of_interface(*result_interface);
         description.vt = VT_PTR;
         description.lptdesc = &pointee;
         break;
@@ -86,18 +91,35 @@ HRESULT standard_type_info(REFGUID guid, ITypeInfo** type_info)
 
 } // namespace
 
-TYPEKIND LibraryTypeInfo::kind_of(UINT entry) noexcept { return entry % 2 == 0 ? TKIND_DISPATCH : TKIND_COCLASS; }
+TYPEKIND LibraryTypeInfo::kind_of(UINT entry) noexcept
+{
+    return entry >= first_added_entry || entry % 2 == 0 ? TKIND_DISPATCH : TKIND_COCLASS;
+}
+
+const MemberTable& LibraryTypeInfo::interface_of(UINT entry) noexcept
+{
+    return entry >= first_added_entry ? *library_added_interfaces[entry - first_added_entry]
+                                      : *library_classes[entry / 2].default_interface;
+}
 
 const GUID& LibraryTypeInfo::guid_of(UINT entry) noexcept
 {
-    const LibraryClass& entry_class = library_classes[entry / 2];
-    return entry % 2 == 0 ? entry_class.default_interface->iid : entry_class.clsid;
+    return kind_of(entry) == TKIND_DISPATCH ? interface_of(entry).iid : library_classes[entry / 2].clsid;
 }
 
 std::u16string_view LibraryTypeInfo::name_of(UINT entry) noexcept
 {
-    const LibraryClass& entry_class = library_classes[entry / 2];
-    return entry % 2 == 0 ? entry_class.default_interface->name : entry_class.name;
+    return kind_of(entry) == TKIND_DISPATCH ? interface_of(entry).name : library_classes[entry / 2].name;
+}
+
+UINT LibraryTypeInfo::interface_place(UINT entry) noexcept
+{
+    return entry >= first_added_entry ? entry - class_count : entry / 2;
+}
+
+UINT LibraryTypeInfo::interface_entry(UINT place) noexcept
+{
+    return place >= class_count ? place + class_count : 2 * place;
 }
 
 HRESULT LibraryTypeInfo::GetTypeAttr(TYPEATTR** attributes) noexcept
@@ -150,6 +172,7 @@ HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcep
     function.memid = member.dispid;
     function.invkind = static_cast<INVOKEKIND>(member.kind);
     function.callconv = CC_STDCALL;
+    function.wFuncFlags = member.restricted ? FUNCFLAG_FRESTRICTED : 0;
     // Where the early-bound entry stands in the dual interface's vtable.
     function.oVft = static_cast<SHORT>(member.vtable_offset());
     const size_t inputs = member.parameters.size();
@@ -229,7 +252,7 @@ HRESULT LibraryTypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* reference) n
     if (is_interface()) {
         // -1 leads from a dual interface's dispatch form to its vtable form.
         if (index == static_cast<UINT>(-1) && !is_vtable_form()) {
-            *reference = first_vtable_form + entry() / 2;
+            *reference = first_vtable_form + interface_place(entry());
             return S_OK;
         }
         if (index != 0) {
@@ -306,7 +329,7 @@ HRESULT LibraryTypeInfo::GetRefTypeInfo(HREFTYPE reference, ITypeInfo** type_inf
     if (reference == colour_reference) {
         return to_hresult([&] { return standard_type_info(com::GUID_OLE_COLOR, type_info); });
     }
-    if (reference >= first_vtable_form + class_count) {
+    if (reference >= first_vtable_form + interface_count) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
     return to_hresult([&] { return com::make<LibraryTypeInfo>(reference).copy_to(type_info); });

@@ -18,10 +18,12 @@ namespace vellum::server {
 class LibraryTypeInfo final : public com::Implements<LibraryTypeInfo, ITypeInfo> {
 public:
     static constexpr UINT class_count = std::tuple_size_v<decltype(library_classes)>;
-    // Interface, class, interface, class, ...; entries are also the
-    // reference handles GetRefTypeInfo takes. The vtable forms follow, one
-    // for each class's interface, then the standard library's types.
-    static constexpr UINT entry_count = 2 * class_count;
+    static constexpr UINT interface_count = class_count + std::tuple_size_v<decltype(library_added_interfaces)>;
+    // Interface, class, interface, class, ..., then the added interfaces;
+    // entries are also the reference handles GetRefTypeInfo takes. The
+    // vtable forms follow, one for each interface in that order, then the
+    // standard library's types.
+    static constexpr UINT entry_count = class_count + interface_count;
     static constexpr HREFTYPE first_vtable_form = entry_count;
     static constexpr HREFTYPE dispatch_reference = 0x100;
     static constexpr HREFTYPE colour_reference = 0x101;
@@ -31,6 +33,8 @@ public:
     static TYPEKIND kind_of(UINT entry) noexcept;
     static const GUID& guid_of(UINT entry) noexcept;
     static std::u16string_view name_of(UINT entry) noexcept;
+    // The member table of an interface's entry.
+    static const MemberTable& interface_of(UINT entry) noexcept;
 
     // An entry or a vtable form (below the standard library's references).
     explicit LibraryTypeInfo(HREFTYPE reference) noexcept : reference_(reference) {}
@@ -64,12 +68,22 @@ public:
     STDMETHOD_(void, ReleaseVarDesc)(VARDESC*) noexcept override {}
 
 private:
+    // An interface's place among the interfaces (of its vtable form), from
+    // its entry, and the entry from the place.
+    static UINT interface_place(UINT entry) noexcept;
+    static UINT interface_entry(UINT place) noexcept;
+
     bool is_vtable_form() const noexcept { return reference_ >= first_vtable_form; }
     // The library entry: of a vtable form, its dispatch form's.
-    UINT entry() const noexcept { return is_vtable_form() ? 2 * (reference_ - first_vtable_form) : reference_; }
+    UINT entry() const noexcept
+    {
+        return is_vtable_form() ? interface_entry(reference_ - first_vtable_form) : reference_;
+    }
     bool is_interface() const noexcept { return kind_of(entry()) == TKIND_DISPATCH; }
+    // Of a class's entry.
     const LibraryClass& library_class() const noexcept { return library_classes[entry() / 2]; }
-    const MemberTable& table() const noexcept { return *library_class().default_interface; }
+    // Of an interface's.
+    const MemberTable& table() const noexcept { return interface_of(entry()); }
 
     HREFTYPE reference_;
 };

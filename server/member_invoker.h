@@ -93,6 +93,19 @@ struct ValueTraits<Interface*> {
     }
 };
 
+// An enumerator as IUnknown: written with the reference the method gave.
+template <>
+struct ValueTraits<IUnknown*> {
+    static constexpr bool holds(ValueType type) { return type == ValueType::unknown; }
+    static void write(IUnknown* value, VARIANT& out) { out.punkVal = value; }
+    static void discard(IUnknown* value)
+    {
+        if (value != nullptr) {
+            value->Release();
+        }
+    }
+};
+
 template <class T>
 concept ResultType = requires(T value, VARIANT& out)
 {
@@ -242,6 +255,16 @@ consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType t
     std::u16string_view parameter = u"RHS")
 {
     return member<method>(name, dispid, MemberKind::put, {{parameter, type}}, ValueType::none);
+}
+
+// A property get that script engines and browsers do not show, as a
+// collection's _NewEnum.
+template <auto method>
+consteval Member restricted_get_member(std::u16string_view name, DISPID dispid, ValueType type)
+{
+    Member restricted = get_member<method>(name, dispid, type);
+    restricted.restricted = true;
+    return restricted;
 }
 
 template <auto method>

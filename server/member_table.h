@@ -26,6 +26,8 @@ enum class ValueType : uint8_t {
     int32,
     text,
     object,
+    // A reference to IUnknown, or null (a collection's enumerator).
+    unknown,
     // Any VARIANT, passed on as given (only by-reference is followed).
     variant,
     // A reference to an interface that a member table describes; the
@@ -55,6 +57,8 @@ constexpr VARTYPE vartype_of(ValueType type)
         return VT_BSTR;
     case ValueType::variant:
         return VT_VARIANT;
+    case ValueType::unknown:
+        return VT_UNKNOWN;
     default:
         return VT_DISPATCH;
     }
@@ -121,6 +125,8 @@ struct Member {
     // The interface a typed_object result is; null for every other result.
     const MemberTable* result_interface = nullptr;
     SlotOffset vtable_offset = nullptr;
+    // Kept from script engines' and browsers' view (a collection's _NewEnum).
+    bool restricted = false;
 };
 
 // One interface: its name, identifier and members in slot order.

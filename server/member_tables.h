@@ -11,5 +11,8 @@ extern const MemberTable circle_members;
 extern const MemberTable ellipse_members;
 extern const MemberTable line_members;
 extern const MemberTable rectangle_members;
+// The interfaces added beside the classes' own.
+extern const MemberTable shape_list_members;
+extern const MemberTable box_corners_members;
 
 } // namespace vellum::server

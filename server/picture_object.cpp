@@ -5,6 +5,7 @@
 #include "server/error_result.h"
 #include "server/host_canvas.h"
 #include "server/host_selection.h"
+#include "server/shape_enumerator.h"
 #include "server/shape_objects.h"
 
 namespace vellum::server {
@@ -120,6 +121,29 @@ HRESULT PictureObject::Redraw() noexcept
 HRESULT PictureObject::RemoveSelectedObject() noexcept
 {
     return to_hresult([&] { picture_.RemoveSelectedObject(); });
+}
+
+HRESULT PictureObject::get_Count(LONG* value) noexcept
+{
+    return to_hresult(value, [&] { return picture_.Count(); });
+}
+
+HRESULT PictureObject::Item(LONG Index, IDispatch** value) noexcept
+{
+    return to_hresult(value, [&] { return shape_dispatch(picture_.Item(Index)).detach(); });
+}
+
+HRESULT PictureObject::IndexOf(IDispatch* shape, LONG* value) noexcept
+{
+    return to_hresult(value, [&] { return picture_.IndexOf(core_shape_of(shape).get()); });
+}
+
+HRESULT PictureObject::get__NewEnum(IUnknown** value) noexcept
+{
+    return to_hresult(value, [&] {
+        auto snapshot = std::make_shared<const std::vector<std::shared_ptr<vl_Shape>>>(picture_.shapes());
+        return static_cast<IUnknown*>(com::make<ShapeEnumerator>(std::move(snapshot)).detach());
+    });
 }
 
 } // namespace vellum::server

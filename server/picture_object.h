@@ -1,6 +1,8 @@
 #pragma once
 
-// The automation face of one picture, the one class clients create.
+// The automation face of one picture, the one class clients create. It
+// also answers to _vl_ShapeList, the list of its shapes, with an IDispatch
+// of its own.
 
 #include "document/picture.h"
 #include "server/dispatchable.h"
@@ -9,7 +11,8 @@
 
 namespace vellum::server {
 
-class PictureObject final : public Dispatchable<PictureObject, _vl_Picture, picture_members> {
+class PictureObject final : public Dispatchable<PictureObject, _vl_Picture, picture_members,
+                                DispatchFace<PictureObject, _vl_ShapeList, shape_list_members>> {
 public:
     STDMETHOD(DataLoad)(BSTR file_name, BSTR file_title) noexcept override;
     STDMETHOD(DataSave)(BSTR file_name, BSTR file_title) noexcept override;
@@ -32,6 +35,15 @@ public:
     STDMETHOD(SetDirty)() noexcept override;
     STDMETHOD(Redraw)() noexcept override;
     STDMETHOD(RemoveSelectedObject)() noexcept override;
+
+    STDMETHOD(get_Count)(LONG* value) noexcept override;
+    // The shape's one object; DISP_E_BADINDEX with a description for an
+    // index outside 1 to Count.
+    STDMETHOD(Item)(LONG Index, IDispatch** value) noexcept override;
+    // 0 for null, any object not ours and a shape not in the picture.
+    STDMETHOD(IndexOf)(IDispatch* shape, LONG* value) noexcept override;
+    // A ShapeEnumerator over the shapes as they are now.
+    STDMETHOD(get__NewEnum)(IUnknown** value) noexcept override;
 
 private:
     vl_Picture picture_;

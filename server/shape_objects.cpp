@@ -1,8 +1,16 @@
 #include "server/shape_objects.h"
 
+#include <typeinfo>
+
 namespace vellum::server {
 
 namespace {
+
+template <class Object, class Interface, class Core>
+com::ComPtr<Interface> new_object(std::shared_ptr<Core> shape)
+{
+    return com::ComPtr<Interface>(com::make<Object>(std::move(shape)).get());
+}
 
 template <class Object, class Interface, class Core>
 com::ComPtr<Interface> object_of(std::shared_ptr<Core> shape)
@@ -10,14 +18,31 @@ com::ComPtr<Interface> object_of(std::shared_ptr<Core> shape)
     if (IDispatch* live = live_shape_object(shape.get())) {
         return com::ComPtr<IDispatch>(live).template query<Interface>();
     }
-    return com::ComPtr<Interface>(com::make<Object>(std::move(shape)).get());
+    return new_object<Object, Interface>(std::move(shape));
 }
 
-template <class Core>
-com::ComPtr<IDispatch> dispatch_if(const std::shared_ptr<vl_Shape>& shape)
+template <class Interface>
+com::ComPtr<IDispatch> as_dispatch(const com::ComPtr<Interface>& object)
 {
-    auto kind = std::dynamic_pointer_cast<Core>(shape);
-    return kind ? com::ComPtr<IDispatch>(shape_object(std::move(kind)).get()) : nullptr;
+    return com::ComPtr<IDispatch>(object.get());
+}
+
+// A new object for shape, which has none, of its own kind: told by its
+// hit test but for boxes, whose kind its type tells.
+com::ComPtr<IDispatch> new_dispatch(const std::shared_ptr<vl_Shape>& shape)
+{
+    switch (shape->hit_test()) {
+    case vl_Shape::HitTest::circle:
+        return as_dispatch(new_object<CircleObject, _vl_Circle>(std::static_pointer_cast<vl_Circle>(shape)));
+    case vl_Shape::HitTest::line:
+        return as_dispatch(new_object<LineObject, _vl_Line>(std::static_pointer_cast<vl_Line>(shape)));
+    case vl_Shape::HitTest::box:
+        break;
+    }
+    if (typeid(*shape) == typeid(vl_Ellipse)) {
+        return as_dispatch(new_object<EllipseObject, _vl_Ellipse>(std::static_pointer_cast<vl_Ellipse>(shape)));
+    }
+    return as_dispatch(new_object<RectangleObject, _vl_Rectangle>(std::static_pointer_cast<vl_Rectangle>(shape)));
 }
 
 } // namespace
@@ -50,10 +75,7 @@ com::ComPtr<IDispatch> shape_dispatch(const std::shared_ptr<vl_Shape>& shape)
     if (IDispatch* live = live_shape_object(shape.get())) {
         return com::ComPtr<IDispatch>(live);
     }
-    com::ComPtr<IDispatch> object = dispatch_if<vl_Circle>(shape);
-    object = object ? object : dispatch_if<vl_Ellipse>(shape);
-    object = object ? object : dispatch_if<vl_Line>(shape);
-    return object ? object : dispatch_if<vl_Rectangle>(shape);
+    return new_dispatch(shape);
 }
 
 std::shared_ptr<vl_Shape> core_shape_of(IUnknown* object) noexcept

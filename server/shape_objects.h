@@ -2,8 +2,8 @@
 
 // The four shape objects: each wraps one core shape (held shared with the
 // picture) behind its kind's dual interface. They share ShapeObject for the
-// members every shape has; while an object lives, the shape registry maps
-// its core shape to it.
+// members every shape has; while an object lives, its core shape notes it
+// (shape_object_map.h).
 
 #include <memory>
 #include <type_traits>
@@ -43,20 +43,21 @@ using PropertyValue = typename Signature<decltype(put)>::template Input<0>;
         return this->template put_field<&CoreShape::name>(value);                                                      \
     }
 
-template <class Derived, class Core, class Interface, const MemberTable& table>
-class ShapeObject : public Dispatchable<Derived, Interface, table, IShapeCore> {
+// Faces: further dual interfaces of the kind (DispatchFace bases).
+template <class Derived, class Core, class Interface, const MemberTable& table, class... Faces>
+class ShapeObject : public Dispatchable<Derived, Interface, table, IShapeCore, Faces...> {
 protected:
     // What VELLUM_FIELD_PROPERTY reads: the field's owner and the slots.
     using CoreShape = Core;
     using DualInterface = Interface;
 
 public:
-    // Enters itself in the shape registry; throws std::bad_alloc.
+    // Enters itself as its shape's object.
     explicit ShapeObject(std::shared_ptr<Core> shape) : shape_(std::move(shape))
     {
-        add_shape_object(shape_.get(), static_cast<Interface*>(this));
+        add_shape_object(*shape_, static_cast<Interface*>(this));
     }
-    ~ShapeObject() override { remove_shape_object(shape_.get()); }
+    ~ShapeObject() override { remove_shape_object(*shape_); }
 
     STDMETHOD(get_Canvas)(IDispatch** value) noexcept override
     {
@@ -129,15 +130,51 @@ public:
     VELLUM_FIELD_PROPERTY(Y2)
 };
 
-// Rectangles and ellipses: corners only through SetCoordinates.
+// Rectangles and ellipses: corners set through SetCoordinates, and read
+// and put one at a time through _vl_BoxCorners, whose puts go through
+// SetCoordinates with the other three corners as they are (so the corners
+// stay in order: a put X1 beyond X2 swaps them).
 template <class Derived, class Core, class Interface, const MemberTable& table>
-class BoxObject : public ShapeObject<Derived, Core, Interface, table> {
+class BoxObject
+    : public ShapeObject<Derived, Core, Interface, table, DispatchFace<Derived, _vl_BoxCorners, box_corners_members>> {
 public:
-    using ShapeObject<Derived, Core, Interface, table>::ShapeObject;
+    using ShapeObject<Derived, Core, Interface, table,
+        DispatchFace<Derived, _vl_BoxCorners, box_corners_members>>::ShapeObject;
 
     STDMETHOD(SetCoordinates)(float X1, float Y1, float X2, float Y2) noexcept override
     {
         return to_hresult([&] { this->shape_->SetCoordinates(X1, Y1, X2, Y2); });
+    }
+
+    STDMETHOD(get_X1)(float* value) noexcept override { return corner(value, &Core::X1); }
+    STDMETHOD(get_Y1)(float* value) noexcept override { return corner(value, &Core::Y1); }
+    STDMETHOD(get_X2)(float* value) noexcept override { return corner(value, &Core::X2); }
+    STDMETHOD(get_Y2)(float* value) noexcept override { return corner(value, &Core::Y2); }
+    STDMETHOD(put_X1)(float value) noexcept override
+    {
+        const Core& box = *this->shape_;
+        return SetCoordinates(value, box.Y1(), box.X2(), box.Y2());
+    }
+    STDMETHOD(put_Y1)(float value) noexcept override
+    {
+        const Core& box = *this->shape_;
+        return SetCoordinates(box.X1(), value, box.X2(), box.Y2());
+    }
+    STDMETHOD(put_X2)(float value) noexcept override
+    {
+        const Core& box = *this->shape_;
+        return SetCoordinates(box.X1(), box.Y1(), value, box.Y2());
+    }
+    STDMETHOD(put_Y2)(float value) noexcept override
+    {
+        const Core& box = *this->shape_;
+        return SetCoordinates(box.X1(), box.Y1(), box.X2(), value);
+    }
+
+private:
+    HRESULT corner(float* value, float (BoxShape::*read)() const) noexcept
+    {
+        return to_hresult(value, [&] { return ((*this->shape_).*read)(); });
     }
 };
 

@@ -7,7 +7,8 @@
 namespace vellum {
 
 // A shape defined by an axis-aligned box between two corners. The corners
-// are private: only SetCoordinates and the record reader change them.
+// are private: anyone may read them, only SetCoordinates and the record
+// reader change them.
 class BoxShape : public vl_Shape {
 public:
     // Stores two opposite corners given in any order, smaller values first.
@@ -16,13 +17,14 @@ public:
     // as hits (shapes/hit_by_kind.h) calls it for every box.
     bool IsAt(float X, float Y) const override { return X1_ <= X && X <= X2_ && Y1_ <= Y && Y <= Y2_; }
 
-protected:
-    BoxShape() : vl_Shape(HitTest::box) {}
-
+    // The corners as stored: (X1, Y1) the smaller values.
     float X1() const { return X1_; }
     float Y1() const { return Y1_; }
     float X2() const { return X2_; }
     float Y2() const { return Y2_; }
+
+protected:
+    BoxShape() : vl_Shape(HitTest::box) {}
 
     // A box kind's table: the corners' properties and the shared ones. Each
     // kind keeps its own copy, so that its format is made at compile time.

@@ -140,6 +140,15 @@ protected:
 private:
     HitTest hit_test_;
 
+public:
+    // Where a layer that wraps shapes in objects of its own (the automation
+    // server) notes the one object now wrapping this shape, so that it
+    // finds it again without a search; the core never reads it. Null at
+    // first. (Declared here, after hit_test_, so that it takes no more room
+    // than it needs.)
+    void* wrapper = nullptr;
+
+private:
     virtual const Format& format() const = 0;
 
     // Both kinds of text, written and read by the same code.

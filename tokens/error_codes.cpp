@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "conversions/text.h"
 
@@ -12,6 +13,12 @@ Error overflow_error() { return Error(overflow, u"Overflow"); }
 Error out_of_memory_error() { return Error(out_of_memory, u"Out of memory"); }
 Error out_of_range_error() { return Error(out_of_range, u"Subscript out of range"); }
 Error type_mismatch_error() { return Error(type_mismatch, u"Type mismatch"); }
+Error bad_index_error(int32_t index, size_t count)
+{
+    return Error(bad_index,
+        utf16_from_utf8("Index " + std::to_string(index) + " is out of range: the collection holds " +
+                        std::to_string(count) + " items"));
+}
 Error no_canvas_error() { return Error(object_required, u"Object variable or With block variable not set"); }
 Error member_not_supported_error()
 {

@@ -2,6 +2,7 @@
 
 // Every error number the library raises, with its description, in one place.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,9 @@ inline constexpr int32_t file_not_found = 53;
 inline constexpr int32_t device_io = 57;
 inline constexpr int32_t object_required = 91;
 inline constexpr int32_t member_not_supported = 438;
+// A collection's index that names no item: the automation result
+// DISP_E_BADINDEX, as every collection gives it.
+inline constexpr int32_t bad_index = static_cast<int32_t>(0x8002000Bu);
 // The error log raised as one error: severity bit, facility 4, code 1001.
 inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
 
@@ -31,6 +35,8 @@ Error overflow_error();
 Error out_of_memory_error();
 Error out_of_range_error();
 Error type_mismatch_error();
+// index given to a collection of count items.
+Error bad_index_error(int32_t index, size_t count);
 // A drawing call on a shape or picture that has no canvas.
 Error no_canvas_error();
 // An automation object, such as a host's canvas, that lacks a member called by name.

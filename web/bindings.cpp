@@ -189,13 +189,20 @@ EMSCRIPTEN_BINDINGS(vellum)
             "RemoveSelectedObject", +[](vl_Picture& picture) { guarded([&] { picture.RemoveSelectedObject(); }); })
         .function(
             "Redraw", +[](vl_Picture& picture) { guarded([&] { picture.Redraw(); }); })
+        // The shape list as the object model's: Item counts from 1 at the
+        // bottom; src/vellum.js iterates over it.
         .property(
-            "shapeCount", +[](const vl_Picture& picture) { return picture.shapes().size(); })
-        .function("referenceCount", &reference_count)
+            "Count", +[](const vl_Picture& picture) { return guarded([&] { return picture.Count(); }); })
         .function(
-            "shapeAt", +[](const vl_Picture& picture, std::size_t index) {
-                return index < picture.shapes().size() ? picture.shapes()[index] : nullptr;
-            });
+            "Item",
+            +[](const vl_Picture& picture, int32_t Index) { return guarded([&] { return picture.Item(Index); }); })
+        .function(
+            "IndexOf",
+            +[](const vl_Picture& picture, val shape) {
+                return shape.instanceof
+                    (val::module_property("Shape")) ? picture.IndexOf(shape.as<std::shared_ptr<vl_Shape>>().get()) : 0;
+            })
+        .function("referenceCount", &reference_count);
 
     emscripten::function(
         "ErrorLog", +[] { return ErrorLog(); });

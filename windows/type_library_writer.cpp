@@ -1,6 +1,6 @@
 // Writes the type library of VellumServer.dll, from the library that the
 // server builds of its member tables, through the platform's own
-// CreateTypeLib2, so that the file is what the platform itself makes: ten
+// CreateTypeLib2, so that the file is what the platform itself makes: its
 // entries in the library's order, dual interfaces stored in their vtable
 // form, and references to IDispatch and OLE_COLOR into the standard
 // library stdole2. Argument: the file to write. Exits 1, saying why, on
@@ -108,7 +108,7 @@ private:
             HREFTYPE reference = 0;
             check(described->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference), "finding the vtable form");
             check(described->GetRefTypeInfo(reference, vtable_form.put()), "reading the vtable form");
-            add_functions(*vtable_form.get(), made, *vellum::server::library_classes[index / 2].default_interface);
+            add_functions(*vtable_form.get(), made, LibraryTypeInfo::interface_of(index));
         }
         check(made.LayOut(), "LayOut");
     }

@@ -74,20 +74,20 @@ void ApartmentChannel::run_queued()
     }
 }
 
-std::optional<uint64_t> ApartmentChannel::exported(com::ComPtr<IDispatch> object)
+std::optional<uint64_t> ApartmentChannel::exported(const com::ComPtr<IUnknown>& object)
 {
-    const IUnknown* identity = object.query<IUnknown>().get();
+    com::ComPtr<IUnknown> identity = object.query<IUnknown>();
     std::lock_guard lock(mutex_);
     if (closed_) {
         return std::nullopt;
     }
-    if (const auto found = export_ids_.find(identity); found != export_ids_.end()) {
+    if (const auto found = export_ids_.find(identity.get()); found != export_ids_.end()) {
         ++exports_.at(found->second).references;
         return found->second;
     }
     const uint64_t id = next_export_++;
-    exports_.emplace(id, Export{std::move(object), identity, 1});
-    export_ids_.emplace(identity, id);
+    export_ids_.emplace(identity.get(), id);
+    exports_.emplace(id, Export{std::move(identity), 1});
     return id;
 }
 
@@ -106,15 +106,15 @@ void ApartmentChannel::release_export(uint64_t id) noexcept
 {
     // Released after the lock, so that what the object's destructor does
     // may reach this channel again.
-    com::ComPtr<IDispatch> last;
+    com::ComPtr<IUnknown> last;
     {
         std::lock_guard lock(mutex_);
         const auto found = exports_.find(id);
         if (closed_ || found == exports_.end() || --found->second.references != 0) {
             return;
         }
+        export_ids_.erase(found->second.object.get());
         last = std::move(found->second.object);
-        export_ids_.erase(found->second.identity);
         exports_.erase(found);
         if (!on_owner_thread()) {
             // Queued under the same lock that saw the channel open, so the
@@ -127,11 +127,11 @@ void ApartmentChannel::release_export(uint64_t id) noexcept
     woken_.notify_one();
 }
 
-com::ComPtr<IDispatch> ApartmentChannel::exported_object(uint64_t id) const
+com::ComPtr<IUnknown> ApartmentChannel::exported_object(uint64_t id) const
 {
     std::lock_guard lock(mutex_);
     const auto found = exports_.find(id);
-    return found == exports_.end() ? com::ComPtr<IDispatch>() : found->second.object;
+    return found == exports_.end() ? com::ComPtr<IUnknown>() : found->second.object;
 }
 
 ApartmentChannel::ProxyKey ApartmentChannel::key_of(const DispatchProxy& proxy) noexcept

@@ -55,15 +55,15 @@ public:
     // Owner only: hands object out with one more reference; its identifier
     // (the same for the same object as long as it is handed out), or
     // nullopt when the apartment has ended.
-    std::optional<uint64_t> exported(com::ComPtr<IDispatch> object);
+    std::optional<uint64_t> exported(const com::ComPtr<IUnknown>& object);
     // One more reference to a handed-out object; false when it is not
     // (or no longer) handed out.
     bool add_export_reference(uint64_t id);
     // Gives one reference back. The last one releases the object on the
     // owner's thread: at once there, otherwise through a queued task.
     void release_export(uint64_t id) noexcept;
-    // Owner only: the handed-out object, or null.
-    com::ComPtr<IDispatch> exported_object(uint64_t id) const;
+    // Owner only: the handed-out object (its IUnknown), or null.
+    com::ComPtr<IUnknown> exported_object(uint64_t id) const;
 
     // Owner only: the proxy held here for the object that target handed
     // out as id, with a reference for the caller; null when there is none.
@@ -80,9 +80,8 @@ public:
 
 private:
     struct Export {
-        com::ComPtr<IDispatch> object;
         // The object's IUnknown, which tells one object from another.
-        const IUnknown* identity = nullptr;
+        com::ComPtr<IUnknown> object;
         uint64_t references = 0;
     };
     // A proxy's object: the apartment that handed it out, and its identifier there.

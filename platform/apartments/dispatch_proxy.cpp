@@ -32,19 +32,15 @@ HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept
     if (object == nullptr) {
         return E_POINTER;
     }
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+    if (riid == IID_IUnknown || (riid == IID_IDispatch && target_->has_dispatch())) {
         *object = static_cast<IDispatch*>(this);
     } else if (riid == IID_IProxyTarget) {
         *object = static_cast<IProxyTarget*>(this);
     } else {
         *object = nullptr;
         const HRESULT found = unless_out_of_memory(E_OUTOFMEMORY, [&] {
-            InterfaceProxy* face = face_for(riid);
-            if (face == nullptr) {
-                return E_NOINTERFACE;
-            }
-            *object = face->as_interface();
-            return S_OK;
+            *object = face_for(riid);
+            return *object == nullptr ? E_NOINTERFACE : S_OK;
         });
         if (FAILED(found)) {
             return found;
@@ -76,34 +72,62 @@ bool DispatchProxy::try_add_ref() noexcept
     return false;
 }
 
-InterfaceProxy* DispatchProxy::face_for(REFIID riid)
+void* DispatchProxy::face_for(REFIID riid)
 {
+    const bool enumerator = riid == IID_IEnumVARIANT;
+    if (!enumerator && !target_->has_dispatch()) {
+        return nullptr;
+    }
     {
         std::lock_guard lock(faces_mutex_);
+        if (enumerator && enumerator_) {
+            return enumerator_->as_interface();
+        }
         for (const auto& face : faces_) {
             if (face->layout_iid() == riid) {
-                return face.get();
+                return face->as_interface();
             }
         }
     }
-    const IID asked = riid;
-    const HRESULT has = call([&](IDispatch& object) {
-        com::ComPtr<IUnknown> found;
-        return object.QueryInterface(asked, found.put_void());
-    });
-    if (FAILED(has)) {
+    // Asked on the object's thread, where call gets the interface or fails.
+    if (FAILED(call(riid, [](void*) { return S_OK; }))) {
         return nullptr;
+    }
+    std::lock_guard lock(faces_mutex_);
+    if (enumerator) {
+        if (!enumerator_) {
+            enumerator_ = std::make_unique<EnumVariantProxy>(*this);
+        }
+        return enumerator_->as_interface();
     }
     auto made = InterfaceProxy::made_for(*this, riid);
     if (!made) {
         return nullptr;
     }
-    std::lock_guard lock(faces_mutex_);
     faces_.push_back(std::move(made));
-    return faces_.back().get();
+    return faces_.back()->as_interface();
 }
 
-HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept
+HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept { return type_info_count(IID_IDispatch, count); }
+
+HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_info) noexcept
+{
+    return type_info_of(IID_IDispatch, index, locale, type_info);
+}
+
+HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale,
+    DISPID* dispids) noexcept
+{
+    return ids_of_names(IID_IDispatch, riid, names, name_count, locale, dispids);
+}
+
+HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
+    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
+{
+    return invoke(IID_IDispatch, member, riid, locale, flags, parameters, result, exception, argument_error);
+}
+
+HRESULT DispatchProxy::type_info_count(REFIID face, UINT* count) noexcept
 {
     if (count == nullptr) {
         return E_INVALIDARG;
@@ -111,13 +135,14 @@ HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept
     *count = 0;
     return unless_out_of_memory(E_OUTOFMEMORY, [&] {
         UINT found = 0;
-        const HRESULT answer = call([&](IDispatch& object) { return object.GetTypeInfoCount(&found); });
+        const HRESULT answer =
+            call(face, [&](void* object) { return static_cast<IDispatch*>(object)->GetTypeInfoCount(&found); });
         *count = SUCCEEDED(answer) ? found : 0;
         return answer;
     });
 }
 
-HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_info) noexcept
+HRESULT DispatchProxy::type_info_of(REFIID face, UINT index, LCID locale, ITypeInfo** type_info) noexcept
 {
     if (type_info == nullptr) {
         return E_INVALIDARG;
@@ -128,13 +153,13 @@ HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_inf
         // again here.
         GUID type_guid{};
         TLIBATTR library{};
-        const HRESULT answer = call([&](IDispatch& object) {
+        const HRESULT answer = call(face, [&](void* object) {
             com::ComPtr<ITypeInfo> type;
             com::ComPtr<ITypeLib> type_lib;
             UINT entry = 0;
             TYPEATTR* type_attributes = nullptr;
             TLIBATTR* library_attributes = nullptr;
-            HRESULT step = object.GetTypeInfo(index, locale, type.put());
+            HRESULT step = static_cast<IDispatch*>(object)->GetTypeInfo(index, locale, type.put());
             step = SUCCEEDED(step) ? type->GetTypeAttr(&type_attributes) : step;
             if (FAILED(step)) {
                 return step;
@@ -160,7 +185,7 @@ HRESULT DispatchProxy::GetTypeInfo(UINT index, LCID locale, ITypeInfo** type_inf
     });
 }
 
-HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_count, LCID locale,
+HRESULT DispatchProxy::ids_of_names(REFIID face, REFIID riid, LPOLESTR* names, UINT name_count, LCID locale,
     DISPID* dispids) noexcept
 {
     if ((name_count != 0 && names == nullptr) || (name_count != 0 && dispids == nullptr)) {
@@ -174,13 +199,14 @@ HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_cou
         std::vector<DISPID> found(name_count, DISPID_UNKNOWN);
         const IID interface_id = riid;
         bool ran = false;
-        const HRESULT answer = call([&](IDispatch& object) {
+        const HRESULT answer = call(face, [&](void* object) {
             ran = true;
             std::vector<LPOLESTR> pointers;
             for (auto& copy : copies) {
                 pointers.push_back(copy.data());
             }
-            return object.GetIDsOfNames(interface_id, pointers.data(), name_count, locale, found.data());
+            return static_cast<IDispatch*>(object)->GetIDsOfNames(interface_id, pointers.data(), name_count, locale,
+                found.data());
         });
         if (ran) {
             std::copy(found.begin(), found.end(), dispids);
@@ -189,7 +215,7 @@ HRESULT DispatchProxy::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT name_cou
     });
 }
 
-HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
+HRESULT DispatchProxy::invoke(REFIID face, DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
     VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept
 {
     if (parameters == nullptr) {
@@ -203,8 +229,9 @@ HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flag
             return prepared;
         }
         const IID interface_id = riid;
-        const HRESULT answer =
-            call([&](IDispatch& object) { return marshalled.invoke(object, member, interface_id, locale, flags); });
+        const HRESULT answer = call(face, [&](void* object) {
+            return marshalled.invoke(*static_cast<IDispatch*>(object), member, interface_id, locale, flags);
+        });
         if (!marshalled.invoked()) {
             return answer;
         }
@@ -213,7 +240,7 @@ HRESULT DispatchProxy::Invoke(DISPID member, REFIID riid, LCID locale, WORD flag
     });
 }
 
-HRESULT DispatchProxy::call(const std::function<HRESULT(IDispatch&)>& work)
+HRESULT DispatchProxy::call(REFIID iid, const std::function<HRESULT(void* face)>& work)
 {
     if (target_->released()) {
         return RPC_E_DISCONNECTED;
@@ -228,13 +255,18 @@ HRESULT DispatchProxy::call(const std::function<HRESULT(IDispatch&)>& work)
         HRESULT answer = RPC_E_DISCONNECTED;
         CarriedError error;
     } outcome;
+    const IID asked = iid;
     const bool queued = target_->apartment()->post(
-        [&outcome, &work, apartment = target_->apartment(), id = target_->id(), home = home_](bool served) {
+        [&outcome, &work, asked, apartment = target_->apartment(), id = target_->id(), home = home_](bool served) {
             if (served) {
                 if (const auto object = apartment->exported_object(id)) {
                     com::ComPtr<IErrorInfo> own;
                     GetErrorInfo(0, own.put());
-                    outcome.answer = unless_out_of_memory(E_OUTOFMEMORY, [&] { return work(*object); });
+                    outcome.answer = unless_out_of_memory(E_OUTOFMEMORY, [&] {
+                        com::ComPtr<IUnknown> face;
+                        const HRESULT found = object->QueryInterface(asked, face.put_void());
+                        return FAILED(found) ? found : work(face.get());
+                    });
                     outcome.error.take_from_thread();
                     SetErrorInfo(0, own.get());
                 }

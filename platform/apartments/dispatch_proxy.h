@@ -1,16 +1,18 @@
 #pragma once
 
-// DispatchProxy: an IDispatch in one apartment for an object of another.
-// Each GetIDsOfNames and Invoke is queued for the object's thread and run
+// DispatchProxy: an object of one apartment in another, as IDispatch (for
+// an object that has it) or as an enumerator (IEnumVARIANT, through an
+// EnumVariantProxy). Each call is queued for the object's thread and run
 // there; meanwhile the calling thread serves the calls that reach its own
 // apartment, so a callback to one of its objects runs on it. Results,
 // by-reference arguments, the exception record and error information come
 // back with the reply. It answers for the object's dual and
 // automation-compatible interfaces too, through an InterfaceProxy for each
-// (made the first time it is asked for), and gives the object's type
-// information as the registered library has it. Its apartment
-// holds one proxy for each object (ApartmentChannel), so it counts its
-// references itself: one that is going is never handed out again.
+// (made the first time it is asked for), whose IDispatch entries reach that
+// interface's own IDispatch, and gives the object's type information as
+// the registered library has it. Its apartment holds one proxy for each
+// object (ApartmentChannel), so it counts its references itself: one that
+// is going is never handed out again.
 
 #include <atomic>
 #include <functional>
@@ -20,6 +22,7 @@
 
 #include "com/com_ptr.h"
 #include "platform/apartments/apartment_channel.h"
+#include "platform/apartments/enum_variant_proxy.h"
 #include "platform/apartments/export_reference.h"
 #include "platform/apartments/interface_proxy.h"
 #include "platform_api/dispatch.h"
@@ -51,9 +54,9 @@ public:
     DispatchProxy(const DispatchProxy&) = delete;
     DispatchProxy& operator=(const DispatchProxy&) = delete;
 
-    // IUnknown and IDispatch (one identity), and each registered dual or
-    // automation-compatible interface that the object has, early-bound;
-    // E_NOINTERFACE for the rest.
+    // IUnknown (the identity); IDispatch and each registered dual or
+    // automation-compatible interface that the object has, early-bound, or
+    // IEnumVARIANT when the object is an enumerator; E_NOINTERFACE for the rest.
     STDMETHOD(QueryInterface)(REFIID riid, void** object) noexcept override;
     STDMETHOD_(ULONG, AddRef)() noexcept override;
     // Destroys the proxy at 0: it leaves its apartment and gives target back.
@@ -61,41 +64,54 @@ public:
     // AddRef, unless the count has reached 0 and the proxy is going.
     bool try_add_ref() noexcept;
 
-    // As the object answers.
+    // The object's own IDispatch, through the members below.
     STDMETHOD(GetTypeInfoCount)(UINT* count) noexcept override;
-    // The type information the object gives, loaded here from its
-    // registered library; TYPE_E_LIBNOTREGISTERED when it is not registered.
     STDMETHOD(GetTypeInfo)(UINT index, LCID locale, ITypeInfo** type_info) noexcept override;
-    // As the object answers; RPC_E_DISCONNECTED once its apartment (or the
-    // proxy's) has ended, RPC_E_WRONG_THREAD on a thread not of the proxy's
-    // apartment.
     STDMETHOD(GetIDsOfNames)
     (REFIID riid, LPOLESTR* names, UINT name_count, LCID locale, DISPID* dispids) noexcept override;
-    // As the object answers, with the failures of GetIDsOfNames and those
-    // of carrying values (DISP_E_BADVARTYPE for a type that cannot travel).
     STDMETHOD(Invoke)
     (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
         UINT* argument_error) noexcept override;
 
+    // IDispatch's members on the object's interface face (IID_IDispatch,
+    // or a dual interface's, whose own IDispatch answers for its members).
+    // As the object answers; RPC_E_DISCONNECTED once its apartment (or the
+    // proxy's) has ended, RPC_E_WRONG_THREAD on a thread not of the proxy's
+    // apartment.
+    HRESULT type_info_count(REFIID face, UINT* count) noexcept;
+    // The type information the object gives, loaded here from its
+    // registered library; TYPE_E_LIBNOTREGISTERED when it is not registered.
+    HRESULT type_info_of(REFIID face, UINT index, LCID locale, ITypeInfo** type_info) noexcept;
+    HRESULT ids_of_names(REFIID face, REFIID riid, LPOLESTR* names, UINT name_count, LCID locale,
+        DISPID* dispids) noexcept;
+    // With the failures of GetIDsOfNames and those of carrying values
+    // (DISP_E_BADVARTYPE for a type that cannot travel).
+    HRESULT invoke(REFIID face, DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
+        VARIANT* result, EXCEPINFO* exception, UINT* argument_error) noexcept;
+
     const std::shared_ptr<ExportReference>& target() const noexcept override { return target_; }
 
-    // Runs work with the object on its thread and waits for it, serving
-    // this apartment's calls. Error information of a failed call is carried
-    // back; the object's thread keeps its own. Throws std::bad_alloc.
-    HRESULT call(const std::function<HRESULT(IDispatch&)>& work);
+    // Runs work on the object's thread with the object's interface iid (as
+    // its QueryInterface gives it) and waits for it, serving this
+    // apartment's calls; the object's failure to give iid is the answer.
+    // Error information of a failed call is carried back; the object's
+    // thread keeps its own. Throws std::bad_alloc.
+    HRESULT call(REFIID iid, const std::function<HRESULT(void* face)>& work);
 
 private:
     ~DispatchProxy();
 
-    // The early-bound face for riid, made when the object has riid; null
-    // when it cannot be had. Throws std::bad_alloc.
-    InterfaceProxy* face_for(REFIID riid);
+    // The face for riid (an early-bound interface or the enumerator), made
+    // when the object has riid; null when it cannot be had. Throws
+    // std::bad_alloc.
+    void* face_for(REFIID riid);
 
     const std::shared_ptr<ApartmentChannel> home_;
     const std::shared_ptr<ExportReference> target_;
     std::atomic<ULONG> references_{1};
     std::mutex faces_mutex_;
     std::vector<std::unique_ptr<InterfaceProxy>> faces_;
+    std::unique_ptr<EnumVariantProxy> enumerator_;
 };
 
 } // namespace vellum::platform

@@ -2,9 +2,10 @@
 
 namespace vellum::platform {
 
-ExportReference::ExportReference(std::shared_ptr<ApartmentChannel> apartment, uint64_t id) noexcept
+ExportReference::ExportReference(std::shared_ptr<ApartmentChannel> apartment, uint64_t id, bool has_dispatch) noexcept
     : apartment_(std::move(apartment))
     , id_(id)
+    , has_dispatch_(has_dispatch)
 {
 }
 
@@ -22,7 +23,7 @@ std::unique_ptr<ExportReference> ExportReference::duplicate() const
     if (released() || !apartment_->add_export_reference(id_)) {
         return nullptr;
     }
-    return std::make_unique<ExportReference>(apartment_, id_);
+    return std::make_unique<ExportReference>(apartment_, id_, has_dispatch_);
 }
 
 } // namespace vellum::platform

@@ -15,8 +15,10 @@ namespace vellum::platform {
 
 class ExportReference {
 public:
-    // Takes over one reference to the object that apartment handed out as id.
-    ExportReference(std::shared_ptr<ApartmentChannel> apartment, uint64_t id) noexcept;
+    // Takes over one reference to the object that apartment handed out as
+    // id; has_dispatch tells whether the object has IDispatch (else it is
+    // an enumerator).
+    ExportReference(std::shared_ptr<ApartmentChannel> apartment, uint64_t id, bool has_dispatch) noexcept;
     ExportReference(const ExportReference&) = delete;
     ExportReference& operator=(const ExportReference&) = delete;
     // release().
@@ -25,6 +27,7 @@ public:
     // The apartment that handed the object out.
     const std::shared_ptr<ApartmentChannel>& apartment() const noexcept { return apartment_; }
     uint64_t id() const noexcept { return id_; }
+    bool has_dispatch() const noexcept { return has_dispatch_; }
 
     // Gives the reference back, once; later calls do nothing.
     void release() noexcept;
@@ -36,6 +39,7 @@ public:
 private:
     const std::shared_ptr<ApartmentChannel> apartment_;
     const uint64_t id_;
+    const bool has_dispatch_;
     std::atomic<bool> released_{false};
 };
 

@@ -197,16 +197,11 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
     }
     MarshalledValue result;
     const IID iid = face.layout().iid;
-    const HRESULT answer = face.owner().call([&](IDispatch& object) -> HRESULT {
-        ComPtr<IUnknown> target;
-        const HRESULT found = object.QueryInterface(iid, target.put_void());
-        if (FAILED(found)) {
-            return found;
-        }
+    const HRESULT answer = face.owner().call(iid, [&](void* target) -> HRESULT {
         std::vector<com::Variant> homes(count);
         std::vector<ComPtr<IUnknown>> asked(count);
         std::vector<void*> values(count + 2);
-        void* self = target.get();
+        void* self = target;
         values[0] = &self;
         for (size_t i = 0; i < count; ++i) {
             VARIANT& home = *homes[i].put();
@@ -279,23 +274,30 @@ HRESULT STDMETHODCALLTYPE face_query_interface(void* self, REFIID riid, void** o
 }
 ULONG STDMETHODCALLTYPE face_add_ref(void* self) { return face_of(self).owner().AddRef(); }
 ULONG STDMETHODCALLTYPE face_release(void* self) { return face_of(self).owner().Release(); }
+// The IDispatch entries reach the interface's own IDispatch, which answers
+// for the interface's members (an object may have several dual interfaces).
 HRESULT STDMETHODCALLTYPE face_get_type_info_count(void* self, UINT* count)
 {
-    return face_of(self).owner().GetTypeInfoCount(count);
+    InterfaceProxy& face = face_of(self);
+    return face.owner().type_info_count(face.layout_iid(), count);
 }
 HRESULT STDMETHODCALLTYPE face_get_type_info(void* self, UINT index, LCID locale, ITypeInfo** type_info)
 {
-    return face_of(self).owner().GetTypeInfo(index, locale, type_info);
+    InterfaceProxy& face = face_of(self);
+    return face.owner().type_info_of(face.layout_iid(), index, locale, type_info);
 }
 HRESULT STDMETHODCALLTYPE face_get_ids_of_names(void* self, REFIID riid, LPOLESTR* names, UINT count, LCID locale,
     DISPID* dispids)
 {
-    return face_of(self).owner().GetIDsOfNames(riid, names, count, locale, dispids);
+    InterfaceProxy& face = face_of(self);
+    return face.owner().ids_of_names(face.layout_iid(), riid, names, count, locale, dispids);
 }
 HRESULT STDMETHODCALLTYPE face_invoke(void* self, DISPID member, REFIID riid, LCID locale, WORD flags,
     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argument_error)
 {
-    return face_of(self).owner().Invoke(member, riid, locale, flags, parameters, result, exception, argument_error);
+    InterfaceProxy& face = face_of(self);
+    return face.owner().invoke(face.layout_iid(), member, riid, locale, flags, parameters, result, exception,
+        argument_error);
 }
 
 // The vtable form of iid as its registration describes it, or null.

@@ -3,8 +3,9 @@
 // InterfaceProxy: the early-bound face of a DispatchProxy for one dual or
 // automation-compatible interface, made at run time from the interface's
 // registered type information, as the standard automation marshaller
-// does. Its vtable's IUnknown and IDispatch entries lead to the
-// DispatchProxy (one identity); each of the interface's own entries is a
+// does. Its vtable's IUnknown entries lead to the DispatchProxy (one
+// identity), its IDispatch entries through it to the interface's own
+// IDispatch on the object; each of the interface's own entries is a
 // libffi closure that carries the call, with its arguments, to the
 // object's apartment, calls the same entry of the object's interface there
 // and carries back the result, the [out, retval] value (an interface

@@ -1,5 +1,7 @@
 #include "platform/apartments/marshalled_call.h"
 
+#include "platform/values/variant_type_checks.h"
+
 namespace vellum::platform {
 
 HRESULT MarshalledCall::prepare(const DISPPARAMS& parameters, bool wants_result, bool wants_exception,
@@ -51,7 +53,8 @@ HRESULT MarshalledCall::invoke(IDispatch& object, DISPID member, REFIID riid, LC
         } else {
             VariantInit(&passed[i]);
             passed[i].vt = VT_BYREF | referenced;
-            passed[i].byref = referenced == VT_VARIANT ? static_cast<void*>(homes[i].get()) : &homes[i].get()->llVal;
+            passed[i].byref =
+                referenced == VT_VARIANT ? static_cast<void*>(homes[i].get()) : value_place(*homes[i].get());
         }
     }
     DISPPARAMS parameters{passed.data(), named_.data(), static_cast<UINT>(count), static_cast<UINT>(named_.size())};

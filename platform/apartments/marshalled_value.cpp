@@ -16,18 +16,6 @@ size_t travelling_size(VARTYPE type)
     return type != VT_VARIANT && is_supported_variant_type(VT_BYREF | type) ? referenced_size(type) : 0;
 }
 
-// A VARIANT of type type whose value is a bitwise copy of what reference
-// points to; it owns nothing.
-VARIANT view_of(VARTYPE type, const void* reference, size_t size)
-{
-    VARIANT view;
-    VariantInit(&view);
-    view.vt = type;
-    view.llVal = 0;
-    std::memcpy(&view.llVal, reference, size);
-    return view;
-}
-
 } // namespace
 
 HRESULT MarshalledValue::copy_from(const VARIANT& value)
@@ -35,6 +23,10 @@ HRESULT MarshalledValue::copy_from(const VARIANT& value)
     if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) {
         object_type_ = value.vt;
         return value.punkVal == nullptr ? S_OK : marshal_object(*value.punkVal, object_);
+    }
+    // An array travels nowhere; what it would reach refuses it anyway.
+    if ((value.vt & VT_ARRAY) != 0) {
+        return DISP_E_TYPEMISMATCH;
     }
     if ((value.vt & VT_BYREF) != 0 || !is_supported_value_type(value.vt)) {
         return DISP_E_BADVARTYPE;
@@ -48,7 +40,7 @@ HRESULT MarshalledValue::copy_from_reference(VARTYPE type, const void* reference
         return copy_from(*static_cast<const VARIANT*>(reference));
     }
     const size_t size = travelling_size(type);
-    return size == 0 ? DISP_E_BADVARTYPE : copy_from(view_of(type, reference, size));
+    return size == 0 ? DISP_E_BADVARTYPE : copy_from(value_at(type, reference));
 }
 
 HRESULT MarshalledValue::move_to(VARIANT& out)
@@ -95,9 +87,9 @@ HRESULT MarshalledValue::move_to_reference(VARTYPE type, void* reference)
         VariantClear(&fresh);
         return DISP_E_TYPEMISMATCH;
     }
-    VARIANT old = view_of(type, reference, size);
+    VARIANT old = value_at(type, reference);
     VariantClear(&old);
-    std::memcpy(reference, &fresh.llVal, size);
+    store_at(fresh, reference);
     return S_OK;
 }
 

@@ -18,15 +18,15 @@ HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& refer
         reference = proxy->target()->duplicate();
         return reference ? S_OK : CO_E_OBJNOTCONNECTED;
     }
-    auto dispatch = given.query<IDispatch>();
-    if (!dispatch) {
+    const bool has_dispatch = static_cast<bool>(given.query<IDispatch>());
+    if (!has_dispatch && !given.query<IEnumVARIANT>()) {
         return E_NOINTERFACE;
     }
-    const auto id = apartment->exported(std::move(dispatch));
+    const auto id = apartment->exported(given);
     if (!id) {
         return CO_E_NOTINITIALIZED;
     }
-    reference = std::make_unique<ExportReference>(apartment, *id);
+    reference = std::make_unique<ExportReference>(apartment, *id, has_dispatch);
     return S_OK;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Handing an IDispatch-based object from its apartment to another one:
-// what the object's thread makes of it, and what the other thread turns
-// that into.
+// Handing an object (one with IDispatch, or an enumerator) from its
+// apartment to another one: what the object's thread makes of it, and what
+// the other thread turns that into.
 
 #include <memory>
 
@@ -14,13 +14,15 @@ namespace vellum::platform {
 // thread's apartment hands the object out; for one of our proxies, the
 // apartment it leads to counts one more reference to the object behind it,
 // so the object never travels as a proxy of a proxy. CO_E_NOTINITIALIZED
-// outside an apartment, E_NOINTERFACE for an object without IDispatch,
-// CO_E_OBJNOTCONNECTED for a proxy whose object's apartment has ended.
+// outside an apartment, E_NOINTERFACE for an object with neither IDispatch
+// nor IEnumVARIANT, CO_E_OBJNOTCONNECTED for a proxy whose object's
+// apartment has ended.
 HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference);
 // On the receiving thread: interface riid of the object, for the calling
 // thread's apartment. In the apartment that handed it out, the object
 // itself; elsewhere the apartment's proxy for it (made the first time),
-// which answers IUnknown and IDispatch only (E_NOINTERFACE for the rest).
+// which answers IUnknown, and IDispatch and the object's dual interfaces,
+// or IEnumVARIANT, as the object does (E_NOINTERFACE for the rest).
 // Consumes reference. CO_E_NOTINITIALIZED outside an apartment; E_OUTOFMEMORY.
 HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid, void** object) noexcept;
 

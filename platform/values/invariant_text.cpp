@@ -3,139 +3,214 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 
 namespace vellum::platform {
 
-namespace {
-
-// The white space that the system's number reading skips: Unicode's.
 bool is_space(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00A0' || c == u'\u1680' ||
            (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' || c == u'\u205F' ||
            c == u'\u3000';
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::u16string_view without_spaces(std::u16string_view text)
+namespace {
+
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The value of c as a digit of radix (8 or 16); -1 when it is none.
+int radix_digit(char16_t c, int radix)
 {
-    while (!text.empty() && is_space(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_space(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    const int value = is_digit(c)              ? c - u'0'
+                      : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                      : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                               : -1;
+    return value < radix ? value : -1;
 }
 
-// The number in ASCII, when it has the form sign? (digits ("." digits?)? |
-// "." digits) (("e" | "E") sign? digits)?; a leading "+" is dropped, as
-// from_chars takes none.
-std::optional<std::string> number_chars(std::u16string_view text)
-{
-    std::string chars;
-    for (const char16_t c : without_spaces(text)) {
-        if (c > 0x7F) {
-            return std::nullopt;
+// Reads the text from its front; each step takes what it may and says
+// whether it did.
+class Reader {
+public:
+    explicit Reader(std::u16string_view text) : text_(text) {}
+    bool at_end() const { return text_.empty(); }
+    bool take(char16_t c)
+    {
+        if (text_.empty() || text_.front() != c) {
+            return false;
         }
-        chars += static_cast<char>(c);
+        text_.remove_prefix(1);
+        return true;
     }
-    size_t i = 0;
-    const auto digits = [&] {
-        const size_t start = i;
-        while (i < chars.size() && is_digit(chars[i])) {
-            ++i;
+    bool take_either(char16_t lower, char16_t upper) { return take(lower) || take(upper); }
+    // A "+" or "-": 1 for plus, -1 for minus, 0 for none.
+    int take_sign() { return take(u'+') ? 1 : take(u'-') ? -1 : 0; }
+    void skip_spaces()
+    {
+        while (!text_.empty() && is_space(text_.front())) {
+            text_.remove_prefix(1);
         }
-        return i - start;
+    }
+    char16_t front() const { return text_.empty() ? u'\0' : text_.front(); }
+    void advance() { text_.remove_prefix(1); }
+
+private:
+    std::u16string_view text_;
+};
+
+bool read_radix(Reader& reader, NumberText& number)
+{
+    const int radix = reader.take_either(u'h', u'H') ? 16 : reader.take_either(u'o', u'O') ? 8 : 0;
+    if (radix == 0 || radix_digit(reader.front(), radix) < 0) {
+        return false;
+    }
+    number.radix = true;
+    for (int digit = radix_digit(reader.front(), radix); digit >= 0; digit = radix_digit(reader.front(), radix)) {
+        if (number.radix_value > (UINT64_MAX - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(radix)) {
+            number.radix_overflow = true;
+        }
+        number.radix_value = number.radix_value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+        reader.advance();
+    }
+    return true;
+}
+
+bool read_decimal(Reader& reader, NumberText& number)
+{
+    size_t digit_count = 0;
+    const auto take_digit = [&](bool fraction) {
+        if (!is_digit(reader.front())) {
+            return false;
+        }
+        // Leading zeros say nothing; a zero of the fraction still moves the point.
+        if (!(number.digits.empty() && reader.front() == u'0')) {
+            number.digits += static_cast<char>(reader.front());
+        }
+        if (fraction) {
+            --number.exponent;
+        }
+        ++digit_count;
+        reader.advance();
+        return true;
     };
-    if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) {
-        ++i;
+    while (take_digit(false) || (digit_count > 0 && reader.take(u','))) {}
+    const bool has_point = reader.take(u'.');
+    if (has_point) {
+        while (take_digit(true)) {}
     }
-    size_t mantissa_digits = digits();
-    if (i < chars.size() && chars[i] == '.') {
-        ++i;
-        mantissa_digits += digits();
+    if (digit_count == 0) {
+        return false;
     }
-    if (mantissa_digits == 0) {
-        return std::nullopt;
-    }
-    if (i < chars.size() && (chars[i] == 'e' || chars[i] == 'E')) {
-        ++i;
-        if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) {
-            ++i;
+    bool has_exponent = false;
+    if (reader.take_either(u'e', u'E')) {
+        has_exponent = true;
+        const int sign = reader.take_sign();
+        if (!is_digit(reader.front())) {
+            return false;
         }
-        if (digits() == 0) {
-            return std::nullopt;
+        int64_t exponent = 0;
+        while (is_digit(reader.front())) {
+            exponent = std::min<int64_t>(exponent * 10 + (reader.front() - u'0'), 1'000'000);
+            reader.advance();
         }
+        number.exponent += sign < 0 ? -exponent : exponent;
     }
-    if (i != chars.size()) {
-        return std::nullopt;
+    if (number.digits.empty()) {
+        number.exponent = 0;
     }
-    if (chars.front() == '+') {
-        chars.erase(0, 1);
-    }
-    return chars;
-}
-
-// Whether a number beyond the range of a type is too small rather than too
-// large: the decimal exponent of its first nonzero digit is negative.
-bool is_below_range(std::string_view number)
-{
-    const size_t exponent_at = number.find_first_of("eE");
-    long exponent = 0;
-    if (exponent_at != std::string_view::npos) {
-        std::string_view digits = number.substr(exponent_at + 1);
-        const bool negative = digits.front() == '-';
-        if (digits.front() == '-' || digits.front() == '+') {
-            digits.remove_prefix(1);
-        }
-        for (const char c : digits) {
-            exponent = std::min(exponent * 10 + (c - '0'), 100000L);
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    const std::string_view mantissa = number.substr(0, exponent_at);
-    const size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const size_t first = mantissa.find_first_not_of("-0.");
-    const long lead = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
-    return lead + exponent < 0;
+    number.whole_form = !has_point && !has_exponent;
+    return true;
 }
 
 } // namespace
 
-template <class Real>
-TextNumber number_from_text(std::u16string_view text, Real& value)
+std::optional<NumberText> number_text_of(std::u16string_view text)
 {
-    const auto chars = number_chars(text);
-    if (!chars) {
-        return TextNumber::not_a_number;
+    Reader reader(text);
+    NumberText number;
+    reader.skip_spaces();
+    const bool parenthesised = reader.take(u'(');
+    reader.skip_spaces();
+    int sign = reader.take_sign();
+    reader.skip_spaces();
+    if (reader.take(u'&')) {
+        if (sign != 0 || !read_radix(reader, number)) {
+            return std::nullopt;
+        }
+    } else if (!read_decimal(reader, number)) {
+        return std::nullopt;
     }
-    const auto [end, error] = std::from_chars(chars->data(), chars->data() + chars->size(), value);
-    if (error == std::errc::result_out_of_range) {
-        if (!is_below_range(*chars)) {
+    reader.skip_spaces();
+    if (sign == 0) {
+        sign = reader.take_sign();
+        reader.skip_spaces();
+    }
+    if (parenthesised) {
+        if (!reader.take(u')')) {
+            return std::nullopt;
+        }
+        reader.skip_spaces();
+        if (sign == 0) {
+            sign = reader.take_sign();
+            reader.skip_spaces();
+        }
+    }
+    if (!reader.at_end()) {
+        return std::nullopt;
+    }
+    number.negative = parenthesised || sign < 0;
+    return number;
+}
+
+template <class Real>
+TextNumber real_from_text(const NumberText& number, Real& value)
+{
+    if (number.radix) {
+        if (number.radix_overflow) {
             return TextNumber::overflow;
         }
-        value = chars->front() == '-' ? -Real{0} : Real{0};
-    } else if (error != std::errc{} || end != chars->data() + chars->size()) {
+        value = static_cast<Real>(number.radix_value);
+        return TextNumber::ok;
+    }
+    if (number.digits.empty()) {
+        value = number.negative ? -Real{0} : Real{0};
+        return TextNumber::ok;
+    }
+    const std::string chars = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
+    const auto [end, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small rather than too large when its first digit stands
+        // after the decimal point.
+        if (number.exponent + static_cast<int64_t>(number.digits.size()) - 1 >= 0) {
+            return TextNumber::overflow;
+        }
+        value = number.negative ? -Real{0} : Real{0};
+    } else if (error != std::errc{} || end != chars.data() + chars.size()) {
         return TextNumber::not_a_number;
     }
     return TextNumber::ok;
 }
 
-std::optional<TextNumber> whole_number_from_text(std::u16string_view text, bool& negative, uint64_t& magnitude)
+std::optional<TextNumber> whole_magnitude(const NumberText& number, uint64_t& magnitude)
 {
-    const auto chars = number_chars(text);
-    if (!chars || chars->find_first_of(".eE") != std::string::npos) {
+    if (number.radix) {
+        magnitude = number.radix_value;
+        return number.radix_overflow ? TextNumber::overflow : TextNumber::ok;
+    }
+    if (!number.whole_form) {
         return std::nullopt;
     }
-    negative = chars->front() == '-';
-    const char* start = chars->data() + (negative ? 1 : 0);
-    const auto [end, error] = std::from_chars(start, chars->data() + chars->size(), magnitude);
+    magnitude = 0;
+    if (number.digits.empty()) {
+        return TextNumber::ok;
+    }
+    const auto [end, error] =
+        std::from_chars(number.digits.data(), number.digits.data() + number.digits.size(), magnitude);
     return error == std::errc::result_out_of_range ? TextNumber::overflow : TextNumber::ok;
 }
 
-template TextNumber number_from_text<float>(std::u16string_view, float&);
-template TextNumber number_from_text<double>(std::u16string_view, double&);
+template TextNumber real_from_text<float>(const NumberText&, float&);
+template TextNumber real_from_text<double>(const NumberText&, double&);
 
 namespace {
 

@@ -6,50 +6,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace vellum::platform {
 
 enum class TextNumber { ok, not_a_number, overflow };
 
-// Reads optional white space (Unicode's), a sign,
-// digits with an optional "." fraction and an optional exponent, then
-// white space. Rounded once to the nearest Real; a value
-// too small for Real reads as zero.
-template <class Real>
-TextNumber number_from_text(std::u16string_view text, Real& value);
-
-// An integer text (optional spaces, a sign, digits, spaces) read exactly,
-// as whether it is negative and its magnitude: overflow beyond 64 bits;
-// none for a text of any other form, which number_from_text reads.
-std::optional<TextNumber> whole_number_from_text(std::u16string_view text, bool& negative, uint64_t& magnitude);
-
-// An integer text read exactly into Integer (a 64-bit one too, where a
-// double would round it); none for a text of any other form.
-template <class Integer>
-std::optional<TextNumber> integer_from_text(std::u16string_view text, Integer& value)
-{
+// A number text as the standard parser reads it under the invariant
+// locale, between optional white space (Unicode's): a "+" or "-" sign
+// before the number (white space may follow it) or after it, or
+// parentheses around it for a negative one (a sign may also stand inside
+// them or after them); decimal digits with "," anywhere in the whole part
+// after its first digit, an optional "." fraction and an optional exponent;
+// or "&H" and hexadecimal digits, "&O" and octal ones, without a sign.
+struct NumberText {
     bool negative = false;
-    uint64_t magnitude = 0;
-    const auto outcome = whole_number_from_text(text, negative, magnitude);
-    if (!outcome || *outcome != TextNumber::ok) {
-        return outcome;
-    }
-    constexpr uint64_t most_negative = uint64_t{1} << 63;
-    if (negative) {
-        const int64_t whole = magnitude == most_negative ? INT64_MIN : -static_cast<int64_t>(magnitude);
-        if (magnitude > most_negative || !std::in_range<Integer>(whole)) {
-            return TextNumber::overflow;
-        }
-        value = static_cast<Integer>(whole);
-    } else {
-        if (!std::in_range<Integer>(magnitude)) {
-            return TextNumber::overflow;
-        }
-        value = static_cast<Integer>(magnitude);
-    }
-    return TextNumber::ok;
-}
+    // A decimal number is digits (no leading zeros; empty for zero) times
+    // ten to the power exponent.
+    std::string digits;
+    int64_t exponent = 0;
+    // Written without a fraction or an exponent, so read exactly.
+    bool whole_form = false;
+    // "&H" or "&O": the value is radix_value, or more than 64 bits.
+    bool radix = false;
+    uint64_t radix_value = 0;
+    bool radix_overflow = false;
+};
+std::optional<NumberText> number_text_of(std::u16string_view text);
+
+// The number, rounded once to the nearest Real; a value too small for Real
+// reads as zero, one too large is an overflow. A radix number is its value.
+template <class Real>
+TextNumber real_from_text(const NumberText& number, Real& value);
+
+// A whole-form or radix number read exactly into a 64-bit magnitude;
+// overflow beyond it. None for a number with a fraction or an exponent.
+std::optional<TextNumber> whole_magnitude(const NumberText& number, uint64_t& magnitude);
 
 // The shortest text of at most digits significant digits, in exponent form
 // ("1.5E-07", "1E+20") when the decimal exponent is below -4 or reaches
@@ -62,5 +53,8 @@ std::u16string integer_text(uint64_t value);
 // "True", "False", "#TRUE#" or "#FALSE#" in any case, the whole text.
 enum class TextBoolean { no, is_true, is_false };
 TextBoolean boolean_word(std::u16string_view text);
+
+// The white space that the system's text reading skips: Unicode's.
+bool is_space(char16_t c);
 
 } // namespace vellum::platform

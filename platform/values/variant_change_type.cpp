@@ -6,8 +6,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "com/variant.h"
 #include "conversions/single.h"
+#include "platform/values/calendar_date.h"
+#include "platform/values/currency_date_decimal.h"
+#include "platform/values/decimal_value.h"
 #include "platform/values/invariant_text.h"
+#include "platform/values/variant_number.h"
 #include "platform/values/variant_type_checks.h"
 #include "platform_api/dispatch.h"
 #include "platform_api/result_codes.h"
@@ -31,91 +36,22 @@ HRESULT dereferenced(const VARIANT& source, VARIANT& value)
             return DISP_E_BADVARTYPE;
         }
     }
+    // An array is no value of any other type; the platform converts no arrays.
+    if ((holder->vt & VT_ARRAY) != 0 && is_supported_value_type(holder->vt & ~(VT_ARRAY | VT_BYREF))) {
+        return DISP_E_TYPEMISMATCH;
+    }
     if (!is_supported_variant_type(holder->vt)) {
         return DISP_E_BADVARTYPE;
     }
-    value = *holder;
     if ((holder->vt & VT_BYREF) != 0) {
         if (holder->byref == nullptr) {
             return DISP_E_TYPEMISMATCH;
         }
-        value.vt = holder->vt & ~VT_BYREF;
-        value.llVal = 0;
-        std::memcpy(&value.llVal, holder->byref, referenced_size(value.vt));
+        value = value_at(holder->vt & ~VT_BYREF, holder->byref);
+    } else {
+        value = *holder;
     }
     return S_OK;
-}
-
-std::u16string_view text_of(const VARIANT& value)
-{
-    return std::u16string_view(value.bstrVal == nullptr ? u"" : value.bstrVal, SysStringLen(value.bstrVal));
-}
-
-// The text as the system reads a number or a boolean from it: up to its
-// first NUL, as a C string.
-std::u16string_view read_text_of(const VARIANT& value)
-{
-    const std::u16string_view text = text_of(value);
-    return text.substr(0, text.find(u'\0'));
-}
-
-HRESULT result_of(TextNumber outcome)
-{
-    switch (outcome) {
-    case TextNumber::ok:
-        return S_OK;
-    case TextNumber::overflow:
-        return DISP_E_OVERFLOW;
-    default:
-        return DISP_E_TYPEMISMATCH;
-    }
-}
-
-struct Number {
-    enum class Kind { signed_integer, unsigned_integer, single, real } kind;
-    int64_t signed_value = 0;
-    uint64_t unsigned_value = 0;
-    double real_value = 0;
-    // The bytes of an integer source.
-    size_t width = 0;
-};
-
-// The numeric value of an empty, integer, real or boolean variant.
-std::optional<Number> number_of(const VARIANT& value)
-{
-    using Kind = Number::Kind;
-    switch (value.vt) {
-    case VT_EMPTY:
-        return Number{Kind::signed_integer};
-    case VT_BOOL:
-        return Number{Kind::signed_integer, value.boolVal, 0, 0, 2};
-    case VT_I1:
-        return Number{Kind::signed_integer, static_cast<int8_t>(value.cVal), 0, 0, 1};
-    case VT_I2:
-        return Number{Kind::signed_integer, value.iVal, 0, 0, 2};
-    case VT_I4:
-        return Number{Kind::signed_integer, value.lVal, 0, 0, 4};
-    case VT_INT:
-        return Number{Kind::signed_integer, value.intVal, 0, 0, 4};
-    case VT_I8:
-        return Number{Kind::signed_integer, value.llVal, 0, 0, 8};
-    case VT_UI1:
-        return Number{Kind::unsigned_integer, 0, value.bVal, 0, 1};
-    case VT_UI2:
-        return Number{Kind::unsigned_integer, 0, value.uiVal, 0, 2};
-    case VT_UI4:
-        return Number{Kind::unsigned_integer, 0, value.ulVal, 0, 4};
-    case VT_UINT:
-        return Number{Kind::unsigned_integer, 0, value.uintVal, 0, 4};
-    case VT_UI8:
-        return Number{Kind::unsigned_integer, 0, value.ullVal, 0, 8};
-    case VT_R4:
-        return Number{Kind::single, 0, 0, value.fltVal};
-    case VT_R8:
-        return Number{Kind::real, 0, 0, value.dblVal};
-    default:
-        return std::nullopt;
-    }
 }
 
 double rounded_half_even(double value)
@@ -144,20 +80,61 @@ HRESULT integer_from_real(double value, Integer& result)
 }
 
 template <class Integer>
+HRESULT integer_from_magnitude(bool negative, uint64_t magnitude, Integer& result)
+{
+    constexpr uint64_t most_negative = uint64_t{1} << 63;
+    if (negative) {
+        const int64_t whole = magnitude == most_negative ? INT64_MIN : -static_cast<int64_t>(magnitude);
+        if (magnitude > most_negative || !std::in_range<Integer>(whole)) {
+            return DISP_E_OVERFLOW;
+        }
+        result = static_cast<Integer>(whole);
+        return S_OK;
+    }
+    if (!std::in_range<Integer>(magnitude)) {
+        return DISP_E_OVERFLOW;
+    }
+    result = static_cast<Integer>(magnitude);
+    return S_OK;
+}
+
+template <class Integer>
+HRESULT integer_from_text(const NumberText& number, Integer& result)
+{
+    uint64_t magnitude = 0;
+    const auto exact = whole_magnitude(number, magnitude);
+    if (!exact) {
+        // A fraction or an exponent goes through a double.
+        double real = 0;
+        const TextNumber outcome = real_from_text(number, real);
+        return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
+    }
+    if (*exact != TextNumber::ok) {
+        return result_of(*exact);
+    }
+    // "&HFFFF" is the 16 bits it writes: -1 as a 16-bit integer.
+    using Bits = std::make_unsigned_t<Integer>;
+    if (number.radix && magnitude <= std::numeric_limits<Bits>::max()) {
+        result = static_cast<Integer>(static_cast<Bits>(magnitude));
+        return S_OK;
+    }
+    return integer_from_magnitude(number.negative, magnitude, result);
+}
+
+template <class Integer>
 HRESULT to_integer(const VARIANT& value, Integer& result)
 {
     if (value.vt == VT_BSTR) {
-        // A whole number is read exactly; only a fraction or an exponent goes through a double.
-        if (const auto exact = integer_from_text(read_text_of(value), result)) {
-            return result_of(*exact);
-        }
-        double real = 0;
-        const TextNumber outcome = number_from_text(read_text_of(value), real);
-        return outcome == TextNumber::ok ? integer_from_real(real, result) : result_of(outcome);
+        const auto number = number_text_of(read_text_of(value));
+        return number ? integer_from_text(*number, result) : DISP_E_TYPEMISMATCH;
     }
     const auto number = number_of(value);
     if (!number) {
         return DISP_E_TYPEMISMATCH;
+    }
+    if (number->kind == Number::Kind::exact) {
+        const auto whole = number->exact.whole();
+        return whole ? integer_from_magnitude(whole->first, whole->second, result) : DISP_E_OVERFLOW;
     }
     // A boolean keeps its bits in every width, and an integer of the same
     // width but the other signedness is taken bit for bit, as the system
@@ -193,7 +170,8 @@ template <class Real>
 HRESULT to_real(const VARIANT& value, Real& result)
 {
     if (value.vt == VT_BSTR) {
-        return result_of(number_from_text(read_text_of(value), result));
+        const auto number = number_text_of(read_text_of(value));
+        return number ? result_of(real_from_text(*number, result)) : DISP_E_TYPEMISMATCH;
     }
     const auto number = number_of(value);
     if (!number) {
@@ -205,6 +183,10 @@ HRESULT to_real(const VARIANT& value, Real& result)
         return S_OK;
     case Number::Kind::unsigned_integer:
         result = static_cast<Real>(number->unsigned_value);
+        return S_OK;
+    case Number::Kind::exact:
+        // No decimal reaches the single range's end.
+        result = static_cast<Real>(number->exact.real());
         return S_OK;
     default:
         break;
@@ -239,8 +221,12 @@ HRESULT to_boolean(const VARIANT& value, VARIANT_BOOL& result)
             result = word == TextBoolean::is_true ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         }
+        const auto number = number_text_of(read_text_of(value));
+        if (!number) {
+            return DISP_E_TYPEMISMATCH;
+        }
         double real = 0;
-        const TextNumber outcome = number_from_text(read_text_of(value), real);
+        const TextNumber outcome = real_from_text(*number, real);
         result = real != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         return result_of(outcome);
     }
@@ -248,8 +234,7 @@ HRESULT to_boolean(const VARIANT& value, VARIANT_BOOL& result)
     if (!number) {
         return DISP_E_TYPEMISMATCH;
     }
-    const bool is_true = number->signed_value != 0 || number->unsigned_value != 0 || number->real_value != 0;
-    result = is_true ? VARIANT_TRUE : VARIANT_FALSE;
+    result = number->is_zero() ? VARIANT_FALSE : VARIANT_TRUE;
     return S_OK;
 }
 
@@ -260,6 +245,12 @@ HRESULT to_text(const VARIANT& value, USHORT flags, BSTR& result)
         text = text_of(value);
     } else if (value.vt == VT_BOOL && (flags & (VARIANT_ALPHABOOL | VARIANT_LOCALBOOL)) != 0) {
         text = value.boolVal != VARIANT_FALSE ? u"True" : u"False";
+    } else if (value.vt == VT_DATE) {
+        const auto date = date_text(value.date);
+        if (!date) {
+            return E_INVALIDARG;
+        }
+        text = *date;
     } else if (value.vt != VT_EMPTY) {
         const auto number = number_of(value);
         if (!number) {
@@ -277,6 +268,9 @@ HRESULT to_text(const VARIANT& value, USHORT flags, BSTR& result)
             break;
         case Number::Kind::real:
             text = real_text(number->real_value, 15);
+            break;
+        case Number::Kind::exact:
+            text = number->exact.text();
             break;
         }
     }
@@ -305,13 +299,45 @@ HRESULT to_object(const VARIANT& value, VARTYPE type, IUnknown*& result)
 
 HRESULT same_kind(const VARIANT& value, VARTYPE type) { return value.vt == type ? S_OK : DISP_E_TYPEMISMATCH; }
 
-HRESULT converted(const VARIANT& value, USHORT flags, VARTYPE type, VARIANT& result)
+// Whether a conversion to type reads an object's value, its default member's.
+bool takes_a_value(VARTYPE type)
+{
+    return type != VT_DISPATCH && type != VT_UNKNOWN && type != VT_EMPTY && type != VT_NULL && type != VT_ERROR;
+}
+
+// How deep default values may nest: an object's value may be another object.
+constexpr int deepest_value = 8;
+
+HRESULT converted(const VARIANT& value, LCID locale, USHORT flags, VARTYPE type, VARIANT& result, int depth = 0);
+
+// The value of object's default member (DISPID_VALUE), converted to type.
+HRESULT converted_default_value(IDispatch& object, LCID locale, USHORT flags, VARTYPE type, VARIANT& result, int depth)
+{
+    if ((flags & VARIANT_NOVALUEPROP) != 0 || depth == deepest_value) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    vellum::com::Variant got;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    if (FAILED(
+            object.Invoke(DISPID_VALUE, IID_NULL, locale, DISPATCH_PROPERTYGET, &none, got.put(), nullptr, nullptr))) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    VARIANT inner;
+    const HRESULT hr = dereferenced(got.value(), inner);
+    return FAILED(hr) ? hr : converted(inner, locale, flags, type, result, depth + 1);
+}
+
+HRESULT converted(const VARIANT& value, LCID locale, USHORT flags, VARTYPE type, VARIANT& result, int depth)
 {
     result.vt = type;
-    // A null object has no value to take, which the system reports as a bad type.
-    if (value.vt == VT_DISPATCH && value.pdispVal == nullptr && type != VT_DISPATCH && type != VT_UNKNOWN &&
-        type != VT_EMPTY && type != VT_NULL && type != VT_ERROR) {
-        return DISP_E_BADVARTYPE;
+    if (value.vt == VT_DISPATCH && takes_a_value(type)) {
+        // A null object has no value to take, which the system reports as a bad type.
+        return value.pdispVal == nullptr ? DISP_E_BADVARTYPE
+                                         : converted_default_value(*value.pdispVal, locale, flags, type, result, depth);
+    }
+    // No DECIMAL has a scale beyond 28: such bytes are no value to convert.
+    if (value.vt == VT_DECIMAL && value.decVal.scale > 28 && takes_a_value(type) && type != VT_DECIMAL) {
+        return E_INVALIDARG;
     }
     switch (type) {
     case VT_EMPTY:
@@ -351,6 +377,27 @@ HRESULT converted(const VARIANT& value, USHORT flags, VARTYPE type, VARIANT& res
         return to_real(value, result.fltVal);
     case VT_R8:
         return to_real(value, result.dblVal);
+    case VT_CY:
+        return to_currency(value, result.cyVal);
+    case VT_DATE:
+        if (value.vt == VT_DATE) {
+            // The same type: the value as it is, even beyond the calendar.
+            result.date = value.date;
+            return S_OK;
+        }
+        return to_date(value, result.date);
+    case VT_DECIMAL:
+        if (value.vt == VT_DECIMAL) {
+            result = value;
+            return S_OK;
+        }
+        {
+            DECIMAL decimal{};
+            const HRESULT hr = to_decimal(value, decimal);
+            result.decVal = decimal;
+            result.vt = VT_DECIMAL;
+            return hr;
+        }
     case VT_BOOL:
         return to_boolean(value, result.boolVal);
     case VT_BSTR:
@@ -362,7 +409,7 @@ HRESULT converted(const VARIANT& value, USHORT flags, VARTYPE type, VARIANT& res
 
 } // namespace
 
-STDAPI VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID, USHORT flags, VARTYPE type)
+STDAPI VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID locale, USHORT flags, VARTYPE type)
 {
     if (destination == nullptr || source == nullptr) {
         return E_INVALIDARG;
@@ -377,7 +424,7 @@ STDAPI VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LC
     }
     VARIANT result;
     VariantInit(&result);
-    hr = converted(value, flags, type, result);
+    hr = converted(value, locale, flags, type, result);
     if (FAILED(hr)) {
         return hr;
     }

@@ -1,5 +1,7 @@
 #include "platform_api/variant_functions.h"
 
+#include <cstring>
+
 #include "platform/values/variant_type_checks.h"
 #include "platform_api/result_codes.h"
 #include "platform_api/sys_string.h"
@@ -24,6 +26,9 @@ bool is_supported_value_type(VARTYPE type)
     case VT_UINT:
     case VT_R4:
     case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_DECIMAL:
     case VT_BOOL:
     case VT_BSTR:
     case VT_DISPATCH:
@@ -65,9 +70,45 @@ size_t referenced_size(VARTYPE type)
     case VT_I8:
     case VT_UI8:
     case VT_R8:
+    case VT_CY:
+    case VT_DATE:
         return 8;
+    case VT_DECIMAL:
+        return sizeof(DECIMAL);
     default:
         return sizeof(void*);
+    }
+}
+
+void* value_place(VARIANT& value)
+{
+    return value.vt == VT_DECIMAL ? static_cast<void*>(&value.decVal) : static_cast<void*>(&value.llVal);
+}
+
+VARIANT value_at(VARTYPE type, const void* reference)
+{
+    VARIANT value;
+    VariantInit(&value);
+    if (type == VT_DECIMAL) {
+        std::memcpy(&value.decVal, reference, sizeof(DECIMAL));
+    } else {
+        value.llVal = 0;
+        std::memcpy(&value.llVal, reference, referenced_size(type));
+    }
+    value.vt = type;
+    return value;
+}
+
+void store_at(const VARIANT& value, void* reference)
+{
+    if (value.vt == VT_DECIMAL) {
+        // All but the reserved first word, which is the type of a VARIANT
+        // when the reference points into one.
+        constexpr size_t reserved = sizeof(DECIMAL::wReserved);
+        std::memcpy(static_cast<char*>(reference) + reserved, reinterpret_cast<const char*>(&value.decVal) + reserved,
+            sizeof(DECIMAL) - reserved);
+    } else {
+        std::memcpy(reference, &value.llVal, referenced_size(value.vt));
     }
 }
 

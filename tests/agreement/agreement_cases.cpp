@@ -1,5 +1,8 @@
 #include "tests/agreement/agreement_cases.h"
 
+#include "tests/agreement/agreement_values.h"
+#include "tests/agreement/value_type_cases.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
@@ -12,292 +15,7 @@ namespace vellum::agreement {
 
 namespace {
 
-// ---- Writing values ----------------------------------------------------
-
-std::string hex(uint64_t value, int digits)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string result_text(HRESULT result)
-{
-    struct Named {
-        HRESULT result;
-        const char* name;
-    };
-    static const Named names[] = {
-        {S_OK, "S_OK"},
-        {S_FALSE, "S_FALSE"},
-        {E_INVALIDARG, "E_INVALIDARG"},
-        {E_NOTIMPL, "E_NOTIMPL"},
-        {E_NOINTERFACE, "E_NOINTERFACE"},
-        {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
-        {E_POINTER, "E_POINTER"},
-        {DISP_E_UNKNOWNINTERFACE, "DISP_E_UNKNOWNINTERFACE"},
-        {DISP_E_MEMBERNOTFOUND, "DISP_E_MEMBERNOTFOUND"},
-        {DISP_E_PARAMNOTFOUND, "DISP_E_PARAMNOTFOUND"},
-        {DISP_E_TYPEMISMATCH, "DISP_E_TYPEMISMATCH"},
-        {DISP_E_UNKNOWNNAME, "DISP_E_UNKNOWNNAME"},
-        {DISP_E_NONAMEDARGS, "DISP_E_NONAMEDARGS"},
-        {DISP_E_BADVARTYPE, "DISP_E_BADVARTYPE"},
-        {DISP_E_EXCEPTION, "DISP_E_EXCEPTION"},
-        {DISP_E_OVERFLOW, "DISP_E_OVERFLOW"},
-        {DISP_E_BADINDEX, "DISP_E_BADINDEX"},
-        {DISP_E_PARAMNOTOPTIONAL, "DISP_E_PARAMNOTOPTIONAL"},
-        {DISP_E_BADPARAMCOUNT, "DISP_E_BADPARAMCOUNT"},
-        {DISP_E_NOTACOLLECTION, "DISP_E_NOTACOLLECTION"},
-    };
-    for (const Named& named : names) {
-        if (named.result == result) {
-            return named.name;
-        }
-    }
-    return hex(static_cast<uint32_t>(result), 8);
-}
-
-std::string type_name(VARTYPE type)
-{
-    static const char* const names[] = {"EMPTY", "NULL", "I2", "I4", "R4", "R8", "CY", "DATE", "BSTR", "DISPATCH",
-        "ERROR", "BOOL", "VARIANT", "UNKNOWN", "DECIMAL", "vt15", "I1", "UI1", "UI2", "UI4", "I8", "UI8", "INT",
-        "UINT"};
-    std::string prefix = (type & VT_BYREF) != 0 ? "BYREF " : "";
-    const VARTYPE base = type & ~VT_BYREF;
-    return prefix + (base < std::size(names) ? names[base] : "vt" + std::to_string(base));
-}
-
-template <class Number>
-std::string number_text(Number value)
-{
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-// Each code unit as it is when printable ASCII, else as \uXXXX, so that
-// NULs and signs of other scripts show.
-std::string quoted(const OLECHAR* text, UINT length)
-{
-    std::string quoted = "\"";
-    for (UINT i = 0; i < length; ++i) {
-        const unsigned unit = static_cast<unsigned>(text[i]);
-        if (unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\') {
-            quoted += static_cast<char>(unit);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", unit);
-            quoted += escape;
-        }
-    }
-    return quoted + "\"";
-}
-
-std::string bstr_text(BSTR text) { return text == nullptr ? "null" : quoted(text, SysStringLen(text)); }
-
-std::string value_text(const VARIANT& value);
-
-// What a VT_BYREF points at, as a value of its own.
-std::string referenced_text(const VARIANT& value)
-{
-    if (value.byref == nullptr) {
-        return "-> null";
-    }
-    const VARTYPE base = value.vt & ~VT_BYREF;
-    if (base == VT_VARIANT) {
-        return "-> " + value_text(*value.pvarVal);
-    }
-    VARIANT target;
-    std::memset(&target, 0, sizeof target);
-    target.vt = base;
-    const size_t size = base == VT_I1 || base == VT_UI1                                ? 1
-                        : base == VT_I2 || base == VT_UI2 || base == VT_BOOL           ? 2
-                        : base == VT_I8 || base == VT_UI8 || base == VT_R8             ? 8
-                        : base == VT_BSTR || base == VT_DISPATCH || base == VT_UNKNOWN ? sizeof(void*)
-                                                                                       : 4;
-    std::memcpy(&target.llVal, value.byref, size);
-    return "-> " + value_text(target);
-}
-
-std::string value_text(const VARIANT& value)
-{
-    const std::string type = type_name(value.vt);
-    if ((value.vt & VT_BYREF) != 0) {
-        return type + " " + referenced_text(value);
-    }
-    switch (value.vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-        return type;
-    case VT_I1:
-        return type + " " + number_text(static_cast<int>(static_cast<signed char>(value.cVal)));
-    case VT_UI1:
-        return type + " " + number_text(static_cast<unsigned>(value.bVal));
-    case VT_I2:
-        return type + " " + number_text(value.iVal);
-    case VT_UI2:
-        return type + " " + number_text(value.uiVal);
-    case VT_I4:
-        return type + " " + number_text(static_cast<long>(value.lVal));
-    case VT_UI4:
-        return type + " " + number_text(static_cast<unsigned long>(value.ulVal));
-    case VT_INT:
-        return type + " " + number_text(value.intVal);
-    case VT_UINT:
-        return type + " " + number_text(value.uintVal);
-    case VT_I8:
-        return type + " " + number_text(static_cast<long long>(value.llVal));
-    case VT_UI8:
-        return type + " " + number_text(static_cast<unsigned long long>(value.ullVal));
-    case VT_R4:
-        return type + " " + number_text(value.fltVal);
-    case VT_R8:
-        return type + " " + number_text(value.dblVal);
-    case VT_BOOL:
-        return type + " " + number_text(value.boolVal);
-    case VT_ERROR:
-        return type + " " + result_text(value.scode);
-    case VT_BSTR:
-        return type + " " + bstr_text(value.bstrVal);
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return type + (value.punkVal == nullptr ? " null" : " object");
-    default:
-        return type + " ?";
-    }
-}
-
-// ---- A counted object ----------------------------------------------------
-
-// An object that counts its references and is never deleted by Release, so
-// that a case can print the count; it has no members to call.
-class CountedObject final : public IDispatch {
-public:
-    ULONG references() const { return references_; }
-
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override
-    {
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IDispatch)) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
-    STDMETHOD_(ULONG, Release)() override { return --references_; }
-    STDMETHOD(GetTypeInfoCount)(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
-    STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-
-private:
-    ULONG references_ = 1;
-};
-
-std::string references_text(const CountedObject& object) { return " refs " + std::to_string(object.references()); }
-
-// ---- Source values -------------------------------------------------------
-
-// A value to convert or pass: its type and its number or text.
-struct Value {
-    VARTYPE type;
-    int64_t whole = 0;
-    uint64_t natural = 0;
-    double real = 0;
-    const OLECHAR* text = nullptr;
-    UINT length = 0;
-    IDispatch* object = nullptr;
-};
-
-Value whole(VARTYPE type, int64_t value) { return {type, value}; }
-Value natural(VARTYPE type, uint64_t value) { return {type, 0, value}; }
-Value real(VARTYPE type, double value) { return {type, 0, 0, value}; }
-Value of_type(VARTYPE type) { return {type}; }
-Value object(VARTYPE type, IDispatch* value) { return {type, 0, 0, 0, nullptr, 0, value}; }
-template <size_t N>
-Value text(const OLECHAR (&value)[N])
-{
-    return {VT_BSTR, 0, 0, 0, value, N - 1};
-}
-
-// The VARIANT of value; the caller clears it.
-VARIANT made(const Value& value)
-{
-    VARIANT made;
-    std::memset(&made, 0, sizeof made);
-    made.vt = value.type;
-    switch (value.type) {
-    case VT_I1:
-        made.cVal = static_cast<CHAR>(value.whole);
-        break;
-    case VT_I2:
-        made.iVal = static_cast<SHORT>(value.whole);
-        break;
-    case VT_I4:
-        made.lVal = static_cast<LONG>(value.whole);
-        break;
-    case VT_INT:
-        made.intVal = static_cast<INT>(value.whole);
-        break;
-    case VT_I8:
-        made.llVal = value.whole;
-        break;
-    case VT_BOOL:
-        made.boolVal = static_cast<VARIANT_BOOL>(value.whole);
-        break;
-    case VT_ERROR:
-        made.scode = static_cast<SCODE>(value.whole);
-        break;
-    case VT_UI1:
-        made.bVal = static_cast<BYTE>(value.natural);
-        break;
-    case VT_UI2:
-        made.uiVal = static_cast<USHORT>(value.natural);
-        break;
-    case VT_UI4:
-        made.ulVal = static_cast<ULONG>(value.natural);
-        break;
-    case VT_UINT:
-        made.uintVal = static_cast<UINT>(value.natural);
-        break;
-    case VT_UI8:
-        made.ullVal = value.natural;
-        break;
-    case VT_R4:
-        made.fltVal = static_cast<float>(value.real);
-        break;
-    case VT_R8:
-        made.dblVal = value.real;
-        break;
-    case VT_BSTR:
-        made.bstrVal = SysAllocStringLen(value.text, value.length);
-        break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        made.pdispVal = value.object;
-        if (value.object != nullptr) {
-            value.object->AddRef();
-        }
-        break;
-    default:
-        break;
-    }
-    return made;
-}
-
 // ---- VariantChangeType -----------------------------------------------------
-
-const VARTYPE supported_types[] = {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8,
-    VT_INT, VT_UINT, VT_R4, VT_R8, VT_BOOL, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ERROR};
 
 constexpr double two_to(int power)
 {
@@ -411,30 +129,9 @@ std::vector<Value> text_values()
                     "6")),
         text(OLESTR("\v7")), text(OLESTR("&HFFFF")), text(OLESTR("#FALSE#")), text(OLESTR("\xFF11")),
         text(OLESTR("\x0663")), text(embedded_nul)};
+    const std::vector<Value> more = value_type_texts();
+    values.insert(values.end(), more.begin(), more.end());
     return values;
-}
-
-void change_type(std::FILE* out, const Value& source, VARTYPE type, USHORT flags, CountedObject* counted = nullptr)
-{
-    VARIANT from = made(source);
-    VARIANT to;
-    VariantInit(&to);
-    to.vt = VT_I4;
-    to.lVal = 0x5A5A;
-    const HRESULT result = VariantChangeTypeEx(&to, &from, LOCALE_INVARIANT, flags, type);
-    std::string line = "ChangeType " + value_text(from) + " to " + type_name(type) + " flags " + std::to_string(flags) +
-                       " => " + result_text(result);
-    if (SUCCEEDED(result)) {
-        line += " " + value_text(to);
-    } else if (!(to.vt == VT_I4 && to.lVal == 0x5A5A)) {
-        line += " destination changed to " + value_text(to);
-    }
-    VariantClear(&to);
-    VariantClear(&from);
-    if (counted != nullptr) {
-        line += references_text(*counted);
-    }
-    std::fprintf(out, "%s\n", line.c_str());
 }
 
 void change_type_cases(std::FILE* out)
@@ -442,7 +139,7 @@ void change_type_cases(std::FILE* out)
     std::vector<Value> values = {of_type(VT_EMPTY), of_type(VT_NULL), whole(VT_ERROR, DISP_E_PARAMNOTFOUND),
         whole(VT_BOOL, VARIANT_TRUE), whole(VT_BOOL, VARIANT_FALSE), whole(VT_BOOL, 1), whole(VT_BOOL, 5),
         object(VT_DISPATCH, nullptr), object(VT_UNKNOWN, nullptr)};
-    for (auto&& more : {integer_values(), real_values(), text_values()}) {
+    for (auto&& more : {integer_values(), real_values(), value_type_values(), text_values()}) {
         values.insert(values.end(), more.begin(), more.end());
     }
     for (const Value& value : values) {
@@ -467,6 +164,7 @@ void change_type_cases(std::FILE* out)
             change_type(out, object(kind, &counted), type, 0, &counted);
         }
     }
+    default_value_and_array_cases(out);
 }
 
 // Conversions of values held by reference, directly and through a
@@ -475,13 +173,13 @@ void by_reference_change_type_cases(std::FILE* out)
 {
     const Value values[] = {whole(VT_I4, 5), whole(VT_I2, -7), natural(VT_UI1, 200), real(VT_R8, 2.5),
         real(VT_R4, -1.5), whole(VT_BOOL, -1), text(OLESTR("12")), text(OLESTR("x")), whole(VT_I8, INT64_MAX),
-        whole(VT_ERROR, DISP_E_PARAMNOTFOUND)};
+        whole(VT_ERROR, DISP_E_PARAMNOTFOUND), currency(-25000), real(VT_DATE, 2.25), decimal(true, 1, 0, 25)};
     for (const Value& value : values) {
         VARIANT held = made(value);
         VARIANT direct;
         VariantInit(&direct);
         direct.vt = VT_BYREF | held.vt;
-        direct.byref = &held.llVal;
+        direct.byref = held.vt == VT_DECIMAL ? static_cast<void*>(&held.decVal) : &held.llVal;
         VARIANT through;
         VariantInit(&through);
         through.vt = VT_BYREF | VT_VARIANT;
@@ -537,12 +235,12 @@ void copy_case(std::FILE* out, const std::string& what, VARIANT& source, const C
         line += " of " + std::to_string(SysStringByteLen(copy.bstrVal)) + " bytes";
     }
     if (counted != nullptr) {
-        line += references_text(*counted);
+        line += counted->state();
     }
     const HRESULT cleared = VariantClear(&copy);
     line += "; Clear => " + result_text(cleared) + " " + value_text(copy);
     if (counted != nullptr) {
-        line += references_text(*counted);
+        line += counted->state();
     }
     std::fprintf(out, "%s\n", line.c_str());
 }
@@ -569,6 +267,20 @@ void copy_and_clear_cases(std::FILE* out)
     reference.vt = VT_BYREF | VT_VARIANT;
     reference.pvarVal = &held_variant;
     copy_case(out, "BYREF VARIANT", reference);
+    CY held_currency{};
+    held_currency.int64 = 25000;
+    reference.vt = VT_BYREF | VT_CY;
+    reference.pcyVal = &held_currency;
+    copy_case(out, "BYREF CY", reference);
+    VARIANT held_decimal = made(decimal(true, 2, 1, 5));
+    reference.vt = VT_BYREF | VT_DECIMAL;
+    reference.pdecVal = &held_decimal.decVal;
+    copy_case(out, "BYREF DECIMAL", reference);
+    copy_case(out, "DECIMAL", held_decimal);
+    for (const Value& value : {currency(INT64_MIN), real(VT_DATE, -1.25)}) {
+        VARIANT plain = made(value);
+        copy_case(out, type_name(value.type), plain);
+    }
     reference.vt = VT_BYREF | VT_I4;
     reference.byref = nullptr;
     copy_case(out, "BYREF I4 null", reference);
@@ -600,7 +312,7 @@ void copy_and_clear_cases(std::FILE* out)
         }
         const HRESULT result = VariantClear(&cleared);
         std::fprintf(out, "Clear %s => %s %s; held %s%s\n", type_name(kind).c_str(), result_text(result).c_str(),
-            value_text(cleared).c_str(), bstr_text(held_text).c_str(), references_text(counted).c_str());
+            value_text(cleared).c_str(), bstr_text(held_text).c_str(), counted.state().c_str());
     }
 
     // A copy over a destination that owns something releases it first.
@@ -608,7 +320,7 @@ void copy_and_clear_cases(std::FILE* out)
     VARIANT small = made(whole(VT_I4, 3));
     const HRESULT over = VariantCopy(&destination, &small);
     std::fprintf(out, "Copy I4 over DISPATCH => %s %s%s\n", result_text(over).c_str(), value_text(destination).c_str(),
-        references_text(counted).c_str());
+        counted.state().c_str());
     const HRESULT onto_itself = VariantCopy(&destination, &destination);
     std::fprintf(out, "Copy onto itself => %s %s\n", result_text(onto_itself).c_str(), value_text(destination).c_str());
 
@@ -878,6 +590,10 @@ void dispatch_cases(std::FILE* out, IDispatch& picture, const Sides& sides)
     const Value x = real(VT_R4, 100);
     const Value y = real(VT_R4, 200);
     const Value missing = whole(VT_ERROR, DISP_E_PARAMNOTFOUND);
+    VARIANT seven = made(whole(VT_I4, 7));
+    CountedObject with_value(seven);
+    VariantClear(&seven);
+    CountedObject without_value;
     const Call calls[] = {
         {"Radius get", radius_id, get, {}},
         {"Radius get as method too", radius_id, get | method, {}},
@@ -897,6 +613,21 @@ void dispatch_cases(std::FILE* out, IDispatch& picture, const Sides& sides)
         {"Radius put missing", radius_id, put, {missing}, value},
         {"Radius put by reference", radius_id, putref, {whole(VT_I4, 7)}, value},
         {"Radius put or put by reference", radius_id, put | putref, {whole(VT_I4, 7)}, value},
+        {"Radius put CY 2.5", radius_id, put, {currency(25000)}, value},
+        {"Radius put DATE 2.25", radius_id, put, {real(VT_DATE, 2.25)}, value},
+        {"Radius put DECIMAL -2.5", radius_id, put, {decimal(true, 1, 0, 25)}, value},
+        {"Radius put DECIMAL beyond single", radius_id, put, {decimal(false, 0, 0xFFFFFFFF, UINT64_MAX)}, value},
+        {"Radius put an object with a value", radius_id, put, {object(VT_DISPATCH, &with_value)}, value},
+        {"Radius put an object without one", radius_id, put, {object(VT_DISPATCH, &without_value)}, value},
+        {"Radius put an array", radius_id, put, {array()}, value},
+        {"DrawWidth put CY 32767.5", draw_width_id, put, {currency(327675000)}, value},
+        {"DrawWidth put DECIMAL 2.5", draw_width_id, put, {decimal(false, 1, 0, 25)}, value},
+        {"ForeColor put CY 255", fore_color_id, put, {currency(2550000)}, value},
+        {"Selected put CY 0.0001", selected_id, put, {currency(1)}, value},
+        {"Serialization put DATE", serialization_id, put, {real(VT_DATE, 36526.75)}, value},
+        {"Serialization put CY", serialization_id, put, {currency(12345)}, value},
+        {"IsAt CY and DECIMAL", is_at_id, method, {currency(2000000), decimal(false, 0, 0, 100)}},
+        {"IsAt an object with a value", is_at_id, method, {y, object(VT_DISPATCH, &with_value)}},
         {"DrawWidth put 40000", draw_width_id, put, {whole(VT_I4, 40000)}, value},
         {"DrawWidth put 2.5", draw_width_id, put, {real(VT_R8, 2.5)}, value},
         {"DrawWidth put true", draw_width_id, put, {whole(VT_BOOL, VARIANT_TRUE)}, value},

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "conversions/text.h"
 #include "document/picture.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
@@ -255,6 +257,31 @@ TEST(PictureTest, ShapesKeepTheCanvasTheyWereGiven)
     EXPECT_EQ(second->calls.size(), 1u + 7);
 }
 
+TEST(PictureTest, ListCountsFromOneAtTheBottomAndFindsShapesByIdentity)
+{
+    vl_Picture picture;
+    auto a = picture.NewCircle(0, 0, 1);
+    auto b = picture.NewCircle(0, 0, 1); // equal to a in every field
+    auto c = picture.NewLine(0, 0, 1, 1);
+    EXPECT_EQ(picture.Count(), 3);
+    EXPECT_EQ(picture.Item(1), a);
+    EXPECT_EQ(picture.Item(3), c);
+    EXPECT_EQ(picture.IndexOf(b.get()), 2);
+    picture.SelectedObject(a);
+    picture.SelectedObjectToTop();
+    EXPECT_EQ(picture.IndexOf(a.get()), 3);
+    picture.RemoveSelectedObject();
+    EXPECT_EQ(picture.IndexOf(a.get()), 0);
+    EXPECT_EQ(picture.IndexOf(nullptr), 0);
+    for (const int32_t index : {0, -1, 3, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(index);
+        const Error error = raised_by([&] { picture.Item(index); });
+        EXPECT_EQ(error.number(), static_cast<int32_t>(0x8002000Bu)) << "DISP_E_BADINDEX, as collections give it";
+        EXPECT_EQ(error.description(),
+            u"Index " + utf16_from_utf8(std::to_string(index)) + u" is out of range: the collection holds 2 items");
+    }
+}
+
 TEST(PictureTest, WorksPastSixteenBitPositions)
 {
     vl_Picture picture;
@@ -271,6 +298,9 @@ TEST(PictureTest, WorksPastSixteenBitPositions)
     picture.RemoveSelectedObject();
     EXPECT_EQ(picture.shapes().front(), bottom);
     EXPECT_EQ(picture.shapes().size(), 40000u);
+    EXPECT_EQ(picture.Count(), 40000);
+    EXPECT_EQ(picture.Item(40000), picture.shapes().back());
+    EXPECT_EQ(picture.IndexOf(picture.shapes().back().get()), 40000);
 }
 
 } // namespace

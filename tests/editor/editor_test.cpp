@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/drawing.h"
+#include "editor/shape_object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ namespace vellum::testing {
 namespace {
 
 using editor::Editor;
+using editor::ShapeGeometry;
+using editor::ShapeSlot;
 using editor::ShapeKind;
 using editor::StyleProperty;
 using editor::Tool;
@@ -357,12 +360,15 @@ TEST(EditorTest, AFailedLoadOrSaveRaisesTheLogAndChangesNothing)
     EXPECT_TRUE(editor.undo());
 }
 
-TEST(EditorTest, OpenFindsEveryShapeInItsOrderAndFitsTheView)
+TEST(EditorTest, OpenListsEveryShapeInItsOrderAndFitsTheView)
 {
-    // Red box, a dot that no point hits, a line, a blue circle; a kind the picture does not know.
+    // Red box, a dot that no point hits, a sliver of an ellipse whose
+    // drawing makes no call, a line, a blue circle; a kind the picture does
+    // not know.
     const auto file = scratch_file("picture.vlp", "Rectangle(X1(-3000)Y1(-1500)X2(0)Y2(0)ForeColor(255))\r\n"
                                                   "Circle(X0(500)Y0(500)Radius(0)ForeColor(5))\r\n"
                                                   "Triangle()\r\n"
+                                                  "Ellipse(X1(700)Y1(0)X2(700.5)Y2(900)ForeColor(6))\r\n"
                                                   "Line(X1(-3000)Y1(0)X2(3000)Y2(1500)ForeColor(65280))\r\n"
                                                   "Circle(X0(1500)Y0(750)Radius(600)ForeColor(16711680))\r\n");
     Editor editor(400, 300);
@@ -373,10 +379,17 @@ TEST(EditorTest, OpenFindsEveryShapeInItsOrderAndFitsTheView)
     EXPECT_FALSE(editor.dirty());
     EXPECT_FALSE(editor.can_undo());
     EXPECT_EQ(editor.title(), u"" + utf16_from_utf8(file.filename().string()));
-    // The dot cannot be found, so it ends on top; the rest keep their order.
-    EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{255, 65280, 16711680, 5}));
-    ASSERT_EQ(editor.drawing().shapes().size(), 4U);
-    EXPECT_EQ(editor.drawing().shapes()[3], nullptr);
+    // Every shape in the file's order, those that no point hits included.
+    const auto pens = [&] {
+        std::vector<int32_t> found;
+        for (const ShapeSlot& shape : editor.drawing().shapes())
+            found.push_back(shape->style().fore_colour);
+        return found;
+    };
+    EXPECT_EQ(pens(), (std::vector<int32_t>{255, 5, 6, 65280, 16711680}));
+    EXPECT_EQ(drawn_pens(editor), pens()) << "the list is the picture's own order";
+    // A box's geometry is its corners, in order.
+    EXPECT_EQ(editor.drawing().shapes()[2]->geometry(), (ShapeGeometry{ShapeKind::ellipse, 700, 0, 700.5f, 900}));
 
     // Fitted: the whole extent, centred.
     const CanvasView& view = editor.view().view();
@@ -386,21 +399,23 @@ TEST(EditorTest, OpenFindsEveryShapeInItsOrderAndFitsTheView)
     EXPECT_GE(view.pixel_y(-1500), 0);
     EXPECT_LE(view.pixel_y(1500), 300);
 
-    // The circle, picked through the fitted view, goes down and back up past the dot it cannot move.
+    // The circle, picked through the fitted view, goes down and the box
+    // comes out and back, each keeping the others' places.
     editor.set_tool(Tool::select);
     click(editor, editor.view().pointer_x(1500), editor.view().pointer_y(750));
     EXPECT_TRUE(editor.send_to_bottom());
     editor.cancel();
-    EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{16711680, 255, 65280, 5}));
+    EXPECT_EQ(pens(), (std::vector<int32_t>{16711680, 255, 5, 6, 65280}));
     click(editor, editor.view().pointer_x(-1000), editor.view().pointer_y(-1000));
     EXPECT_TRUE(editor.delete_selected());
-    EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{16711680, 65280, 5}));
+    EXPECT_EQ(pens(), (std::vector<int32_t>{16711680, 5, 6, 65280}));
     EXPECT_TRUE(editor.undo());
     editor.cancel();
-    EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{16711680, 255, 65280, 5}));
+    EXPECT_EQ(pens(), (std::vector<int32_t>{16711680, 255, 5, 6, 65280}));
     EXPECT_TRUE(editor.undo());
     editor.cancel();
-    EXPECT_EQ(drawn_pens(editor), (std::vector<int32_t>{255, 65280, 16711680, 5}));
+    EXPECT_EQ(pens(), (std::vector<int32_t>{255, 5, 6, 65280, 16711680}));
+    EXPECT_EQ(drawn_pens(editor), pens());
 }
 
 TEST(EditorTest, ACanvasThatFailsEndsThePaintWithItsOwnError)

@@ -71,6 +71,14 @@ ComPtr<IDispatch> object_result(IDispatch& object, const OLECHAR* name)
     return ComPtr<IDispatch>(result.type() == VT_DISPATCH ? result.value().pdispVal : nullptr);
 }
 
+// text converted to type, which the test knows it converts to.
+Variant value_of(std::u16string_view text, VARTYPE type)
+{
+    Variant value(text);
+    EXPECT_EQ(value.change_type(type), S_OK);
+    return value;
+}
+
 ApartmentThread::Factory probe_factory(std::shared_ptr<ProbeRecord> record)
 {
     return [record] { return ComPtr<IDispatch>(make<Probe>(record).get()); };
@@ -139,6 +147,10 @@ TEST_F(MarshalTest, ByReferenceArgumentsComeBackChanged)
     const Case cases[] = {
         {"long", VT_I4, Variant(41), VT_I4, u"42"},
         {"text", VT_BSTR, Variant(u"hi"), VT_BSTR, u"hi!"},
+        {"currency", VT_CY, value_of(u"2.5", VT_CY), VT_CY, u"3.5"},
+        {"date", VT_DATE, value_of(u"12/31/1999 06:00", VT_DATE), VT_DATE, u"01/01/2000 06:00:00"},
+        {"decimal", VT_DECIMAL, value_of(u"-12345678901234567890.25", VT_DECIMAL), VT_DECIMAL,
+            u"-12345678901234567890.26"},
         {"variant", VT_VARIANT, Variant(int16_t{7}), VT_BSTR, u"bumped"},
     };
     ApartmentThread server(probe_factory(record_));
@@ -150,12 +162,32 @@ TEST_F(MarshalTest, ByReferenceArgumentsComeBackChanged)
         Variant argument;
         VARIANT* reference = argument.put();
         reference->vt = VT_BYREF | c.type;
-        reference->byref = c.type == VT_VARIANT ? static_cast<void*>(home.get()) : &home.get()->llVal;
+        reference->byref = c.type == VT_VARIANT   ? static_cast<void*>(home.get())
+                           : c.type == VT_DECIMAL ? static_cast<void*>(&home.get()->decVal)
+                                                  : &home.get()->llVal;
         ASSERT_EQ(call_by_name(*proxy, u"Bump", DISPATCH_METHOD, {&argument, 1}, nullptr), S_OK);
         ASSERT_EQ(home.type(), c.expected_type);
         ASSERT_EQ(home.change_type(VT_BSTR), S_OK);
         EXPECT_EQ(std::u16string_view(home.value().bstrVal), c.expected);
     }
+}
+
+TEST_F(MarshalTest, CurrencyDatesAndDecimalsCrossAsValues)
+{
+    ApartmentThread server(probe_factory(record_));
+    const auto proxy = server.take_proxy();
+    // Add takes its arguments as 32-bit integers, rounded ties to even.
+    Variant arguments[] = {value_of(u"2.5", VT_CY), value_of(u"1999.5", VT_DECIMAL)};
+    Variant sum;
+    ASSERT_EQ(call_by_name(*proxy, u"Add", DISPATCH_METHOD, arguments, sum.put()), S_OK);
+    EXPECT_EQ(sum.value().lVal, 2002);
+    Variant dates[] = {value_of(u"1/1/1900", VT_DATE), value_of(u"79228162514264337593543950335", VT_DECIMAL)};
+    EXPECT_EQ(call_by_name(*proxy, u"Add", DISPATCH_METHOD, dates, sum.put()), DISP_E_OVERFLOW);
+    // An array reaches nothing it could be.
+    Variant array;
+    array.get()->vt = VT_ARRAY | VT_I4;
+    Variant with_array[] = {Variant(1), std::move(array)};
+    EXPECT_EQ(call_by_name(*proxy, u"Add", DISPATCH_METHOD, with_array, sum.put()), DISP_E_TYPEMISMATCH);
 }
 
 TEST_F(MarshalTest, ObjectsPassedByReferenceComeBackAsProxies)

@@ -205,6 +205,16 @@ HRESULT Probe::bump(const DISPPARAMS& parameters)
         *argument.pbstrVal = SysAllocString((text + u"!").c_str());
         return S_OK;
     }
+    case VT_BYREF | VT_CY:
+        argument.pcyVal->int64 += 10000;
+        return S_OK;
+    case VT_BYREF | VT_DATE:
+        *argument.pdate += 1;
+        return S_OK;
+    case VT_BYREF | VT_DECIMAL:
+        // One more in the last place: 1.25 becomes 1.26.
+        ++argument.pdecVal->Lo64;
+        return S_OK;
     case VT_BYREF | VT_VARIANT:
         VariantClear(argument.pvarVal);
         *argument.pvarVal = Variant(u"bumped").detach();

@@ -4,7 +4,8 @@
 // called and destroyed. Members:
 //   Add(a, b)     a + b as VT_I4, counted
 //   Count         how many Adds it has served
-//   Bump(byref x) I4 + 1, BSTR + "!", VARIANT becomes "bumped", object becomes the probe itself
+//   Bump(byref x) I4 + 1, BSTR + "!", CY and DATE + 1, DECIMAL + 1 in its last place,
+//                 VARIANT becomes "bumped", object becomes the probe itself
 //   Fail()        DISP_E_EXCEPTION with error information and the exception record
 //   CallBack(obj) obj.Add(20, 22) by name, its result
 //   Keep(obj)     keeps obj; Kept gives it back

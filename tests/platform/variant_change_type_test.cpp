@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "com/variant.h"
 #include "conversions/text.h"
@@ -160,7 +161,32 @@ TEST(VariantChangeTypeTest, ConvertsToNumbersWithRoundingAndRangeChecks)
         {text(u""), VT_I4, DISP_E_TYPEMISMATCH},
         {text(u"."), VT_R8, DISP_E_TYPEMISMATCH},
         {text(u"1e"), VT_R8, DISP_E_TYPEMISMATCH},
-        {text(u"1,5"), VT_R8, DISP_E_TYPEMISMATCH},
+        // The standard parser's forms: grouping in the whole part, &H and
+        // &O (their bits in the target's width), parentheses and a sign
+        // after the number or apart from it.
+        {text(u"1,5"), VT_R8, S_OK, 15},
+        {text(u"1,000,000.5"), VT_R8, S_OK, 1000000.5},
+        {text(u",5"), VT_R8, DISP_E_TYPEMISMATCH},
+        {text(u"1.5,0"), VT_R8, DISP_E_TYPEMISMATCH},
+        {text(u"&HFF"), VT_I4, S_OK, 255},
+        {text(u"&hFFFF"), VT_I2, S_OK, -1},
+        {text(u"&HFFFF"), VT_I4, S_OK, 65535},
+        {text(u"&H10000"), VT_I2, DISP_E_OVERFLOW},
+        {text(u"&O17"), VT_UI1, S_OK, 15},
+        {text(u"&O8"), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u"-&H10"), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u"&H10000000000000000"), VT_R8, DISP_E_OVERFLOW},
+        {text(u"(5)"), VT_I4, S_OK, -5},
+        {text(u" ( 2.5 ) "), VT_R8, S_OK, -2.5},
+        {text(u"(5)-"), VT_I4, S_OK, -5},
+        {text(u"5-"), VT_I4, S_OK, -5},
+        {text(u"2.5 -"), VT_R8, S_OK, -2.5},
+        {text(u"5+"), VT_I4, S_OK, 5},
+        {text(u"- 5"), VT_I4, S_OK, -5},
+        {text(u"+ 2.5"), VT_R8, S_OK, 2.5},
+        {text(u"-5-"), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u"(5"), VT_I4, DISP_E_TYPEMISMATCH},
+        {text(u"()"), VT_I4, DISP_E_TYPEMISMATCH},
         {text(u"0x10"), VT_I4, DISP_E_TYPEMISMATCH},
         {text(u"inf"), VT_R8, DISP_E_TYPEMISMATCH},
         {text(u"nan"), VT_R8, DISP_E_TYPEMISMATCH},
@@ -361,12 +387,203 @@ TEST(VariantChangeTypeTest, UnsupportedTypesAreBadVariantTypes)
 {
     Variant number(1);
     Variant result;
-    EXPECT_EQ(VariantChangeType(result.put(), number.get(), 0, VT_CY), DISP_E_BADVARTYPE);
+    EXPECT_EQ(VariantChangeType(result.put(), number.get(), 0, VT_RECORD), DISP_E_BADVARTYPE);
     EXPECT_EQ(VariantChangeType(result.put(), number.get(), 0, VT_BYREF | VT_I4), DISP_E_BADVARTYPE);
-    VARIANT date;
-    VariantInit(&date);
-    date.vt = VT_DATE;
-    EXPECT_EQ(VariantChangeType(result.put(), &date, 0, VT_I4), DISP_E_BADVARTYPE);
+    VARIANT odd;
+    VariantInit(&odd);
+    odd.vt = 15;
+    EXPECT_EQ(VariantChangeType(result.put(), &odd, 0, VT_I4), DISP_E_BADVARTYPE);
+}
+
+TEST(VariantChangeTypeTest, AnArrayIsNoValueOfAnyOtherType)
+{
+    VARIANT array;
+    VariantInit(&array);
+    array.vt = VT_ARRAY | VT_I4;
+    array.parray = nullptr;
+    VARIANT reference;
+    VariantInit(&reference);
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &array;
+    Variant result;
+    for (const VARTYPE type : {VT_EMPTY, VT_I4, VT_R8, VT_BSTR, VT_CY, VT_DISPATCH}) {
+        EXPECT_EQ(VariantChangeType(result.put(), &array, 0, type), DISP_E_TYPEMISMATCH) << type;
+        EXPECT_EQ(VariantChangeType(result.put(), &reference, 0, type), DISP_E_TYPEMISMATCH) << type;
+    }
+}
+
+// Currency, dates and decimals as VariantChangeType converts them: each to
+// the others and to text, the roundings (ties to even) and the ranges.
+TEST(VariantChangeTypeTest, ConvertsCurrencyDatesAndDecimals)
+{
+    const auto cy = [](int64_t count) {
+        Variant value;
+        value.get()->cyVal.int64 = count;
+        value.get()->vt = VT_CY;
+        return value;
+    };
+    const auto date = [](double days) {
+        Variant value;
+        value.get()->date = days;
+        value.get()->vt = VT_DATE;
+        return value;
+    };
+    const auto dec = [](bool negative, BYTE scale, uint64_t low) {
+        Variant value;
+        value.get()->decVal.scale = scale;
+        value.get()->decVal.sign = negative ? DECIMAL_NEG : 0;
+        value.get()->decVal.Lo64 = low;
+        value.get()->vt = VT_DECIMAL;
+        return value;
+    };
+    struct Case {
+        const char* what;
+        Variant source;
+        VARTYPE target;
+        HRESULT result;
+        std::u16string_view text = u"";
+    };
+    Case cases[] = {
+        {"CY 2.5 to I4", cy(25000), VT_I4, S_OK, u"2"},
+        {"CY 3.5 to I2", cy(35000), VT_I2, S_OK, u"4"},
+        {"CY -2.5 to I8", cy(-25000), VT_I8, S_OK, u"-2"},
+        {"CY 3276.75 to I2", cy(32767500), VT_I2, S_OK, u"3277"},
+        {"CY 32767.5 to I2", cy(327675000), VT_I2, DISP_E_OVERFLOW},
+        {"CY to R8", cy(12345), VT_R8, S_OK, u"1.2345"},
+        {"CY to DECIMAL", cy(-25000), VT_DECIMAL, S_OK, u"-2.5"},
+        {"CY to DATE", cy(22500), VT_DATE, S_OK, u"01/01/1900 06:00:00"},
+        {"CY to BOOL", cy(1), VT_BOOL, S_OK, u"-1"},
+        {"largest CY to BSTR", cy(INT64_MAX), VT_BSTR, S_OK, u"922337203685477.5807"},
+        {"DATE 2.5 to I4", date(2.5), VT_I4, S_OK, u"2"},
+        {"DATE to R8", date(-1.25), VT_R8, S_OK, u"-1.25"},
+        {"DATE to CY", date(0.00005), VT_CY, S_OK, u"0.0001"},
+        {"DATE to BSTR", date(36526.75), VT_BSTR, S_OK, u"01/01/2000 18:00:00"},
+        {"DATE beyond to BSTR", date(2958466), VT_BSTR, E_INVALIDARG},
+        {"DATE beyond the calendar to R8", date(1e10), VT_R8, S_OK, u"10000000000"},
+        {"DECIMAL 2.5 to UI1", dec(false, 1, 25), VT_UI1, S_OK, u"2"},
+        {"DECIMAL -0.00005 to CY", dec(true, 5, 5), VT_CY, S_OK, u"0"},
+        {"DECIMAL 0.00015 to CY", dec(false, 5, 15), VT_CY, S_OK, u"0.0002"},
+        {"DECIMAL 1.50 to BSTR", dec(false, 2, 150), VT_BSTR, S_OK, u"1.5"},
+        {"DECIMAL to R4", dec(false, 1, 15), VT_R4, S_OK, u"1.5"},
+        {"DECIMAL to DATE", dec(false, 2, 225), VT_DATE, S_OK, u"01/01/1900 06:00:00"},
+        {"DECIMAL of scale 29 to I4", dec(false, 29, 1), VT_I4, E_INVALIDARG},
+        {"R8 to DATE beyond", Variant(2958466.0), VT_DATE, DISP_E_OVERFLOW},
+        {"I4 to CY beyond", Variant(int32_t{2147483647}), VT_CY, S_OK, u"2147483647"},
+        {"text to CY", Variant(u"(1,234.56789)"), VT_CY, S_OK, u"-1234.5679"},
+        {"text to DECIMAL", Variant(u"-0.000"), VT_DECIMAL, S_OK, u"0"},
+        {"text to DATE", Variant(u"December 31, 1999 11:59 PM"), VT_DATE, S_OK, u"12/31/1999 23:59:00"},
+        {"number text to DATE", Variant(u"36525"), VT_DATE, DISP_E_TYPEMISMATCH},
+        {"true to DECIMAL", Variant(true), VT_DECIMAL, S_OK, u"-1"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Variant result;
+        ASSERT_EQ(VariantChangeType(result.put(), c.source.get(), 0, c.target), c.result);
+        if (c.result != S_OK) {
+            EXPECT_EQ(result.type(), VT_EMPTY);
+            continue;
+        }
+        ASSERT_EQ(result.type(), c.target);
+        ASSERT_EQ(result.change_type(VT_BSTR), S_OK);
+        EXPECT_EQ(std::u16string_view(result.value().bstrVal), c.text);
+    }
+}
+
+TEST(VariantChangeTypeTest, ValueTypesHeldByReferenceAreReadAndCopiedWhole)
+{
+    DECIMAL held{};
+    held.scale = 2;
+    held.sign = DECIMAL_NEG;
+    held.Hi32 = 1;
+    held.Lo64 = 5;
+    VARIANT reference;
+    VariantInit(&reference);
+    reference.vt = VT_BYREF | VT_DECIMAL;
+    reference.pdecVal = &held;
+    Variant copy;
+    ASSERT_EQ(VariantChangeType(copy.put(), &reference, 0, VT_DECIMAL), S_OK);
+    ASSERT_EQ(copy.type(), VT_DECIMAL);
+    EXPECT_EQ(copy.value().decVal.Hi32, 1u);
+    EXPECT_EQ(copy.value().decVal.Lo64, 5u);
+    EXPECT_EQ(copy.value().decVal.sign, DECIMAL_NEG);
+    Variant text;
+    ASSERT_EQ(VariantChangeType(text.put(), &reference, 0, VT_BSTR), S_OK);
+    EXPECT_EQ(std::u16string_view(text.value().bstrVal), u"-184467440737095516.21");
+
+    CY amount{};
+    amount.int64 = -15000;
+    reference.vt = VT_BYREF | VT_CY;
+    reference.pcyVal = &amount;
+    Variant whole;
+    ASSERT_EQ(VariantChangeType(whole.put(), &reference, 0, VT_I4), S_OK);
+    EXPECT_EQ(whole.value().lVal, -2);
+    Variant duplicate;
+    ASSERT_EQ(VariantCopy(duplicate.put(), copy.get()), S_OK);
+    EXPECT_EQ(duplicate.type(), VT_DECIMAL);
+    EXPECT_EQ(duplicate.value().decVal.Lo64, 5u);
+}
+
+// An object with a default member (DISPID_VALUE) answering a get.
+class ValueObject final : public IDispatch {
+public:
+    explicit ValueObject(Variant value) : value_(std::move(value)) {}
+    int gets() const { return gets_; }
+
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IDispatch) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHOD(Invoke)
+    (DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*, UINT*) override
+    {
+        if (member != DISPID_VALUE || flags != DISPATCH_PROPERTYGET || parameters->cArgs != 0) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        ++gets_;
+        return value_.copy_to(result);
+    }
+
+private:
+    Variant value_;
+    int gets_ = 0;
+};
+
+TEST(VariantChangeTypeTest, AnObjectConvertsThroughItsDefaultValue)
+{
+    ValueObject radius(Variant(u"2.5"));
+    Variant object(static_cast<IDispatch*>(&radius));
+    Variant result;
+    ASSERT_EQ(VariantChangeType(result.put(), object.get(), 0, VT_R4), S_OK);
+    EXPECT_EQ(result.value().fltVal, 2.5f);
+    ASSERT_EQ(VariantChangeType(result.put(), object.get(), 0, VT_CY), S_OK);
+    EXPECT_EQ(result.value().cyVal.int64, 25000);
+    EXPECT_EQ(radius.gets(), 2);
+    // Kept as the object where an object is asked for; not read at all
+    // under VARIANT_NOVALUEPROP.
+    ASSERT_EQ(VariantChangeType(result.put(), object.get(), 0, VT_UNKNOWN), S_OK);
+    EXPECT_EQ(VariantChangeType(result.put(), object.get(), VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(radius.gets(), 2);
+
+    // A value that does not convert, and objects in a ring, each the
+    // other's value, which end as a type mismatch rather than recursing.
+    ValueObject word(Variant(u"wide"));
+    Variant wide(static_cast<IDispatch*>(&word));
+    EXPECT_EQ(VariantChangeType(result.put(), wide.get(), 0, VT_I4), DISP_E_TYPEMISMATCH);
+    ValueObject inner(Variant(int32_t{7}));
+    ValueObject outer(Variant(static_cast<IDispatch*>(&inner)));
+    Variant nested(static_cast<IDispatch*>(&outer));
+    ASSERT_EQ(VariantChangeType(result.put(), nested.get(), 0, VT_BSTR), S_OK);
+    EXPECT_EQ(std::u16string_view(result.value().bstrVal), u"7");
 }
 
 TEST(VariantChangeTypeTest, ObjectsConvertBetweenEachOtherThroughQueryInterface)

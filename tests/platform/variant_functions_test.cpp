@@ -81,17 +81,17 @@ TEST(VariantFunctionsTest, ByReferenceValuesAreCopiedAndClearedAsPointers)
 
 TEST(VariantFunctionsTest, UnsupportedTypesAreRefusedAndLeftAlone)
 {
-    VARIANT date;
-    VariantInit(&date);
-    date.vt = VT_DATE;
-    date.dblVal = 1.0;
+    VARIANT record;
+    VariantInit(&record);
+    record.vt = VT_RECORD;
+    record.dblVal = 1.0;
     VARIANT copy;
     VariantInit(&copy);
 
-    EXPECT_EQ(VariantCopy(&copy, &date), DISP_E_BADVARTYPE);
+    EXPECT_EQ(VariantCopy(&copy, &record), DISP_E_BADVARTYPE);
     EXPECT_EQ(copy.vt, VT_EMPTY);
-    EXPECT_EQ(VariantClear(&date), DISP_E_BADVARTYPE);
-    EXPECT_EQ(date.vt, VT_DATE);
+    EXPECT_EQ(VariantClear(&record), DISP_E_BADVARTYPE);
+    EXPECT_EQ(record.vt, VT_RECORD);
 }
 
 } // namespace

@@ -35,6 +35,14 @@ protected:
     com::ComPtr<IDispatch> circle_;
 };
 
+// text as a value of type, as a script would send it (CCur("2.5")).
+com::Variant typed(const char16_t* text, VARTYPE type)
+{
+    com::Variant value(text);
+    EXPECT_EQ(value.change_type(type), S_OK);
+    return value;
+}
+
 TEST_F(DispatchTest, NamesAndParameterNamesAreFoundInAnyCase)
 {
     std::u16string texts[] = {u"nEWcIRCLE", u"radius", u"CX", u"cy"};
@@ -96,6 +104,11 @@ TEST_F(DispatchTest, ArgumentsAreCoercedToTheParameterType)
             u"-2147483643"},
         {"double above the signed range for a colour", u"FillColor", [] { return com::Variant(4294967295.0); }, u"-1"},
         {"16-bit integer for a boolean", u"Selected", [] { return com::Variant(int16_t{7}); }, u"-1"},
+        {"currency for a single", u"Radius", [] { return typed(u"2.5", VT_CY); }, u"2.5"},
+        {"date for a single", u"Radius", [] { return typed(u"1/1/1900 6:00", VT_DATE); }, u"2.25"},
+        {"decimal for a 16-bit integer, tie to even", u"DrawWidth", [] { return typed(u"-2.5", VT_DECIMAL); }, u"-2"},
+        {"currency for a colour", u"ForeColor", [] { return typed(u"255", VT_CY); }, u"255"},
+        {"currency for a boolean", u"Selected", [] { return typed(u"0.0001", VT_CY); }, u"-1"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -142,6 +155,15 @@ TEST_F(DispatchTest, ArgumentFaultsFailWithTheStandardResultsAndChangeNothing)
             DISP_E_OVERFLOW, 0},
         {"too large for a 16-bit integer", u"DrawWidth", DISPATCH_PROPERTYPUT,
             [] { return one(com::Variant(40000.0)); }, DISP_E_OVERFLOW, 0},
+        {"currency too large for a 16-bit integer", u"DrawWidth", DISPATCH_PROPERTYPUT,
+            [] { return one(typed(u"32767.5", VT_CY)); }, DISP_E_OVERFLOW, 0},
+        {"an array", u"Radius", DISPATCH_PROPERTYPUT,
+            [] {
+                com::Variant array;
+                array.get()->vt = VT_ARRAY | VT_R4;
+                return one(std::move(array));
+            },
+            DISP_E_TYPEMISMATCH, 0},
         {"too large for 32 bits as a colour", u"ForeColor", DISPATCH_PROPERTYPUT,
             [] { return one(com::Variant(4294967296.0)); }, DISP_E_OVERFLOW, 0},
         {"too small for 32 bits as a colour", u"ForeColor", DISPATCH_PROPERTYPUT,

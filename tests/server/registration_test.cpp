@@ -136,13 +136,15 @@ TEST_F(RegistrationTest, RegistrationWritesTheClassAndLibraryAndUnregistrationRe
         {u"VellumServer.vl_Picture\\CLSID", nullptr, clsid},
         {u"VellumServer.vl_Picture\\CurVer", nullptr, u"VellumServer.vl_Picture.1"},
         {u"VellumServer.vl_Picture.1\\CLSID", nullptr, clsid},
-        {u"TypeLib\\" + libid + u"\\1.0", nullptr, u"VellumServer"},
-        {u"TypeLib\\" + libid + u"\\1.0\\0\\win32", nullptr, server_file},
+        {u"TypeLib\\" + libid + u"\\1.1", nullptr, u"VellumServer"},
+        {u"TypeLib\\" + libid + u"\\1.1\\0\\win32", nullptr, server_file},
         {u"Interface\\" + guid_text(server::IID__vl_Picture), nullptr, u"_vl_Picture"},
         {u"Interface\\" + guid_text(server::IID__vl_Circle), nullptr, u"_vl_Circle"},
         {u"Interface\\" + guid_text(server::IID__vl_Ellipse), nullptr, u"_vl_Ellipse"},
         {u"Interface\\" + guid_text(server::IID__vl_Line), nullptr, u"_vl_Line"},
         {u"Interface\\" + guid_text(server::IID__vl_Rectangle), nullptr, u"_vl_Rectangle"},
+        {u"Interface\\" + guid_text(server::IID__vl_ShapeList), nullptr, u"_vl_ShapeList"},
+        {u"Interface\\" + guid_text(server::IID__vl_BoxCorners), nullptr, u"_vl_BoxCorners"},
     };
     for (const auto& entry : entries) {
         SCOPED_TRACE(utf8_from_utf16(entry.key));
@@ -184,7 +186,7 @@ TEST_F(RegistrationTest, TypeLibraryIsFiledUnderTheSystemItNames)
     const SYSKIND system = attributes->syskind;
     library->ReleaseTLibAttr(attributes);
     ASSERT_TRUE(system == SYS_WIN32 || system == SYS_WIN64);
-    const std::u16string key = u"TypeLib\\" + guid_text(server::LIBID_VellumServer) + u"\\1.0\\0\\" +
+    const std::u16string key = u"TypeLib\\" + guid_text(server::LIBID_VellumServer) + u"\\1.1\\0\\" +
                                (system == SYS_WIN64 ? u"win64" : u"win32");
     EXPECT_EQ(registry_text(key), utf16_from_utf8(VELLUM_SERVER_LIBRARY));
     library.reset();

@@ -10,6 +10,7 @@
 #include "com/bstr.h"
 #include "conversions/text.h"
 #include "server/guids.h"
+#include "server/interfaces.h"
 #include "tests/server/server_client.h"
 
 namespace vellum::testing {
@@ -39,7 +40,7 @@ protected:
     com::ComPtr<ITypeLib> library_;
 };
 
-TEST_F(TypeLibraryTest, LibraryIsVellumServerOneZeroNeutral)
+TEST_F(TypeLibraryTest, LibraryIsVellumServerOneOneNeutral)
 {
     TLIBATTR* attributes = nullptr;
     ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
@@ -47,7 +48,7 @@ TEST_F(TypeLibraryTest, LibraryIsVellumServerOneZeroNeutral)
     EXPECT_EQ(attributes->lcid, LOCALE_NEUTRAL);
     EXPECT_EQ(attributes->syskind, SYS_WIN32);
     EXPECT_EQ(attributes->wMajorVerNum, 1);
-    EXPECT_EQ(attributes->wMinorVerNum, 0);
+    EXPECT_EQ(attributes->wMinorVerNum, 1);
     EXPECT_EQ(attributes->wLibFlags, 0);
     library_->ReleaseTLibAttr(attributes);
     com::BStr name;
@@ -59,7 +60,9 @@ TEST_F(TypeLibraryTest, LibraryIsVellumServerOneZeroNeutral)
     EXPECT_EQ(help, nullptr);
 }
 
-TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClass)
+// The ten entries of version 1.0 as they were, then the two interfaces
+// added beside them, in no class.
+TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClassThenTheAddedInterfaces)
 {
     const struct {
         const char16_t* name;
@@ -78,10 +81,12 @@ TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClass)
         {u"vl_Line", server::CLSID_vl_Line, TKIND_COCLASS, 0, 0},
         {u"_vl_Rectangle", server::IID__vl_Rectangle, TKIND_DISPATCH, 0x1D0, 19},
         {u"vl_Rectangle", server::CLSID_vl_Rectangle, TKIND_COCLASS, 0, 0},
+        {u"_vl_ShapeList", server::IID__vl_ShapeList, TKIND_DISPATCH, 0x1D0, 4},
+        {u"_vl_BoxCorners", server::IID__vl_BoxCorners, TKIND_DISPATCH, 0x1D0, 8},
     };
     static_assert((TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION) == 0x1D0);
-    ASSERT_EQ(library_->GetTypeInfoCount(), 10u);
-    for (UINT index = 0; index < 10; ++index) {
+    ASSERT_EQ(library_->GetTypeInfoCount(), std::size(entries));
+    for (UINT index = 0; index < std::size(entries); ++index) {
         const auto& entry = entries[index];
         SCOPED_TRACE(utf8_from_utf16(entry.name));
         com::ComPtr<ITypeInfo> type;
@@ -199,6 +204,55 @@ TEST_F(TypeLibraryTest, ObjectTypeInfoDescribesEachMember)
                   nullptr),
         S_OK);
     EXPECT_EQ(dirty.type(), VT_BOOL);
+}
+
+// The added interfaces' own IDispatch hands out their own type
+// information: the list's _NewEnum is restricted at DISPID_NEWENUM and
+// gives IUnknown, Item is the default member.
+TEST_F(TypeLibraryTest, AddedInterfacesDescribeThemselves)
+{
+    const auto picture = new_picture();
+    com::ComPtr<_vl_ShapeList> list;
+    ASSERT_EQ(picture->QueryInterface(server::IID__vl_ShapeList, list.put_void()), S_OK);
+    com::ComPtr<ITypeInfo> type;
+    ASSERT_EQ(list->GetTypeInfo(0, LOCALE_NEUTRAL, type.put()), S_OK);
+    EXPECT_EQ(name_of(*type), u"_vl_ShapeList");
+    const struct {
+        std::u16string_view name;
+        MEMBERID memid;
+        INVOKEKIND kind;
+        VARTYPE result;
+        WORD flags;
+    } members[] = {
+        {u"Count", 0x68040001, INVOKE_PROPERTYGET, VT_I4, 0},
+        {u"Item", DISPID_VALUE, INVOKE_FUNC, VT_DISPATCH, 0},
+        {u"IndexOf", 0x60040002, INVOKE_FUNC, VT_I4, 0},
+        {u"_NewEnum", DISPID_NEWENUM, INVOKE_PROPERTYGET, VT_UNKNOWN, FUNCFLAG_FRESTRICTED},
+    };
+    for (UINT index = 0; index < std::size(members); ++index) {
+        const auto& expected = members[index];
+        SCOPED_TRACE(utf8_from_utf16(expected.name));
+        FUNCDESC* function = nullptr;
+        ASSERT_EQ(type->GetFuncDesc(index, &function), S_OK);
+        EXPECT_EQ(name_of(*type, function->memid), expected.name);
+        EXPECT_EQ(function->memid, expected.memid);
+        EXPECT_EQ(function->invkind, expected.kind);
+        EXPECT_EQ(function->elemdescFunc.tdesc.vt, expected.result);
+        EXPECT_EQ(function->wFuncFlags, expected.flags);
+        type->ReleaseFuncDesc(function);
+    }
+
+    com::ComPtr<_vl_Rectangle> box;
+    ASSERT_EQ(picture.query<_vl_Picture>()->NewRectangle(0, 0, 1, 1, box.put()), S_OK);
+    com::ComPtr<_vl_BoxCorners> corners;
+    ASSERT_EQ(box->QueryInterface(server::IID__vl_BoxCorners, corners.put_void()), S_OK);
+    com::ComPtr<ITypeInfo> corner_type;
+    ASSERT_EQ(corners->GetTypeInfo(0, LOCALE_NEUTRAL, corner_type.put()), S_OK);
+    EXPECT_EQ(name_of(*corner_type), u"_vl_BoxCorners");
+    // Each object's own IDispatch stays its class's interface.
+    com::ComPtr<ITypeInfo> picture_type;
+    ASSERT_EQ(picture->GetTypeInfo(0, LOCALE_NEUTRAL, picture_type.put()), S_OK);
+    EXPECT_EQ(name_of(*picture_type), u"_vl_Picture");
 }
 
 } // namespace

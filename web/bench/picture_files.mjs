@@ -54,7 +54,7 @@ const wasmLoad = median(() => {
   picture.delete();
 });
 loaded.DataLoad('/bench/drawing.vlp', '');
-if (loaded.shapeCount !== shapeCount) throw new Error(`loaded ${loaded.shapeCount} shapes`);
+if (loaded.Count !== shapeCount) throw new Error(`loaded ${loaded.Count} shapes`);
 const wasmSave = median(() => loaded.DataSave('/bench/copy.vlp', ''));
 loaded.delete();
 

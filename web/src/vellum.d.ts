@@ -4,7 +4,7 @@
 // Shapes and pictures are C++ objects: a handle that JavaScript holds keeps
 // its object alive until the handle's delete() is called, and a shape lives
 // as long as either side holds it. Every handle a member returns (a new
-// shape, ObjectAt, SelectedObject, shapes()) is a handle of its own and is
+// shape, ObjectAt, SelectedObject, Item, iteration) is a handle of its own and is
 // deleted on its own; deleting a picture leaves its shapes to the handles
 // that still hold them.
 
@@ -106,12 +106,16 @@ export class Picture implements Handle {
   load(contents: string | ArrayBuffer | Uint8Array, fileName?: string, fileTitle?: string): void;
   /** Saves to fileName (FileName, else "picture.vlp") in the module's file system and gives the file's text. */
   save(fileName?: string, fileTitle?: string): string;
-  /** Handles to the shapes, bottom first; each is deleted on its own. */
-  shapes(): Shape[];
+  /** The number of shapes. */
+  readonly Count: number;
+  /** The shape at Index, 1 the bottom one and Count the topmost; any other index throws a VellumError (DISP_E_BADINDEX). */
+  Item(Index: number): Shape;
+  /** The index of shape, or 0 when it is not in this picture. */
+  IndexOf(shape: Shape | null): number;
+  /** Handles to the shapes as they are now, bottom first; each is deleted on its own. */
+  [Symbol.iterator](): Iterator<Shape>;
   /** The record of each shape, bottom first. */
   records(): string[];
-  readonly shapeCount: number;
-  shapeAt(index: number): Shape | null;
   /** How many holders share a shape of this picture (the list, the selection, each live handle, the core): for leak checks; 0 when it is not in the list. */
   referenceCount(shape: Shape): number;
 

@@ -135,11 +135,14 @@ Object.assign(Picture.prototype, {
     this.DataSave(fileName, fileTitle);
     return fileText(FS.readFile(fileName));
   },
-  shapes() {
-    return Array.from({ length: this.shapeCount }, (_, index) => this.shapeAt(index));
+  // For ... of, as _NewEnum is For Each: the shapes as they are now,
+  // bottom first, a handle each.
+  *[Symbol.iterator]() {
+    const count = this.Count;
+    for (let index = 1; index <= count; ++index) yield this.Item(index);
   },
   records() {
-    return this.shapes().map((shape) => {
+    return Array.from(this, (shape) => {
       const record = shape.Serialization;
       shape.delete();
       return record;

@@ -187,6 +187,34 @@ test('shapes draw through any object with the canvas members', () => {
   picture.delete();
 });
 
+test('the shape list counts from 1 at the bottom, finds shapes and iterates as the object model does', () => {
+  const picture = new Picture();
+  const made = [picture.NewCircle(1, 2, 3), picture.NewRectangle(0, 0, 9, 9), picture.NewLine(0, 0, 5, 5)];
+  assert.equal(picture.Count, 3);
+  made.forEach((shape, index) => {
+    const item = picture.Item(index + 1);
+    assert.ok(item.isAliasOf(shape), `Item(${index + 1})`);
+    assert.equal(picture.IndexOf(item), index + 1);
+    item.delete();
+  });
+  for (const index of [0, 4, -1]) {
+    const error = thrownBy(() => picture.Item(index));
+    assert.ok(error instanceof VellumError, `Item(${index})`);
+    assert.equal(error.number, 0x8002000b | 0, 'DISP_E_BADINDEX');
+    assert.match(error.description, /out of range/);
+  }
+  const iterated = [...picture];
+  assert.equal(iterated.length, 3);
+  iterated.forEach((shape, index) => assert.ok(shape.isAliasOf(made[index])));
+  picture.SelectedObject = made[0];
+  picture.RemoveSelectedObject();
+  assert.equal(picture.IndexOf(made[0]), 0, 'a removed shape');
+  assert.equal(picture.IndexOf(null), 0);
+  assert.equal(picture.IndexOf({ Selected: false }), 0, 'an object that is no shape');
+  assert.equal(picture.referenceCount(made[1]), 3, 'the list, the factory handle and the iterated one');
+  for (const handle of [...made, ...iterated, picture]) handle.delete();
+});
+
 test('shapes live while either side holds them; delete() lets go', () => {
   const picture = new Picture();
   const circle = picture.NewCircle(1, 2, 3);

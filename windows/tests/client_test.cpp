@@ -1,7 +1,8 @@
 // VellumServer.dll as a C++ client on Windows uses it: its registration,
 // CoCreateInstance, early-bound calls through the header that widl makes
-// from the IDL, IDispatch by dispatch id, error information, and the
-// DLL's own entry points. Arguments: the registered DLL's path and a
+// from the IDL, IDispatch by dispatch id, the shape list and box corners
+// in this apartment and through the system's marshalling in another,
+// error information, and the DLL's own entry points. Arguments: the registered DLL's path and a
 // scratch folder. Prints every failed check, ends with "N passed, N failed"
 // and exits 1 when any check failed.
 
@@ -102,7 +103,7 @@ void test_registration(const std::wstring& dll_path)
     check_text(registry_text(clsid + L"\\TypeLib"), guid_text(LIBID_VellumServer), "the class's type library");
 
     const wchar_t* platform = sizeof(void*) == 8 ? L"win64" : L"win32";
-    const std::wstring library = L"TypeLib\\" + guid_text(LIBID_VellumServer) + L"\\1.0";
+    const std::wstring library = L"TypeLib\\" + guid_text(LIBID_VellumServer) + L"\\1.1";
     check(same_text_ignoring_case(registry_text(library + L"\\0\\" + platform), dll_path), "the type library's file");
 
     const std::wstring interface_key = L"Interface\\" + guid_text(IID__vl_Picture);
@@ -110,15 +111,20 @@ void test_registration(const std::wstring& dll_path)
     // The standard automation marshaller carries calls between apartments.
     check_text(registry_text(interface_key + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}",
         "the interface's marshaller");
+    for (const GUID* added : {&IID__vl_ShapeList, &IID__vl_BoxCorners}) {
+        check_text(registry_text(L"Interface\\" + guid_text(*added) + L"\\ProxyStubClsid32"),
+            L"{00020424-0000-0000-C000-000000000046}", "an added interface's marshaller");
+    }
 
     CLSID found{};
     check_result(CLSIDFromProgID(L"VellumServer.vl_Picture", &found), S_OK, "CLSIDFromProgID");
     check(IsEqualCLSID(found, CLSID_vl_Picture), "CLSIDFromProgID gives vl_Picture's class id");
 
     ComPtr<ITypeLib> type_library;
+    // A client of version 1.0 finds 1.1, which holds all that 1.0 did.
     check_result(LoadRegTypeLib(LIBID_VellumServer, 1, 0, 0, type_library.put()), S_OK, "LoadRegTypeLib");
     if (type_library) {
-        check(type_library->GetTypeInfoCount() == 10, "the type library holds ten entries");
+        check(type_library->GetTypeInfoCount() == 12, "the type library holds twelve entries");
         ComPtr<ITypeInfo> info;
         check_result(type_library->GetTypeInfoOfGuid(IID__vl_Circle, info.put()), S_OK,
             "the type library describes _vl_Circle");
@@ -296,6 +302,201 @@ void test_by_dispatch_id()
     check_result(invoke(circle, 0x7777, DISPATCH_METHOD, {}, value), DISP_E_MEMBERNOTFOUND, "an unknown dispatch id");
 }
 
+// Whether object is shape's object.
+bool is_shape(IDispatch* object, IDispatch* shape)
+{
+    ComPtr<IUnknown> a;
+    ComPtr<IUnknown> b;
+    if (object == nullptr || shape == nullptr) {
+        return false;
+    }
+    object->QueryInterface(IID_IUnknown, a.put_void());
+    shape->QueryInterface(IID_IUnknown, b.put_void());
+    return a && a == b;
+}
+
+bool is_shape(const VARIANT& value, IDispatch* shape)
+{
+    return value.vt == VT_DISPATCH && is_shape(value.pdispVal, shape);
+}
+
+// The shape list early-bound, then through its own IDispatch as a script
+// engine's For Each goes: _NewEnum through Invoke, then IEnumVARIANT::Next.
+// shapes are the picture's, bottom first, as this apartment sees them.
+void check_shape_list(_vl_ShapeList& list, const std::vector<ComPtr<IDispatch>>& shapes, bool own_apartment,
+    const std::string& how)
+{
+    LONG count = 0;
+    check_result(list.get_Count(&count), S_OK, how + ": get_Count");
+    check(count == static_cast<LONG>(shapes.size()), how + ": Count is " + std::to_string(count));
+    for (LONG index = 1; index <= count && index <= static_cast<LONG>(shapes.size()); ++index) {
+        ComPtr<IDispatch> item;
+        check_result(list.Item(index, item.put()), S_OK, how + ": Item");
+        check(is_shape(item.get(), shapes[index - 1].get()), how + ": Item " + std::to_string(index));
+        LONG found = 0;
+        check_result(list.IndexOf(shapes[index - 1].get(), &found), S_OK, how + ": IndexOf");
+        check(found == index, how + ": IndexOf gives " + std::to_string(found));
+    }
+    IDispatch* none = nullptr;
+    check_result(list.Item(count + 1, &none), DISP_E_BADINDEX, how + ": Item beyond Count");
+    // Wine's marshalling leaves the error information of an early-bound
+    // call behind on the object's thread; Invoke's exception record travels.
+    if (own_apartment) {
+        ComPtr<IErrorInfo> info;
+        BStr description;
+        if (GetErrorInfo(0, info.put()) == S_OK) {
+            info->GetDescription(description.put());
+        }
+        check(description.length() > 0, how + ": the bad index comes with a description");
+    }
+    VARIANT beyond;
+    VariantInit(&beyond);
+    beyond.vt = VT_I4;
+    beyond.lVal = count + 1;
+    EXCEPINFO exception{};
+    Variant ignored;
+    check_result(invoke(&list, DISPID_VALUE, DISPATCH_METHOD, {beyond}, ignored, &exception), DISP_E_EXCEPTION,
+        how + ": Item beyond Count by Invoke");
+    check(exception.scode == DISP_E_BADINDEX && exception.bstrDescription != nullptr &&
+              SysStringLen(exception.bstrDescription) > 0,
+        how + ": by Invoke, DISP_E_BADINDEX with a description");
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+
+    Variant first;
+    VARIANT one_index;
+    VariantInit(&one_index);
+    one_index.vt = VT_I4;
+    one_index.lVal = 1;
+    check_result(invoke(&list, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {one_index}, first), S_OK,
+        how + ": the default member by Invoke");
+    check(is_shape(first.value(), shapes.front().get()), how + ": the default member gives the bottom shape");
+    Variant made;
+    check_result(invoke(&list, DISPID_NEWENUM, DISPATCH_PROPERTYGET, {}, made), S_OK, how + ": _NewEnum by Invoke");
+    ComPtr<IEnumVARIANT> items;
+    if (made.type() == VT_UNKNOWN && made.value().punkVal != nullptr) {
+        made.value().punkVal->QueryInterface(IID_IEnumVARIANT, items.put_void());
+    }
+    check(static_cast<bool>(items), how + ": _NewEnum gives an IEnumVARIANT");
+    if (!items) {
+        return;
+    }
+    std::vector<VARIANT> got(shapes.size() + 1);
+    ULONG fetched = 0;
+    check_result(items->Next(static_cast<ULONG>(got.size()), got.data(), &fetched), S_FALSE,
+        how + ": Next past the end");
+    check(fetched == shapes.size(), how + ": Next fetched " + std::to_string(fetched));
+    for (ULONG i = 0; i < fetched && i < shapes.size(); ++i) {
+        check(is_shape(got[i], shapes[i].get()), how + ": the enumerator's item " + std::to_string(i));
+        VariantClear(&got[i]);
+    }
+    check_result(items->Reset(), S_OK, how + ": Reset");
+    check_result(items->Skip(1), S_OK, how + ": Skip");
+    ComPtr<IEnumVARIANT> copy;
+    check_result(items->Clone(copy.put()), S_OK, how + ": Clone");
+    VARIANT second;
+    VariantInit(&second);
+    if (copy) {
+        check_result(copy->Next(1, &second, nullptr), S_OK, how + ": the clone's Next");
+        check(shapes.size() > 1 && is_shape(second, shapes[1].get()), how + ": the clone goes on from the second");
+        VariantClear(&second);
+    }
+}
+
+// A rectangle made as (50, 40, 10, 20): its corners early-bound and through
+// their own IDispatch, put in order as SetCoordinates puts them; left as
+// they were.
+void check_corners(IDispatch& box, const std::string& how)
+{
+    ComPtr<_vl_BoxCorners> corners;
+    check_result(box.QueryInterface(IID__vl_BoxCorners, corners.put_void()), S_OK, how + ": the box's corners");
+    if (!corners) {
+        return;
+    }
+    float x1 = 0;
+    float y2 = 0;
+    corners->get_X1(&x1);
+    corners->get_Y2(&y2);
+    check(x1 == 10 && y2 == 40, how + ": the corners in order");
+    check_result(corners->put_X1(60), S_OK, how + ": put_X1");
+    Variant x2;
+    check_result(invoke(corners.get(), 0x68050003, DISPATCH_PROPERTYGET, {}, x2), S_OK, how + ": X2 by Invoke");
+    check(x2.type() == VT_R4 && x2.value().fltVal == 60, how + ": a corner put beyond the other swaps them");
+    check_result(invoke(corners.get(), 0x68050003, DISPATCH_PROPERTYPUT, {single(10)}, x2), S_OK,
+        how + ": X2 put by Invoke");
+    corners->get_X1(&x1);
+    check(x1 == 10, how + ": the corners as they were");
+    ComPtr<_vl_BoxCorners> none;
+    check_result(box.QueryInterface(IID__vl_ShapeList, none.put_void()), E_NOINTERFACE, how + ": a shape is no list");
+}
+
+struct RemoteSession {
+    IStream* list = nullptr;
+};
+
+DWORD WINAPI from_second_apartment(void* parameter)
+{
+    auto& session = *static_cast<RemoteSession*>(parameter);
+    check_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK, "the second apartment");
+    {
+        ComPtr<_vl_ShapeList> list;
+        check_result(CoGetInterfaceAndReleaseStream(session.list, IID__vl_ShapeList, list.put_void()), S_OK,
+            "the list in the second apartment");
+        if (list) {
+            std::vector<ComPtr<IDispatch>> shapes;
+            LONG count = 0;
+            list->get_Count(&count);
+            for (LONG index = 1; index <= count; ++index) {
+                list->Item(index, shapes.emplace_back().put());
+            }
+            check_shape_list(*list, shapes, false, "second apartment");
+            if (shapes.size() > 1) {
+                check_corners(*shapes[1], "second apartment");
+            }
+        }
+    }
+    CoUninitialize();
+    return 0;
+}
+
+void test_shape_list()
+{
+    ComPtr<_vl_Picture> picture;
+    CoCreateInstance(CLSID_vl_Picture, nullptr, CLSCTX_INPROC_SERVER, IID__vl_Picture, picture.put_void());
+    if (!picture) {
+        check(false, "CoCreateInstance for the shape list");
+        return;
+    }
+    ComPtr<_vl_Circle> circle;
+    ComPtr<_vl_Rectangle> rectangle;
+    ComPtr<_vl_Line> line;
+    picture->NewCircle(10, 10, 5, circle.put());
+    picture->NewRectangle(50, 40, 10, 20, rectangle.put());
+    picture->NewLine(0, 0, 9, 9, line.put());
+    const std::vector<ComPtr<IDispatch>> shapes{circle.query<IDispatch>(), rectangle.query<IDispatch>(),
+        line.query<IDispatch>()};
+    ComPtr<_vl_ShapeList> list;
+    check_result(picture->QueryInterface(IID__vl_ShapeList, list.put_void()), S_OK, "the picture's shape list");
+    if (!list) {
+        return;
+    }
+    check_shape_list(*list, shapes, true, "own apartment");
+    check_corners(*shapes[1], "own apartment");
+    ComPtr<IDispatch> list_dispatch;
+    list->QueryInterface(IID_IDispatch, list_dispatch.put_void());
+    check(list_dispatch == picture.query<IDispatch>(), "the list's IDispatch by QueryInterface is the picture's");
+
+    // Wine's own marshalling carries the list, the enumerator and the shapes.
+    RemoteSession session;
+    check_result(CoMarshalInterThreadInterfaceInStream(IID__vl_ShapeList, list.get(), &session.list), S_OK,
+        "marshalling the list");
+    HANDLE thread = CreateThread(nullptr, 0, from_second_apartment, &session, 0, nullptr);
+    DWORD index = 0;
+    check_result(CoWaitForMultipleHandles(0, INFINITE, 1, &thread, &index), S_OK, "waiting for the second apartment");
+    CloseHandle(thread);
+}
+
 void test_error_info(const std::wstring& scratch)
 {
     ComPtr<_vl_Picture> picture;
@@ -417,7 +618,8 @@ constexpr GUID LIBID_stdole2{0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00
 constexpr GUID GUID_OLE_COLOR{0x66504301, 0xBE0F, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
 // The library as a client reads it, in the order and form the object model
-// fixes: ten entries, each interface before its class; dual interfaces
+// fixes: ten entries, each interface before its class, then the two
+// interfaces added beside them in version 1.1; dual interfaces
 // derive from stdole2's IDispatch and have a vtable form with each member
 // at its slot; colours are stdole2's OLE_COLOR.
 void test_type_library_entries(ITypeLib& library, const std::string& how)
@@ -441,10 +643,14 @@ void test_type_library_entries(ITypeLib& library, const std::string& how)
         {u"vl_Line", CLSID_vl_Line, TKIND_COCLASS, 0, 0},
         {u"_vl_Rectangle", IID__vl_Rectangle, TKIND_DISPATCH, interface_flags, 19},
         {u"vl_Rectangle", CLSID_vl_Rectangle, TKIND_COCLASS, 0, 0},
+        {u"_vl_ShapeList", IID__vl_ShapeList, TKIND_DISPATCH, interface_flags, 4},
+        {u"_vl_BoxCorners", IID__vl_BoxCorners, TKIND_DISPATCH, interface_flags, 8},
     };
-    check(library.GetTypeInfoCount() == 10, how + ": ten entries, got " + std::to_string(library.GetTypeInfoCount()));
+    check(library.GetTypeInfoCount() == std::size(entries),
+        how + ": twelve entries, got " + std::to_string(library.GetTypeInfoCount()));
     int colours = 0;
-    for (UINT index = 0; index < 10; ++index) {
+    int enumerators = 0;
+    for (UINT index = 0; index < std::size(entries); ++index) {
         const auto& entry = entries[index];
         const std::string what = how + ": entry " + std::to_string(index) + " " + narrow(entry.name);
         ComPtr<ITypeInfo> type;
@@ -503,10 +709,21 @@ void test_type_library_entries(ITypeLib& library, const std::string& how)
                     what + ": " + narrow(member) + " is stdole2's OLE_COLOR");
                 ++colours;
             }
+            if (member == u"_NewEnum") {
+                check(function->memid == DISPID_NEWENUM && (function->wFuncFlags & FUNCFLAG_FRESTRICTED) != 0 &&
+                          function->invkind == INVOKE_PROPERTYGET &&
+                          function->lprgelemdescParam[0].tdesc.lptdesc->vt == VT_UNKNOWN,
+                    what + ": _NewEnum is restricted at DISPID_NEWENUM and gives IUnknown");
+                ++enumerators;
+            }
+            if (member == u"Item") {
+                check(function->memid == DISPID_VALUE, what + ": Item is the default member");
+            }
             vtable_form->ReleaseFuncDesc(function);
         }
     }
     check(colours == 16, how + ": sixteen colour members, got " + std::to_string(colours));
+    check(enumerators == 1, how + ": one _NewEnum");
 }
 
 void test_type_library(const std::wstring& dll_path)
@@ -517,7 +734,7 @@ void test_type_library(const std::wstring& dll_path)
         test_type_library_entries(*embedded, "embedded");
     }
     ComPtr<ITypeLib> registered;
-    check_result(LoadRegTypeLib(LIBID_VellumServer, 1, 0, 0, registered.put()), S_OK, "LoadRegTypeLib");
+    check_result(LoadRegTypeLib(LIBID_VellumServer, 1, 1, 0, registered.put()), S_OK, "LoadRegTypeLib");
     if (registered) {
         test_type_library_entries(*registered, "registered");
     }
@@ -620,6 +837,7 @@ int wmain(int argc, wchar_t** argv)
     test_type_library(dll_path);
     test_early_bound();
     test_by_dispatch_id();
+    test_shape_list();
     test_error_info(scratch);
     test_entry_points(dll_path);
     CoUninitialize();

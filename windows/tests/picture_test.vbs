@@ -497,6 +497,25 @@ Sub TestOverflow
     CheckEqual circle.DrawWidth, CInt(1), "an overflowing put changes nothing"
 End Sub
 
+' --- Currencies and dates, as scripts send them, reach single and integer members
+
+Sub TestCurrencyAndDateArguments
+    Dim picture, circle
+    Set picture = NewPicture(New RecordingCanvas)
+    Set circle = picture.NewCircle(0, 0, 1)
+    circle.Radius = CCur(2.5)
+    CheckEqual circle.Radius, CSng(2.5), "a currency for a single"
+    circle.DrawWidth = CCur(3.5)
+    CheckEqual circle.DrawWidth, CInt(4), "a currency for a 16-bit integer, a tie rounded to even"
+    circle.Radius = CDate(2.25)
+    CheckEqual circle.Radius, CSng(2.25), "a date for a single"
+    On Error Resume Next
+    circle.DrawWidth = CCur(32767.5)
+    number = Err.Number : source = Err.Source : description = Err.Description
+    On Error GoTo 0
+    CheckError number, source, description, 6, "a currency beyond 16 bits overflows"
+End Sub
+
 ' --- Shapes cannot be created by clients
 Sub TestShapeClassRefused
     Dim names, i, shape
@@ -520,6 +539,7 @@ TestRestacking
 TestForeignSelection
 TestSaveAndLoad
 TestOverflow
+TestCurrencyAndDateArguments
 TestShapeClassRefused
 
 WScript.Echo passed & " passed, " & failed & " failed"
