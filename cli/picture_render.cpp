@@ -1,14 +1,11 @@
 #include "cli/picture_render.h"
 
 #include <memory>
-#include <optional>
 
 #include "canvas/extent_canvas.h"
 #include "cli/render_frame.h"
 #include "cli/usage_error.h"
-#include "conversions/text.h"
-#include "document/replacing_file.h"
-#include "tokens/error.h"
+#include "files/replacing_file.h"
 
 namespace vellum::cli {
 
@@ -23,9 +20,11 @@ RenderFrame measured_frame(PictureDriver& driver, const RenderJob& job)
     return fitting_frame(*measuring, job.units_per_pixel);
 }
 
-[[noreturn]] void refuse_output(const RenderJob& job, const Error& error)
+void refuse_failed_output(const RenderJob& job, const files::FileResult& result)
 {
-    throw UsageError("cannot write '" + job.output.string() + "': " + utf8_from_utf16(error.description()));
+    if (result.failed()) {
+        throw UsageError("cannot write '" + job.output.string() + "': " + result.error.message());
+    }
 }
 
 } // namespace
@@ -36,24 +35,16 @@ RenderOutcome render_picture(PictureDriver& driver, const RenderJob& job)
         job.size ? RenderFrame{*job.size, CanvasView{0, 0, job.units_per_pixel}} : measured_frame(driver, job);
     // Opened as a save opens a picture file, and written only once the
     // whole picture is drawn.
-    std::optional<ReplacingFile> output;
-    try {
-        output.emplace(job.output.string());
-    } catch (const Error& error) {
-        refuse_output(job, error);
-    }
+    files::ReplacingFile output;
+    refuse_failed_output(job, output.open(job.output.string()));
     const auto canvas = std::make_shared<CairoFileCanvas>(frame.size.width, frame.size.height, job.kind, frame.view);
     RenderOutcome outcome{driver.load(job.file, canvas), false};
     if (job.select) {
         outcome.selected = driver.select_at(job.select->X, job.select->Y);
     }
     driver.redraw();
-    output->write_bytes(canvas->save());
-    try {
-        output->commit();
-    } catch (const Error& error) {
-        refuse_output(job, error);
-    }
+    output.write_bytes(canvas->save());
+    refuse_failed_output(job, output.commit());
     return outcome;
 }
 

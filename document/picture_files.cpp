@@ -8,9 +8,10 @@
 #include <string>
 
 #include "conversions/text.h"
-#include "document/input_file.h"
+#include "document/file_failure.h"
 #include "document/picture.h"
-#include "document/replacing_file.h"
+#include "files/input_file.h"
+#include "files/replacing_file.h"
 #include "tokens/code_units.h"
 #include "tokens/error_codes.h"
 #include "tokens/error_log.h"
@@ -174,9 +175,10 @@ void vl_Picture::DataLoad(std::u16string_view file_name, std::u16string_view fil
         // kinds and property lists are views into them.
         std::string text;
         {
-            InputFile file(utf8_from_utf16(file_name));
+            files::InputFile file;
+            throw_if_failed(file.open(utf8_from_utf16(file_name)));
             step = u"getting file text";
-            text = file.read_all();
+            throw_if_failed(file.read_all(text));
             drop_line_breaks(text);
         }
         ShapeBlocks blocks;
@@ -223,7 +225,8 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
 {
     std::u16string step = opening_step(file_name);
     reporting_failures(u"vl_Picture.DataSave", step, [&] {
-        ReplacingFile file(utf8_from_utf16(file_name));
+        files::ReplacingFile file;
+        throw_if_failed(file.open(utf8_from_utf16(file_name)));
         step = u"saving serializations";
         // One buffer serves every record, written as the file's bytes.
         std::string record;
@@ -233,7 +236,7 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
             record += "\r\n";
             file.write_bytes(record);
         }
-        file.commit();
+        throw_if_failed(file.commit());
         file_name_ = file_name;
         file_title_ = file_title;
         dirty_ = false;

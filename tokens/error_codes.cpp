@@ -61,13 +61,4 @@ Error file_error(int errno_value)
     return Error(file_error_number(errno_value), utf16_from_utf8(std::strerror(errno_value)));
 }
 
-Error file_name_with_nul_error() { return Error(bad_file_name, u"Bad file name: it holds a NUL character"); }
-
-Error not_regular_file_error()
-{
-    return Error(path_file_access, u"Not a regular file: only plain files are read and written");
-}
-
-Error file_cut_short_error() { return Error(device_io, u"The file became shorter while it was read"); }
-
 } // namespace vellum::errors

@@ -44,11 +44,5 @@ Error member_not_supported_error();
 // A failure of the file system, from the errno value of the failed call;
 // the description is the system's own message for it.
 Error file_error(int errno_value);
-// A file name that holds a NUL character, which no file's name can.
-Error file_name_with_nul_error();
-// A file that exists but is no regular file: a device, pipe or socket.
-Error not_regular_file_error();
-// A file that came to an end before the size it had when it was opened.
-Error file_cut_short_error();
 
 } // namespace vellum::errors

@@ -1,16 +1,12 @@
 #include "platform/registry/registry_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "conversions/text.h"
+#include "files/input_file.h"
+#include "files/replacing_file.h"
 #include "platform_api/result_codes.h"
 
 namespace vellum::platform {
@@ -160,86 +156,6 @@ bool parse_value(std::string_view line, RegistryKey& key)
     return true;
 }
 
-bool write_all(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Makes the rename itself durable.
-bool sync_folder(const std::filesystem::path& folder)
-{
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
-// Reads the regular file open at descriptor: as much as it held when it was
-// opened, so that a file that grows meanwhile is not chased. Anything but a
-// regular file (a FIFO, a device, a folder) is refused, not read.
-LSTATUS read_whole(int descriptor, std::string& text)
-{
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return ERROR_REGISTRY_IO_FAILED;
-    }
-    text.resize(static_cast<size_t>(status.st_size));
-    size_t length = 0;
-    while (length < text.size()) {
-        const ssize_t got = ::read(descriptor, text.data() + length, text.size() - length);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return ERROR_REGISTRY_IO_FAILED;
-        }
-        if (got == 0) {
-            break;
-        }
-        length += static_cast<size_t>(got);
-    }
-    text.resize(length);
-    return ERROR_SUCCESS;
-}
-
-// The file the new registry is written to before it is renamed into place:
-// an unnamed one in the registry's folder, which a writer killed midway
-// leaves nothing of; where the file system has none, the fixed name
-// replacement, which only the holder of the registry's lock uses, so that
-// the next writer takes over what a killed one left. named says which.
-int open_replacement(const std::filesystem::path& folder, const std::string& replacement, bool& named)
-{
-    const std::string where = folder.empty() ? "." : folder.string();
-    const int unnamed = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    named = unnamed < 0;
-    if (!named) {
-        return unnamed;
-    }
-    ::unlink(replacement.c_str());
-    return ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
-
-// Gives the unnamed file open at descriptor the name replacement.
-bool link_replacement(int descriptor, const std::string& replacement)
-{
-    ::unlink(replacement.c_str());
-    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, replacement.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
 } // namespace
 
 std::optional<std::string> registry_file_path()
@@ -300,41 +216,26 @@ std::string format_registry(const RegistryKey& top)
 
 LSTATUS read_registry(const std::string& path, RegistryKey& top)
 {
-    // Not blocking on open, so that a FIFO is refused below rather than waited on.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        return errno == ENOENT ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    files::InputFile file;
+    files::FileResult result = file.open(path);
+    if (result.error == std::errc::no_such_file_or_directory) {
+        return ERROR_SUCCESS;
     }
     std::string text;
-    const LSTATUS status = read_whole(descriptor, text);
-    ::close(descriptor);
-    return status == ERROR_SUCCESS ? parse_registry(text, top) : status;
+    if (!result.failed()) {
+        result = file.read_all(text);
+    }
+    return result.failed() ? ERROR_REGISTRY_IO_FAILED : parse_registry(text, top);
 }
 
 LSTATUS write_registry(const std::string& path, const RegistryKey& top)
 {
-    const std::string text = format_registry(top);
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const std::string replacement = path + ".new";
-    bool named = false;
-    const int descriptor = open_replacement(folder, replacement, named);
-    if (descriptor < 0) {
+    files::ReplacingFile file;
+    if (file.open(path, 0600).failed()) {
         return ERROR_REGISTRY_IO_FAILED;
     }
-    bool done = write_all(descriptor, text) && ::fsync(descriptor) == 0;
-    if (done && !named) {
-        done = link_replacement(descriptor, replacement);
-        named = done;
-    }
-    done = ::close(descriptor) == 0 && done;
-    done = done && ::rename(replacement.c_str(), path.c_str()) == 0;
-    if (!done) {
-        if (named) {
-            ::unlink(replacement.c_str());
-        }
-        return ERROR_REGISTRY_IO_FAILED;
-    }
-    return sync_folder(folder.empty() ? "." : folder) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    file.write_bytes(format_registry(top));
+    return file.commit().failed() ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS;
 }
 
 } // namespace vellum::platform

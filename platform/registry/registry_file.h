@@ -36,9 +36,11 @@ std::string format_registry(const RegistryKey& top);
 // registry. ERROR_REGISTRY_CORRUPT for a file not in the format,
 // ERROR_REGISTRY_IO_FAILED when it cannot be read or is not a regular file.
 LSTATUS read_registry(const std::string& path, RegistryKey& top);
-// Replaces the file at path with top, atomically; the caller holds the
-// registry's lock (registry_lock.h) and the folder exists.
-// ERROR_REGISTRY_IO_FAILED when any step fails; the old file stays.
+// Replaces the file at path with top as a save of files/ does (the old
+// text or the new whatever happens, the file's owner, mode, links and
+// attributes kept; a new file private); the caller holds the registry's
+// lock (registry_lock.h) and the folder exists. ERROR_REGISTRY_IO_FAILED
+// when any step fails; the old file stays.
 LSTATUS write_registry(const std::string& path, const RegistryKey& top);
 
 } // namespace vellum::platform

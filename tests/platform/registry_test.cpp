@@ -199,20 +199,24 @@ TEST_F(RegistryTest, EnumerationListsSubkeysInOrderThenEnds)
     RegCloseKey(list);
 }
 
-TEST_F(RegistryTest, ReplacementLeftByAKilledWriterIsIgnoredAndTakenOver)
+// A writer killed where the system has no unnamed files leaves its new
+// file under a name of its own.
+TEST_F(RegistryTest, ReplacementLeftByAKilledWriterIsIgnored)
 {
     HKEY key = created(u"Kept");
     ASSERT_EQ(set(key, u"Value", u"before"), ERROR_SUCCESS);
     const std::string before = file_text(registry_.file());
+    const std::string leftover_name = ".vellum-0123456789ab.tmp";
     {
-        std::ofstream leftover(registry_.file() + ".new", std::ios::binary);
+        std::ofstream leftover(registry_.folder() + "/" + leftover_name, std::ios::binary);
         leftover << "VELLUM-REGISTRY 1\n[HKEY_CLASSES_ROOT\\Kept]\n\"Value\"=\"half-wri";
     }
     EXPECT_EQ(query(key, u"Value"), u"before");
     ASSERT_EQ(set(key, u"Value", u"after"), ERROR_SUCCESS);
     EXPECT_EQ(query(key, u"Value"), u"after");
     EXPECT_NE(file_text(registry_.file()), before);
-    EXPECT_EQ(folder_entries(registry_.folder()), (std::set<std::string>{"registry.txt", "registry.txt.lock"}));
+    EXPECT_EQ(folder_entries(registry_.folder()),
+        (std::set<std::string>{leftover_name, "registry.txt", "registry.txt.lock"}));
     RegCloseKey(key);
 }
 

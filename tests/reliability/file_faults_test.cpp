@@ -278,13 +278,16 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
         bool replaced;
         // What the file's mode is afterwards.
         mode_t mode_after;
+        // Written, or refused with the file as it was.
+        bool written = true;
     } cases[] = {
         {"root over another user's set-user-id file", false, nobody, 04755, 0755, false, true, 04755},
         {"root over a file with a second hard link", false, root, 0640, 0755, true, false, 0640},
         {"root over another user's file with a second hard link", false, nobody, 02664, 0755, true, false, 02664},
         {"another user over root's writable file", true, root, 0666, 0777, false, false, 0666},
+        // Written in place only beside a copy of the old text, which such a folder cannot take.
         {"another user over root's file in a folder that takes no new files", true, root, 0666, 0755, false, false,
-            0666},
+            0666, false},
         {"another user over root's file in a sticky folder", true, root, 0666, 01777, false, false, 0666},
         // The system drops set-id bits that a write by another user would misuse.
         {"another user over root's set-user-id file", true, root, 06777, 0777, false, false, 0777},
@@ -314,10 +317,10 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
             }
             return saved.picture.IsDirty() ? 2 : 0;
         };
-        EXPECT_EQ(c.unprivileged ? status_as_unprivileged_child(save) : save(), 0);
+        EXPECT_EQ(c.unprivileged ? status_as_unprivileged_child(save) : save(), c.written ? 0 : 1);
 
         const FileIdentity after = identity_of(target);
-        EXPECT_EQ(folder.read("inner/picture.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
+        EXPECT_EQ(folder.read("inner/picture.vlp"), c.written ? "Circle(X0(1)Y0(2)Radius(3))\r\n" : "Ellipse()\r\n");
         EXPECT_EQ(after.inode != before.inode, c.replaced);
         EXPECT_EQ(after.owner, c.owner);
         EXPECT_EQ(after.group, c.owner);
@@ -331,6 +334,73 @@ TEST_F(FileFaultsTest, SavesKeepTheOwnerGroupModeAndLinksOfTheFileTheyReplace)
         fs::remove_all(inner);
         fs::remove(folder.path() / "other-name.vlp");
     }
+}
+
+// In a folder that everyone may write and only owners may remove names
+// in, a third user's links and files lead a save nowhere.
+TEST_F(FileFaultsTest, SharedFoldersRefuseOtherUsersLinksAndFilesAtOpening)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to give files to other users";
+    }
+    constexpr uid_t nobody = 65534;
+    constexpr uid_t stranger = 4321;
+    const fs::path shared = folder.path() / "shared";
+    const fs::path home = folder.path() / "home";
+    fs::create_directory(shared);
+    fs::create_directory(home);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(home.c_str(), nobody, nobody), 0);
+    folder.write("home/private.vlp", "Line()\r\n");
+    ASSERT_EQ(::chown((home / "private.vlp").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod((home / "private.vlp").c_str(), 0600), 0);
+    const auto planted_link = [&](const char* name, const fs::path& to, uid_t owner) {
+        fs::create_symlink(to, shared / name);
+        EXPECT_EQ(::lchown((shared / name).c_str(), owner, owner), 0);
+    };
+    planted_link("stranger-link.vlp", home / "private.vlp", stranger);
+    planted_link("stranger-dangling.vlp", home / "made.vlp", stranger);
+    planted_link("own-link.vlp", home / "private.vlp", nobody);
+    planted_link("stranger-folder", home, stranger);
+    folder.write("shared/stranger.vlp", "Ellipse()\r\n");
+    ASSERT_EQ(::chown((shared / "stranger.vlp").c_str(), stranger, stranger), 0);
+    ASSERT_EQ(::chmod((shared / "stranger.vlp").c_str(), 0666), 0);
+
+    const std::u16string not_followed =
+        u"Not followed: a link in a folder that everyone may write, made by someone other than you or the folder's "
+        u"owner";
+    const std::u16string not_written =
+        u"Not written: a file in a folder that everyone may write, owned by someone other than you or the folder's "
+        u"owner";
+    const struct Case {
+        const char* name;
+        // Empty where the save is to succeed.
+        std::u16string refusal;
+    } cases[] = {
+        {"stranger-link.vlp", not_followed},
+        {"stranger-dangling.vlp", not_followed},
+        {"stranger-folder/private.vlp", not_followed},
+        {"stranger.vlp", not_written},
+        // The saving user's own link is followed, to the private file.
+        {"own-link.vlp", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string file_name = utf16_from_utf8((shared / c.name).string());
+        const int status = status_as_unprivileged_child([&] {
+            SavedPicture saved;
+            try {
+                saved.picture.DataSave(file_name, u"");
+            } catch (const Error& error) {
+                return error.description() == u"Error opening file '" + file_name + u"'\r\n" + c.refusal ? 0 : 2;
+            }
+            return c.refusal.empty() ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << "1: saved, 2: another error";
+    }
+    EXPECT_EQ(folder.read("shared/stranger.vlp"), "Ellipse()\r\n");
+    EXPECT_FALSE(fs::exists(home / "made.vlp"));
+    EXPECT_EQ(folder.read("home/private.vlp"), "Circle(X0(1)Y0(2)Radius(3))\r\n");
 }
 
 // Fills a picture with shapes enough for a file of some 7 MB, each record
@@ -360,47 +430,91 @@ TEST_F(FileFaultsTest, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFileWhole)
     ASSERT_GT(first_bytes.size(), 6u << 20);
     ASSERT_NE(first_bytes, second_bytes);
 
-    folder.write("picture.vlp", first_bytes);
+    const auto whole = [&](const std::string& bytes) { return bytes == first_bytes || bytes == second_bytes; };
     std::mt19937 random(20260101);
     std::uniform_int_distribution<long long> moment(0,
         2 * std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
-    for (int round = 0; round < 30 && !HasFailure(); ++round) {
-        SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Saves the one picture and the other in turn until it is killed.
-            (void)!::write(ready[1], "r", 1);
-            try {
-                for (int save = 0;; ++save) {
-                    (save % 2 == 0 ? second : first).DataSave(folder.file_name("picture.vlp"), u"");
-                }
-            } catch (const Error&) {
-                ::_exit(1);
-            }
+    const struct Case {
+        const char* name;
+        // A second hard link makes every save write the file in place.
+        bool hard_link;
+        // So does a saver that may not give a new file the owner of root's writable file.
+        bool unprivileged;
+    } cases[] = {
+        {"replacing", false, false},
+        {"in place beside a hard link", true, false},
+        {"in place as another user", false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.unprivileged && ::geteuid() != 0) {
+            continue;
         }
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        const std::string bytes = folder.read("picture.vlp");
-        EXPECT_TRUE(bytes == first_bytes || bytes == second_bytes) << bytes.size() << " bytes";
-        // No call puts an unnamed file over a named one, so the new file
-        // has a name of its own from its link to its rename; a kill in
-        // that moment leaves it there, whole.
         for (const std::string& entry : folder.entries()) {
-            if (entry != "picture.vlp") {
-                EXPECT_TRUE(entry.starts_with(".vellum-") && entry.ends_with(".tmp")) << entry;
+            fs::remove(folder.path_of(entry));
+        }
+        folder.write("picture.vlp", first_bytes);
+        if (c.hard_link) {
+            fs::create_hard_link(folder.path_of("picture.vlp"), folder.path_of("other.vlp"));
+        }
+        if (c.unprivileged) {
+            fs::permissions(folder.path_of("picture.vlp"),
+                fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+            fs::permissions(folder.path(), fs::perms::all);
+        }
+        for (int round = 0; round < 30 && !HasFailure(); ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Saves the one picture and the other in turn until it is killed.
+                (void)!::write(ready[1], "r", 1);
+                constexpr uid_t nobody = 65534;
+                if (c.unprivileged &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+                    ::_exit(cannot_drop_privileges);
+                }
+                try {
+                    for (int save = 0;; ++save) {
+                        (save % 2 == 0 ? second : first).DataSave(folder.file_name("picture.vlp"), u"");
+                    }
+                } catch (const Error&) {
+                    ::_exit(1);
+                }
+            }
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            ::close(ready[0]);
+            ::close(ready[1]);
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            const std::string bytes = folder.read("picture.vlp");
+            // A kill while the file is written in place leaves the copy of
+            // its old text, which the next round's saves keep until one
+            // of them has written the file whole.
+            const bool copy_kept = fs::exists(folder.path_of(".picture.vlp.vellum-backup"));
+            EXPECT_TRUE(whole(bytes) || copy_kept) << bytes.size() << " bytes";
+            for (const std::string& entry : folder.entries()) {
+                if (entry == "picture.vlp") {
+                    continue;
+                }
                 const std::string left = folder.read(entry);
-                EXPECT_TRUE(left == first_bytes || left == second_bytes) << entry << ": " << left.size() << " bytes";
-                std::filesystem::remove(folder.path_of(entry));
+                if (entry == "other.vlp") {
+                    EXPECT_EQ(left, bytes);
+                } else if (entry == ".picture.vlp.vellum-backup") {
+                    EXPECT_TRUE(whole(left)) << entry << ": " << left.size() << " bytes";
+                } else {
+                    // No call puts an unnamed file over a named one, so the
+                    // new file has a name of its own from its link to its
+                    // rename; a kill in that moment leaves it there, whole.
+                    EXPECT_TRUE(entry.starts_with(".vellum-") && entry.ends_with(".tmp")) << entry;
+                    EXPECT_TRUE(whole(left)) << entry << ": " << left.size() << " bytes";
+                    fs::remove(folder.path_of(entry));
+                }
             }
         }
     }

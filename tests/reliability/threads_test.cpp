@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +88,62 @@ TEST(ThreadsTest, EachThreadLogsAndRaisesOnlyItsOwnMessages)
         }
     }
     EXPECT_EQ(ErrorLog(), u"") << "another thread's messages reached the main thread";
+}
+
+// Names of one file, each a hard link, so that every save writes it in place.
+TEST(ThreadsTest, LoadsOfAFileThatOtherThreadsSaveInPlaceReadOneWholeText)
+{
+    constexpr int name_count = 4;
+    const ScratchFolder folder("hard-links");
+    folder.write("name-0.vlp", "");
+    for (int name = 1; name < name_count; ++name) {
+        std::filesystem::create_hard_link(folder.path_of("name-0.vlp"),
+            folder.path_of("name-" + std::to_string(name) + ".vlp"));
+    }
+    const auto name_of = [&](int number) {
+        return folder.file_name("name-" + std::to_string(number % name_count) + ".vlp");
+    };
+    // Each thread's picture, told from the others' by every record.
+    std::vector<std::vector<std::u16string>> saved_records(thread_count);
+    std::vector<std::unique_ptr<vl_Picture>> pictures;
+    for (int thread = 0; thread < thread_count; ++thread) {
+        pictures.push_back(std::make_unique<vl_Picture>());
+        for (int i = 0; i < 2000; ++i) {
+            pictures.back()->NewCircle(static_cast<float>(thread), static_cast<float>(i), 5);
+        }
+        saved_records[static_cast<size_t>(thread)] = records_of(*pictures.back());
+    }
+    std::vector<std::vector<std::string>> faults(thread_count);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < thread_count; ++thread) {
+        threads.emplace_back([&, thread] {
+            auto& mine = faults[static_cast<size_t>(thread)];
+            for (int round = 0; round < 10; ++round) {
+                try {
+                    pictures[static_cast<size_t>(thread)]->DataSave(name_of(thread + round), u"");
+                    vl_Picture loaded;
+                    loaded.DataLoad(name_of(thread + round + 1), u"");
+                    const auto records = records_of(loaded);
+                    if (std::find(saved_records.begin(), saved_records.end(), records) == saved_records.end()) {
+                        mine.push_back("round " + std::to_string(round) + ": a mixed text of " +
+                                       std::to_string(records.size()) + " records");
+                    }
+                } catch (const Error& error) {
+                    mine.push_back("round " + std::to_string(round) + ": " + utf8_from_utf16(error.description()));
+                }
+                taken_error_log();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (size_t thread = 0; thread < faults.size(); ++thread) {
+        for (const std::string& fault : faults[thread]) {
+            ADD_FAILURE() << "thread " << thread << " " << fault;
+        }
+    }
+    EXPECT_EQ(folder.entries().size(), static_cast<size_t>(name_count)) << "a copy of an old text was left";
 }
 
 } // namespace

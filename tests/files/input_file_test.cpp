@@ -1,19 +1,35 @@
-#include "document/input_file.h"
+#include "files/input_file.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include "conversions/text.h"
-#include "tests/support/raised_by.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error.h"
 
 namespace vellum::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+using files::InputFile;
+
+// The whole text of an open file, or the message of the read's failure.
+std::string read_text(InputFile& file)
+{
+    std::string bytes;
+    const files::FileResult result = file.read_all(bytes);
+    return result.failed() ? "failed: " + result.error.message() : bytes;
+}
+
+InputFile& opened(InputFile& file, const fs::path& path)
+{
+    EXPECT_FALSE(file.open(path.string()).failed());
+    return file;
+}
 
 class InputFileTest : public ::testing::Test {
 protected:
@@ -25,10 +41,11 @@ protected:
 
 TEST_F(InputFileTest, ReadsWhatTheFileHeldWhenItWasOpened)
 {
-    InputFile file(path_.string());
+    InputFile file;
+    opened(file, path_);
     // Bytes that come after the opening are not read, however many.
     std::ofstream(path_, std::ios::binary | std::ios::app) << std::string(1 << 20, 'x');
-    EXPECT_EQ(file.read_all(), "Circle()\r\nLine()\r\n");
+    EXPECT_EQ(read_text(file), "Circle()\r\nLine()\r\n");
 }
 
 TEST_F(InputFileTest, ReadsALargeFileByteForByte)
@@ -40,23 +57,25 @@ TEST_F(InputFileTest, ReadsALargeFileByteForByte)
         bytes[i] = static_cast<char>((i * 131 + i / 4096) & 0xFF);
     }
     std::ofstream(path_, std::ios::binary) << bytes;
-    EXPECT_EQ(InputFile(path_.string()).read_all(), bytes);
+    InputFile file;
+    EXPECT_EQ(read_text(opened(file, path_)), bytes);
 }
 
 TEST_F(InputFileTest, AFileCutShortMeanwhileIsReported)
 {
-    InputFile file(path_.string());
+    InputFile file;
+    opened(file, path_);
     fs::resize_file(path_, 4);
-    const Error error = raised_by([&] { (void)file.read_all(); });
-    EXPECT_EQ(error.description(), u"The file became shorter while it was read");
+    EXPECT_EQ(read_text(file), "failed: The file became shorter while it was read");
 }
 
 TEST_F(InputFileTest, AFileRewrittenMeanwhileIsReadToTheSizeItHadWhenOpened)
 {
-    InputFile file(path_.string());
+    InputFile file;
+    opened(file, path_);
     const std::string longer = "Ellipse()\r\nRectangle()\r\n";
     std::ofstream(path_, std::ios::binary) << longer;
-    EXPECT_EQ(file.read_all(), longer.substr(0, std::string("Circle()\r\nLine()\r\n").size()));
+    EXPECT_EQ(read_text(file), longer.substr(0, std::string("Circle()\r\nLine()\r\n").size()));
 }
 
 } // namespace

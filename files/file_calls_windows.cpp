@@ -1,5 +1,6 @@
-#include "document/file_calls.h"
+#include "files/native_calls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
@@ -9,7 +10,7 @@
 
 #include "conversions/text.h"
 
-namespace vellum::file_calls {
+namespace vellum::files {
 
 namespace {
 
@@ -43,17 +44,14 @@ int errno_from_system(DWORD error)
 
 FileStatus status_of(const struct _stat64& status)
 {
-    return {(status.st_mode & _S_IFMT) == _S_IFDIR, (status.st_mode & _S_IFMT) == _S_IFREG,
-        static_cast<unsigned>(status.st_mode & 0777), 1, 0, 0, static_cast<long long>(status.st_size)};
+    return {(status.st_mode & _S_IFMT) == _S_IFDIR, (status.st_mode & _S_IFMT) == _S_IFREG, false,
+        static_cast<unsigned>(status.st_mode & 0777), 1, 0, 0, static_cast<long long>(status.st_size),
+        static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
 }
 
 } // namespace
 
-int saved_path(const std::string& path, std::string& target)
-{
-    target = path;
-    return 0;
-}
+namespace native {
 
 int file_status(const std::string& path, FileStatus& status)
 {
@@ -69,12 +67,21 @@ int file_status(const std::string& path, FileStatus& status)
     return result;
 }
 
-int file_status(int descriptor, FileStatus& status)
+// Paths hold no links here that a save would need to follow.
+int link_status(const std::string& path, FileStatus& status) { return file_status(path, status); }
+
+int descriptor_status(int descriptor, FileStatus& status)
 {
     struct _stat64 found {};
     const int result = ::_fstat64(descriptor, &found);
     status = status_of(found);
     return result;
+}
+
+int read_link(const std::string&, std::string&)
+{
+    errno = EINVAL;
+    return -1;
 }
 
 int open_for_reading(const std::string& path)
@@ -84,7 +91,12 @@ int open_for_reading(const std::string& path)
 
 int open_for_writing(const std::string& path)
 {
-    return ::_wopen(wide_path(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    const std::wstring name = wide_path(path);
+    const int descriptor = ::_wopen(name.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
+    if (descriptor < 0 && errno == EACCES) {
+        return ::_wopen(name.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    }
+    return descriptor;
 }
 
 int create_file(const std::string& path, unsigned mode)
@@ -105,6 +117,20 @@ int link_unnamed(int, const std::string&)
     errno = EOPNOTSUPP;
     return -1;
 }
+
+int lock_file(int, bool) { return 0; }
+
+long long read_bytes(int descriptor, char* bytes, std::size_t size)
+{
+    return ::_read(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+
+long long write_bytes(int descriptor, const char* bytes, std::size_t size)
+{
+    return ::_write(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+
+int rewind_file(int descriptor) { return ::_lseeki64(descriptor, 0, SEEK_SET) == 0 ? 0 : -1; }
 
 int set_file_owner(int, unsigned, unsigned) { return 0; }
 
@@ -136,9 +162,15 @@ int replace_file(const std::string& from, const std::string& to)
 
 int remove_file(const std::string& path) { return ::_wunlink(wide_path(path).c_str()); }
 
+int close_file(int descriptor) { return ::_close(descriptor); }
+
+unsigned effective_user() { return 0; }
+
+} // namespace native
+
 // Large pages on Windows need a privilege that a host seldom has.
 void advise_huge_pages(void*, std::size_t) noexcept {}
 
 bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
-} // namespace vellum::file_calls
+} // namespace vellum::files

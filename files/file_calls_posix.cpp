@@ -1,83 +1,58 @@
-#include "document/file_calls.h"
+#include "files/native_calls.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#if !defined(__EMSCRIPTEN__)
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
-namespace vellum::file_calls {
+namespace vellum::files {
 
 namespace {
 
-// As many links as the system follows before it reports a loop.
-constexpr int most_links_followed = 40;
-
 FileStatus status_of(const struct stat& status)
 {
-    return {S_ISDIR(status.st_mode), S_ISREG(status.st_mode), static_cast<unsigned>(status.st_mode & 07777),
-        static_cast<unsigned long>(status.st_nlink), status.st_uid, status.st_gid,
-        static_cast<long long>(status.st_size)};
-}
-
-// The text of the link at path, or nothing when path is no link.
-bool read_link(const std::string& path, std::string& text)
-{
-    text.resize(PATH_MAX);
-    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
-    if (length < 0) {
-        return false;
-    }
-    text.resize(static_cast<size_t>(length));
-    return true;
+    return {S_ISDIR(status.st_mode), S_ISREG(status.st_mode), S_ISLNK(status.st_mode),
+        static_cast<unsigned>(status.st_mode & 07777), static_cast<unsigned long>(status.st_nlink), status.st_uid,
+        status.st_gid, static_cast<long long>(status.st_size), static_cast<unsigned long long>(status.st_dev),
+        static_cast<unsigned long long>(status.st_ino)};
 }
 
 std::string descriptor_path(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
-} // namespace
-
-int saved_path(const std::string& path, std::string& target)
+#if !defined(__EMSCRIPTEN__)
+// Asks for the size first, then reads; a list that grew between asks again.
+template <typename Get>
+int sized_read(std::string& out, Get get)
 {
-    // A path that is no link, or names nothing, is the file itself however
-    // its folders are spelt: one call for what is saved mostly.
-    target = path;
-    std::string link;
-    if (!read_link(path, link)) {
-        return 0;
-    }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-        if (real == nullptr) {
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) {
             return -1;
         }
-        target = real.get();
-        return 0;
-    }
-    if (errno != ENOENT) {
-        return -1;
-    }
-    // A link to nothing: its target is what a save creates.
-    for (int followed = 0; followed < most_links_followed; ++followed) {
-        if (!read_link(target, link)) {
+        out.resize(static_cast<size_t>(size));
+        const ssize_t got = get(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<size_t>(got));
             return 0;
         }
-        if (!link.empty() && link.front() == '/') {
-            target = link;
-        } else {
-            target.erase(target.find_last_of('/') + 1);
-            target += link;
+        if (errno != ERANGE) {
+            return -1;
         }
     }
-    errno = ELOOP;
-    return -1;
 }
+#endif
+
+} // namespace
+
+namespace native {
 
 int file_status(const std::string& path, FileStatus& status)
 {
@@ -87,12 +62,31 @@ int file_status(const std::string& path, FileStatus& status)
     return result;
 }
 
-int file_status(int descriptor, FileStatus& status)
+int link_status(const std::string& path, FileStatus& status)
+{
+    struct stat found {};
+    const int result = ::lstat(path.c_str(), &found);
+    status = status_of(found);
+    return result;
+}
+
+int descriptor_status(int descriptor, FileStatus& status)
 {
     struct stat found {};
     const int result = ::fstat(descriptor, &found);
     status = status_of(found);
     return result;
+}
+
+int read_link(const std::string& path, std::string& text)
+{
+    text.resize(PATH_MAX);
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) {
+        return -1;
+    }
+    text.resize(static_cast<size_t>(length));
+    return 0;
 }
 
 int open_for_reading(const std::string& path)
@@ -102,7 +96,12 @@ int open_for_reading(const std::string& path)
 
 int open_for_writing(const std::string& path)
 {
-    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    constexpr int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+    const int descriptor = ::open(path.c_str(), O_RDWR | flags);
+    if (descriptor < 0 && errno == EACCES) {
+        return ::open(path.c_str(), O_WRONLY | flags);
+    }
+    return descriptor;
 }
 
 int create_file(const std::string& path, unsigned mode)
@@ -146,6 +145,19 @@ int link_unnamed(int descriptor, const std::string& path)
     return ::linkat(AT_FDCWD, descriptor_path(descriptor).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
 }
 
+int lock_file(int descriptor, bool exclusive)
+{
+    int result = 0;
+    while ((result = ::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {}
+    return result;
+}
+
+long long read_bytes(int descriptor, char* bytes, std::size_t size) { return ::read(descriptor, bytes, size); }
+
+long long write_bytes(int descriptor, const char* bytes, std::size_t size) { return ::write(descriptor, bytes, size); }
+
+int rewind_file(int descriptor) { return ::lseek(descriptor, 0, SEEK_SET) == 0 ? 0 : -1; }
+
 int set_file_owner(int descriptor, unsigned owner, unsigned group)
 {
     return ::fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group));
@@ -154,6 +166,25 @@ int set_file_owner(int descriptor, unsigned owner, unsigned group)
 int set_file_mode(int descriptor, unsigned mode) { return ::fchmod(descriptor, static_cast<mode_t>(mode)); }
 
 int set_file_size(int descriptor, long long size) { return ::ftruncate(descriptor, static_cast<off_t>(size)); }
+
+// The browser's file systems keep none: no_attributes.cpp.
+#if !defined(__EMSCRIPTEN__)
+int list_attributes(int descriptor, std::string& names)
+{
+    return sized_read(names, [&](char* list, size_t size) { return ::flistxattr(descriptor, list, size); });
+}
+
+int get_attribute(int descriptor, const std::string& name, std::string& value)
+{
+    return sized_read(value,
+        [&](char* data, size_t size) { return ::fgetxattr(descriptor, name.c_str(), data, size); });
+}
+
+int set_attribute(int descriptor, const std::string& name, const std::string& value)
+{
+    return ::fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0);
+}
+#endif
 
 int sync_file(int descriptor) { return ::fsync(descriptor); }
 
@@ -170,9 +201,15 @@ int sync_folder(const std::string& folder)
     return result;
 }
 
-int replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
+int replace_file(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
 
 int remove_file(const std::string& path) { return ::unlink(path.c_str()); }
+
+int close_file(int descriptor) { return ::close(descriptor); }
+
+unsigned effective_user() { return ::geteuid(); }
+
+} // namespace native
 
 void advise_huge_pages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size) noexcept
 {
@@ -191,4 +228,4 @@ void advise_huge_pages([[maybe_unused]] void* memory, [[maybe_unused]] std::size
 
 bool is_path_separator(char c) { return c == '/'; }
 
-} // namespace vellum::file_calls
+} // namespace vellum::files
