@@ -218,13 +218,13 @@ size_t vtable_offset_of()
 // or result do not fit the method's signature.
 template <auto method>
 consteval Member member(std::u16string_view name, DISPID dispid, MemberKind kind, ParameterList parameters,
-    ValueType result, const MemberTable* result_interface = nullptr)
+    ValueType result, const MemberTable* result_interface = nullptr, bool restricted = false)
 {
     if (!Signature<decltype(method)>::agrees_with(parameters, result)) {
         throw "the table entry disagrees with the method's signature";
     }
     return Member{name, dispid, kind, parameters, result, &invoke_member<method>, result_interface,
-        &vtable_offset_of<method>};
+        &vtable_offset_of<method>, restricted};
 }
 
 template <auto method>
@@ -262,9 +262,7 @@ consteval Member put_member(std::u16string_view name, DISPID dispid, ValueType t
 template <auto method>
 consteval Member restricted_get_member(std::u16string_view name, DISPID dispid, ValueType type)
 {
-    Member restricted = get_member<method>(name, dispid, type);
-    restricted.restricted = true;
-    return restricted;
+    return member<method>(name, dispid, MemberKind::get, {}, type, nullptr, true);
 }
 
 template <auto method>
