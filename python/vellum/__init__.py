@@ -1,0 +1,1 @@
+"""VellumServer for Python: ``vellum.automation`` drives automation servers."""
