@@ -24,7 +24,8 @@ struct FileStatus {
     unsigned owner = 0;
     unsigned group = 0;
     long long size = 0;
-    // Tells one file from another on the same system.
+    // Tells one file from another on the same system; 0 and 0 for every
+    // file on Windows.
     unsigned long long device = 0;
     unsigned long long inode = 0;
 };

@@ -42,11 +42,12 @@ int errno_from_system(DWORD error)
     }
 }
 
+// The runtime numbers no files (its device of an open file is the
+// descriptor's), so every file has the same device and number 0.
 FileStatus status_of(const struct _stat64& status)
 {
     return {(status.st_mode & _S_IFMT) == _S_IFDIR, (status.st_mode & _S_IFMT) == _S_IFREG, false,
-        static_cast<unsigned>(status.st_mode & 0777), 1, 0, 0, static_cast<long long>(status.st_size),
-        static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+        static_cast<unsigned>(status.st_mode & 0777), 1, 0, 0, static_cast<long long>(status.st_size), 0, 0};
 }
 
 } // namespace

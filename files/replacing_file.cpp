@@ -277,6 +277,13 @@ FileResult ReplacingFile::put_new_file_in_place()
     if (FileResult closed = close_file(calls_, descriptor_); closed.failed()) {
         return closed;
     }
+    // Windows replaces no file that is open; the lock has kept other saves
+    // of ours out until the new file is whole, which is what it is for.
+    if (target_descriptor_ >= 0) {
+        if (FileResult closed = close_file(calls_, target_descriptor_); closed.failed()) {
+            return closed;
+        }
+    }
     if (calls_.replace_file(temporary_, target_) != 0) {
         return system_failure(Step::writing);
     }
