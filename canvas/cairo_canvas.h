@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "canvas/canvas_view.h"
+#include "conversions/api.h"
 #include "shapes/canvas.h"
 
 // Cairo's own declaration: the canvas takes a context of its user's, whose
@@ -14,7 +15,7 @@ namespace vellum {
 // A canvas that draws with Cairo on whatever context it is given (a
 // window's, an image surface's, a PDF's) through a view. Colours are
 // 0x00BBGGRR. Move-only; the canvas holds its own reference to the context.
-class CairoCanvas : public Canvas {
+class VELLUM_API CairoCanvas : public Canvas {
 public:
     // 15 units to a pixel: twips at 96 dpi.
     static constexpr double default_units_per_pixel = 15;

@@ -57,7 +57,7 @@ if [ "$mode" = coverage ]; then
   done
   llvm-profdata merge -sparse "$build"/profiles/*.profraw -o "$build"/corpora.profdata
   # The platform library is a shared one of its own.
-  objects+=(-object "$build/platform/libvellum_platform.so")
+  objects+=(-object "$build/platform/libvellum-platform.so")
   # And the server module is the one the activation and marshal targets load.
   objects+=(-object "$build/server/libVellumServer.so")
   llvm-cov report -instr-profile="$build"/corpora.profdata "${objects[@]}" \

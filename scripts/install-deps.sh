@@ -31,7 +31,7 @@ unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-d
   desktop-file-utils appstream shared-mime-info)
 bench=(libbenchmark-dev libsimdjson-dev)
 # Installing and packaging: the man page, the Debian packages and their checks.
-install=(help2man dpkg-dev lintian make)
+install=(help2man debhelper dpkg-dev lintian make)
 # llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
 fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
 format=(clang-format)

@@ -1,5 +1,7 @@
 #include "shapes/circle.h"
 
+#include "shapes/shape_format.h"
+
 namespace vellum {
 
 void vl_Circle::Draw()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "conversions/api.h"
 #include "shapes/shape.h"
 #include "tokens/single.h"
 
 namespace vellum {
 
 // A circle given by its centre and radius; any radius is kept as written.
-class vl_Circle final : public vl_Shape {
+class VELLUM_API vl_Circle final : public vl_Shape {
 public:
     float X0;
     float Y0;

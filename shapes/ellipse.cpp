@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shapes/shape_format.h"
 #include "tokens/single.h"
 
 namespace vellum {

@@ -1,5 +1,7 @@
 #include "shapes/line.h"
 
+#include "shapes/shape_format.h"
+
 namespace vellum {
 
 void vl_Line::Draw()

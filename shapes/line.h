@@ -1,12 +1,13 @@
 #pragma once
 
+#include "conversions/api.h"
 #include "shapes/shape.h"
 #include "tokens/geometry.h"
 
 namespace vellum {
 
 // A segment from (X1, Y1) to (X2, Y2); the ends are never reordered.
-class vl_Line final : public vl_Shape {
+class VELLUM_API vl_Line final : public vl_Shape {
 public:
     float X1;
     float Y1;

@@ -1,5 +1,7 @@
 #include "shapes/rectangle.h"
 
+#include "shapes/shape_format.h"
+
 namespace vellum {
 
 void vl_Rectangle::Draw()

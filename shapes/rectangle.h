@@ -1,11 +1,12 @@
 #pragma once
 
+#include "conversions/api.h"
 #include "shapes/box_shape.h"
 
 namespace vellum {
 
 // A box drawn through the canvas's Line in its box form.
-class vl_Rectangle final : public BoxShape {
+class VELLUM_API vl_Rectangle final : public BoxShape {
 public:
     vl_Rectangle();
 

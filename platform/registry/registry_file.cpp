@@ -228,10 +228,10 @@ LSTATUS read_registry(const std::string& path, RegistryKey& top)
     return result.failed() ? ERROR_REGISTRY_IO_FAILED : parse_registry(text, top);
 }
 
-LSTATUS write_registry(const std::string& path, const RegistryKey& top)
+LSTATUS write_registry(const std::string& path, const RegistryKey& top, mode_t mode)
 {
     files::ReplacingFile file;
-    if (file.open(path, 0600).failed()) {
+    if (file.open(path, mode).failed()) {
         return ERROR_REGISTRY_IO_FAILED;
     }
     file.write_bytes(format_registry(top));

@@ -4,7 +4,8 @@
 // REGISTRY.lock beside the registry file, which every change holds for its
 // whole read-modify-write, so that the changes of several processes follow
 // one another instead of each writing back a registry without the others'.
-// The lock file stays; its content means nothing.
+// The lock file stays until a change leaves the registry empty; its content
+// means nothing.
 
 #include <string>
 

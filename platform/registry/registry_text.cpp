@@ -97,4 +97,24 @@ std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& pa
     return names;
 }
 
+LSTATUS delete_empty_key(HKEY root, const std::u16string& path)
+{
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    {
+        OpenKey key;
+        const LSTATUS opened = checked(RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()));
+        if (opened != ERROR_SUCCESS) {
+            return ERROR_SUCCESS;
+        }
+        const LSTATUS status = RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+            &values, nullptr, nullptr, nullptr, nullptr);
+        if (status != ERROR_SUCCESS) {
+            return status;
+        }
+    }
+    const LSTATUS deleted = subkeys == 0 && values == 0 ? RegDeleteTreeW(root, path.c_str()) : ERROR_SUCCESS;
+    return deleted == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : deleted;
+}
+
 } // namespace vellum::platform

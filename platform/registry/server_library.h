@@ -2,6 +2,7 @@
 
 // Finding an entry point of an in-process server's shared library.
 
+#include <optional>
 #include <string>
 
 namespace vellum::platform {
@@ -11,5 +12,14 @@ namespace vellum::platform {
 // Libraries stay loaded until the process ends, so the code of every object
 // they made stays in place.
 void* exported_function(const std::u16string& path, const char* name, bool& library_loaded);
+
+// Why the loaded library at path cannot serve this process: with two
+// installations of the platform library, the one that it was built
+// against, found first on its own search path (its run path,
+// LD_LIBRARY_PATH, the system's folders), is another file than the
+// process's; a module run over a platform it was not built against would
+// misbehave where the two differ. None when it is this process's, or when
+// the library's search path finds no platform library at all.
+std::optional<std::string> foreign_platform(const std::u16string& path);
 
 } // namespace vellum::platform

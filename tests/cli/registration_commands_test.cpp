@@ -1,9 +1,14 @@
 // vellum register and unregister as regsvr32 is used: the built server
 // module registered in a registry of the test's own, its class then
-// created by program identifier, listed and unregistered; and bad modules
+// created by program identifier, listed and unregistered, leaving no file;
+// registered for the whole machine by root alone and found by every user;
+// a module that another installation's holds left alone; and bad modules
 // and registry files refused in one line with the registry left as it was.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,7 +73,90 @@ TEST(RegistrationCommandsTest, RegisteredModuleIsListedCreatableAndGoneOnceUnreg
     EXPECT_EQ(vellum_run({"unregister", module}), (CommandResult{0, "unregistered '" + module + "'\n", ""}));
     EXPECT_FALSE(picture_is_creatable());
     EXPECT_EQ(vellum_run({"register", "--list"}), (CommandResult{0, "", ""}));
+    EXPECT_FALSE(fs::exists(registry.file())) << "an emptied registry leaves no file";
+    EXPECT_FALSE(fs::exists(registry.file() + ".lock"));
     EXPECT_EQ(vellum_run({"unregister", module}).status, 0) << "what is gone counts as removed";
+}
+
+// The command as a process of its own, as --system switches the whole
+// process over to the machine's registry.
+CommandResult vellum_process(const std::vector<std::string>& words) { return process_run(VELLUM_COMMAND, words); }
+
+// The command as a user other than root (nobody), or as this process's
+// user when that is not root already.
+CommandResult vellum_process_as_a_user(const std::vector<std::string>& words)
+{
+    if (::geteuid() != 0) {
+        return vellum_process(words);
+    }
+    std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups", VELLUM_COMMAND};
+    as_nobody.insert(as_nobody.end(), words.begin(), words.end());
+    return process_run("setpriv", as_nobody);
+}
+
+TEST(RegistrationCommandsTest, MachineRegistrationServesEveryUserWithTheUsersKeysFirstAndLeavesNothing)
+{
+    const TemporaryRegistry registry;
+    ASSERT_EQ(::geteuid(), 0u) << "registering for the machine takes root, as the test command runs";
+    const std::string refusal =
+        "vellum: --system changes the registry of every user of the machine, which only root may do\n";
+    EXPECT_EQ(vellum_process_as_a_user({"register", "--system", module}), (CommandResult{2, "", refusal}));
+    EXPECT_FALSE(fs::exists(registry.machine_file()));
+
+    EXPECT_EQ(vellum_process({"register", "--system", module}),
+        (CommandResult{0, "registered '" + module + "'\n", ""}));
+    struct stat status {};
+    ASSERT_EQ(::stat(registry.machine_file().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u) << "readable by every user, written by root alone";
+    EXPECT_FALSE(fs::exists(registry.file())) << "the user's registry is not touched";
+    EXPECT_TRUE(picture_is_creatable()) << "a user with no registration of their own finds the machine's";
+    const std::string listed = picture_clsid + "\tVellumServer.vl_Picture\t" + module + "\n";
+    EXPECT_EQ(vellum_run({"register", "--list"}), (CommandResult{0, listed, ""}));
+    EXPECT_EQ(vellum_process({"register", "--list", "--system"}), (CommandResult{0, listed, ""}));
+
+    {
+        // The user's own value for the program identifier wins over the machine's.
+        const com::ScopedApartment apartment;
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"VellumServer.vl_Picture\\CLSID", 0, nullptr, 0, KEY_WRITE,
+                      nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        const std::u16string other = u"{00000000-0000-0000-0000-000000000001}";
+        ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other.c_str()),
+                      static_cast<DWORD>((other.size() + 1) * sizeof(char16_t))),
+            ERROR_SUCCESS);
+        RegCloseKey(key);
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromProgID(u"VellumServer.vl_Picture", &clsid), S_OK);
+        EXPECT_EQ(clsid.Data4[7], 1) << "the user's CLSID, not the machine's";
+        ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, u"VellumServer.vl_Picture"), ERROR_SUCCESS);
+        EXPECT_TRUE(picture_is_creatable()) << "the machine's again";
+    }
+
+    EXPECT_EQ(vellum_process_as_a_user({"unregister", "--system", module}), (CommandResult{2, "", refusal}));
+    EXPECT_EQ(vellum_process({"unregister", "--system", module}),
+        (CommandResult{0, "unregistered '" + module + "'\n", ""}));
+    EXPECT_FALSE(picture_is_creatable());
+    EXPECT_FALSE(fs::exists(fs::path(registry.machine_file()).parent_path()))
+        << "no registry file, lock file or folder is left";
+}
+
+TEST(RegistrationCommandsTest, UnregisterLeavesTheClassesThatAnotherInstallationsModuleHolds)
+{
+    const TemporaryRegistry registry;
+    ScratchFolder other_prefix("other-prefix");
+    const std::string other = other_prefix.path_of("libVellumServer.so").string();
+    fs::copy_file(module, other);
+    ASSERT_EQ(vellum_run({"register", module}).status, 0);
+    ASSERT_EQ(vellum_run({"register", other}).status, 0) << "the other installation registered last";
+
+    EXPECT_EQ(vellum_run({"unregister", module}),
+        (CommandResult{0,
+            "left VellumServer.vl_Picture, registered to '" + other + "'\nunregistered nothing of '" + module + "'\n",
+            ""}));
+    EXPECT_EQ(vellum_run({"register", "--list"}).out, picture_clsid + "\tVellumServer.vl_Picture\t" + other + "\n");
+    EXPECT_EQ(vellum_run({"unregister", other}), (CommandResult{0, "unregistered '" + other + "'\n", ""}));
+    EXPECT_EQ(vellum_run({"register", "--list"}), (CommandResult{0, "", ""}));
 }
 
 TEST(RegistrationCommandsTest, BadModulesAndRegistryFilesFailInOneLineAndLeaveTheRegistry)
