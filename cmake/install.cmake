@@ -87,6 +87,16 @@ if(TARGET vellum-edit)
   vellum_run_path(vellum-edit "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   install(FILES ${vellum_source_root}/gtk_shell/vellum-edit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+  # Where desktops look for the editor's entry, icon, metainfo and file type.
+  set(desktop_files ${vellum_source_root}/gtk_shell/desktop)
+  install(FILES ${desktop_files}/org.vellum.Edit.desktop
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.svg
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.mime.xml RENAME org.vellum.Edit.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages COMPONENT tools)
 endif()
 
 if(TARGET vellum)
@@ -95,6 +105,9 @@ if(TARGET vellum)
   if(TARGET vellum_man_page)
     install(FILES ${VELLUM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
   endif()
+  # File managers' thumbnails of pictures, drawn by vellum render.
+  install(FILES ${vellum_source_root}/gtk_shell/desktop/vellum.thumbnailer
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/thumbnailers COMPONENT tools)
   install(FILES ${vellum_source_root}/examples/house.vlp ${vellum_source_root}/examples/sampler.vlp
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${vellum_tools_package}/examples COMPONENT tools)
 endif()
