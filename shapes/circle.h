@@ -12,7 +12,7 @@ namespace vellum {
 class VELLUM_API vl_Circle final : public vl_Shape {
 public:
     // The word its records start with.
-    static constexpr std::u16string_view kind_word = u"Circle";
+    static constexpr std::u16string_view kind_word() { return u"Circle"; }
 
     float X0;
     float Y0;

@@ -31,7 +31,7 @@ void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2)
 const vl_Shape::Format& vl_Ellipse::format() const
 {
     static constexpr auto properties = box_properties();
-    static constexpr Format ellipse = format_of<properties>(kind_word);
+    static constexpr Format ellipse = format_of<properties>(kind_word());
     return ellipse;
 }
 

@@ -13,7 +13,7 @@ namespace vellum {
 class VELLUM_API vl_Ellipse final : public BoxShape {
 public:
     // The word its records start with.
-    static constexpr std::u16string_view kind_word = u"Ellipse";
+    static constexpr std::u16string_view kind_word() { return u"Ellipse"; }
 
     vl_Ellipse();
 

@@ -12,7 +12,7 @@ namespace vellum {
 class VELLUM_API vl_Line final : public vl_Shape {
 public:
     // The word its records start with.
-    static constexpr std::u16string_view kind_word = u"Line";
+    static constexpr std::u16string_view kind_word() { return u"Line"; }
 
     float X1;
     float Y1;

@@ -14,7 +14,7 @@ void vl_Rectangle::Draw()
 const vl_Shape::Format& vl_Rectangle::format() const
 {
     static constexpr auto properties = box_properties();
-    static constexpr Format rectangle = format_of<properties>(kind_word);
+    static constexpr Format rectangle = format_of<properties>(kind_word());
     return rectangle;
 }
 

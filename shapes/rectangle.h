@@ -11,7 +11,7 @@ namespace vellum {
 class VELLUM_API vl_Rectangle final : public BoxShape {
 public:
     // The word its records start with.
-    static constexpr std::u16string_view kind_word = u"Rectangle";
+    static constexpr std::u16string_view kind_word() { return u"Rectangle"; }
 
     vl_Rectangle();
 

@@ -21,7 +21,7 @@ std::shared_ptr<vl_Shape> new_shape_of_kind(ShapeBlocks& blocks, std::string_vie
 {
     std::shared_ptr<vl_Shape> shape;
     const auto made_if_named = [&]<typename Kind>() {
-        if (kind.size() == Kind::kind_word.size() && same_units(kind, Kind::kind_word)) {
+        if (kind.size() == Kind::kind_word().size() && same_units(kind, Kind::kind_word())) {
             shape = blocks.made<Kind>();
             return true;
         }
