@@ -25,6 +25,8 @@ std::u16string description_of(HRESULT failure, std::u16string_view description)
         return errors::overflow_error().description();
     case DISP_E_TYPEMISMATCH:
         return errors::type_mismatch_error().description();
+    case DISP_E_PARAMNOTOPTIONAL:
+        return errors::argument_not_optional_error().description();
     case E_OUTOFMEMORY:
         return errors::out_of_memory_error().description();
     case E_NOTIMPL:

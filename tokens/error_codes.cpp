@@ -24,6 +24,7 @@ Error member_not_supported_error()
 {
     return Error(member_not_supported, u"Object doesn't support this property or method");
 }
+Error argument_not_optional_error() { return Error(argument_not_optional, u"Argument not optional"); }
 
 namespace {
 

@@ -24,6 +24,7 @@ inline constexpr int32_t file_not_found = 53;
 inline constexpr int32_t device_io = 57;
 inline constexpr int32_t object_required = 91;
 inline constexpr int32_t member_not_supported = 438;
+inline constexpr int32_t argument_not_optional = 449;
 // A collection's index that names no item: the automation result
 // DISP_E_BADINDEX, as every collection gives it.
 inline constexpr int32_t bad_index = static_cast<int32_t>(0x8002000Bu);
@@ -41,6 +42,8 @@ Error bad_index_error(int32_t index, size_t count);
 Error no_canvas_error();
 // An automation object, such as a host's canvas, that lacks a member called by name.
 Error member_not_supported_error();
+// A call that leaves out an argument, which no member takes as optional.
+Error argument_not_optional_error();
 // A failure of the file system, from the errno value of the failed call;
 // the description is the system's own message for it.
 Error file_error(int errno_value);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times DataLoad and DataSave of 100,000 shapes in the WebAssembly build
-# under node against the native build on the same file, and prints the
-# module's size gzipped (figures in bench/RESULTS.md).
+# under node against the native build on the same file (target: within
+# 2x), the package's load() and save() of the text against them (within
+# 1.2x), and prints the module's size gzipped (figures in bench/RESULTS.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the WebAssembly build and its tests need where it is
-# missing: emscripten and Chromium from Debian, node and npm unless the
+# missing: emscripten, esbuild and Chromium from Debian, node and npm unless the
 # machine has them already, and the test driver from web/package-lock.json.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,7 +10,7 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-packages=(emscripten chromium)
+packages=(emscripten chromium esbuild)
 command -v node > /dev/null || packages+=(nodejs)
 command -v npm > /dev/null || packages+=(npm)
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The WebAssembly build's tests: the core's GoogleTest suites under node,
-# the JavaScript API under node, and the example page in headless
-# Chromium checked against the native vellum check and hit.
+# the JavaScript API under node (its values against the server's case
+# table, its names against the member tables), the example page and the
+# HTML canvas in headless Chromium checked against the native vellum check
+# and hit, a bundle made by esbuild, and the declarations under tsc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,13 +11,16 @@ web/build.sh
 jobs=${VELLUM_JOBS:-$(nproc)}
 ctest --test-dir build-web --output-on-failure -j "$jobs"
 
-# The native command the browser test compares with.
+# The native command the browser tests compare with, and the member
+# tables' names that the API's bound names are checked against.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON > /dev/null
-cmake --build build -j "$jobs" --target vellum
+cmake --build build -j "$jobs" --target vellum vellum_dts
+build/server/vellum_dts --names build/server/member_names.json
 
 export VELLUM_WEB_PACKAGE=$PWD/build-web/web/package
 export VELLUM_CLI=$PWD/build/cli/vellum
-node --test web/test/
+export VELLUM_MEMBER_NAMES=$PWD/build/server/member_names.json
+node --test web/test/*_test.mjs
 
 # The package that a web project installs packs.
 (cd build-web/web/package && npm pack --dry-run --silent > /dev/null)

@@ -1,11 +1,57 @@
 #include "platform/values/invariant_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace vellum::platform {
+
+namespace {
+
+// Emscripten's older C++ library reads and writes only integers with
+// from_chars and to_chars; there the C library's conversions, given the
+// ASCII number already checked, stand in for them.
+#if defined(__cpp_lib_to_chars)
+template <class Real>
+std::from_chars_result real_from_chars(const std::string& chars, Real& value)
+{
+    return std::from_chars(chars.data(), chars.data() + chars.size(), value);
+}
+
+template <class Real>
+char* real_to_chars(char* first, char* last, Real value, int digits)
+{
+    return std::to_chars(first, last, value, std::chars_format::general, digits).ptr;
+}
+#else
+template <class Real>
+std::from_chars_result real_from_chars(const std::string& chars, Real& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        value = std::strtof(chars.c_str(), &end);
+    } else {
+        value = std::strtod(chars.c_str(), &end);
+    }
+    return {end, errno == ERANGE ? std::errc::result_out_of_range : std::errc{}};
+}
+
+template <class Real>
+char* real_to_chars(char* first, char* last, Real value, int digits)
+{
+    const int written =
+        std::snprintf(first, static_cast<size_t>(last - first), "%.*G", digits, static_cast<double>(value));
+    return first + std::clamp(written, 0, static_cast<int>(last - first) - 1);
+}
+#endif
+
+} // namespace
 
 bool is_space(char16_t c)
 {
@@ -177,7 +223,7 @@ TextNumber real_from_text(const NumberText& number, Real& value)
         return TextNumber::ok;
     }
     const std::string chars = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
-    const auto [end, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
+    const auto [end, error] = real_from_chars(chars, value);
     if (error == std::errc::result_out_of_range) {
         // Too small rather than too large when its first digit stands
         // after the decimal point.
@@ -221,8 +267,7 @@ std::u16string real_text_of(Real value, int digits)
         return u"0";
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    std::u16string text(buffer, result.ptr);
+    std::u16string text(buffer, real_to_chars(buffer, buffer + sizeof buffer, value, digits));
     // "1E+20", and "INF" and "NAN" as the system writes them.
     for (char16_t& c : text) {
         if (c >= u'a' && c <= u'z') {

@@ -9,6 +9,8 @@ const saveButton = document.getElementById('save');
 const canvas = new HtmlCanvas(element);
 const picture = new Picture();
 picture.Initialize(canvas);
+// A new pixel ratio or box clears the canvas.
+canvas.onresize = () => redraw();
 
 function show(text) {
   messages.textContent = text;
@@ -56,7 +58,7 @@ for (const target of [drop, element]) {
 }
 
 element.addEventListener('click', (event) => {
-  const [x, y] = canvas.unitsOf(event.offsetX, event.offsetY);
+  const [x, y] = canvas.unitsAt(event.clientX, event.clientY);
   const hit = picture.ObjectAt(x, y);
   picture.SelectedObject = hit;
   hit?.delete();

@@ -58,9 +58,19 @@ function ellipseRadii(radius, ratio) {
   return aspect < 1 ? [larger, larger * aspect] : [larger / aspect, larger];
 }
 
+function pixels(value) {
+  return Number.parseFloat(value) || 0;
+}
+
 export class HtmlCanvas {
   #context;
+  #element;
   #unitsPerPixel;
+  #originX;
+  #originY;
+  #pixelRatio = 1;
+  #ratioQuery;
+  #resizeObserver;
   #foreColour = 0;
   #fillColour = 0;
   #fillStyle = 1;
@@ -68,25 +78,120 @@ export class HtmlCanvas {
   #drawStyle = 0;
 
   /**
-   * context: a CanvasRenderingContext2D, or a <canvas> whose 2D context is taken.
-   * background: the colour Cls paints with, white unless given.
+   * target: a <canvas>, whose backing store this canvas sizes to its box
+   * at the device's pixel ratio and keeps so, or a 2D context drawn on as
+   * it is. background: the colour Cls paints with, white unless given.
+   * unitsPerPixel, originX, originY: the view, as their properties.
    */
-  constructor(context, { unitsPerPixel = 15, background = 0xffffff } = {}) {
-    this.#context = typeof context.getContext === 'function' ? context.getContext('2d') : context;
-    if (!(unitsPerPixel > 0) || !Number.isFinite(unitsPerPixel)) {
-      throw new VellumError(5, 'HtmlCanvas', 'Invalid procedure call or argument');
-    }
-    this.#unitsPerPixel = unitsPerPixel;
+  constructor(target, { unitsPerPixel = 15, originX = 0, originY = 0, background = 0xffffff } = {}) {
+    const isElement = typeof target.getContext === 'function';
+    this.#context = isElement ? target.getContext('2d') : target;
+    this.unitsPerPixel = unitsPerPixel;
+    this.originX = originX;
+    this.originY = originY;
     this.background = background;
+    /** Called after the backing store was sized again (a new pixel ratio or box): redraw then. */
+    this.onresize = null;
+    if (isElement && typeof window === 'object') this.#follow(target);
   }
 
+  /** Canvas units that one pixel spans; smaller is closer. */
   get unitsPerPixel() {
     return this.#unitsPerPixel;
   }
+  set unitsPerPixel(value) {
+    if (!(value > 0) || !Number.isFinite(value)) {
+      throw new VellumError(5, 'HtmlCanvas', 'Invalid procedure call or argument');
+    }
+    this.#unitsPerPixel = value;
+  }
+  /** The canvas point at the centre of the top-left pixel. */
+  get originX() {
+    return this.#originX;
+  }
+  set originX(value) {
+    this.#originX = HtmlCanvas.#finite(value);
+  }
+  get originY() {
+    return this.#originY;
+  }
+  set originY(value) {
+    this.#originY = HtmlCanvas.#finite(value);
+  }
+  /** Device pixels to a CSS pixel of the backing store: the device's pixel ratio, followed as it changes. */
+  get pixelRatio() {
+    return this.#pixelRatio;
+  }
 
-  /** The canvas units of a point given in pixels from the top left, such as a click's offsetX and offsetY. */
+  static #finite(value) {
+    if (!Number.isFinite(value)) throw new VellumError(5, 'HtmlCanvas', 'Invalid procedure call or argument');
+    return value;
+  }
+
+  /** The canvas units of a point given in pixels from the top left of the drawing, such as a click's offsetX and offsetY on a canvas that CSS does not scale. */
   unitsOf(x, y) {
-    return [x * this.#unitsPerPixel, y * this.#unitsPerPixel];
+    return [(x - 0.5) * this.#unitsPerPixel + this.#originX, (y - 0.5) * this.#unitsPerPixel + this.#originY];
+  }
+
+  /** The canvas units of a point of the page (a pointer event's clientX and clientY), through the element's box as CSS lays it out and transforms it. */
+  unitsAt(clientX, clientY) {
+    const element = this.#element ?? this.#context.canvas;
+    const box = element.getBoundingClientRect();
+    const style = getComputedStyle(element);
+    const left = pixels(style.borderLeftWidth) + pixels(style.paddingLeft);
+    const top = pixels(style.borderTopWidth) + pixels(style.paddingTop);
+    const contentWidth = element.clientWidth - pixels(style.paddingLeft) - pixels(style.paddingRight);
+    const contentHeight = element.clientHeight - pixels(style.paddingTop) - pixels(style.paddingBottom);
+    // A CSS transform scales the box on the page but not its layout size.
+    const x = (clientX - box.left) * (element.offsetWidth / box.width) - left;
+    const y = (clientY - box.top) * (element.offsetHeight / box.height) - top;
+    // The drawing's pixels over the content box, where a backing store not sized by this canvas stretches.
+    const drawingWidth = element.width / this.#pixelRatio;
+    const drawingHeight = element.height / this.#pixelRatio;
+    return this.unitsOf((x * drawingWidth) / contentWidth, (y * drawingHeight) / contentHeight);
+  }
+
+  // Keeps the element's CSS size (from its attributes unless CSS sets one)
+  // and sizes its backing store to it at the pixel ratio, again whenever
+  // either changes.
+  #follow(element) {
+    this.#element = element;
+    const style = getComputedStyle(element);
+    if (element.style.width === '') element.style.width = style.width;
+    if (element.style.height === '') element.style.height = style.height;
+    this.#fit();
+    if (typeof ResizeObserver === 'function') {
+      this.#resizeObserver = new ResizeObserver(() => this.#fit());
+      this.#resizeObserver.observe(element);
+    }
+    this.#watchRatio();
+  }
+
+  #watchRatio() {
+    this.#ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    this.#ratioQuery.addEventListener(
+      'change',
+      () => {
+        this.#fit();
+        this.#watchRatio();
+      },
+      { once: true },
+    );
+  }
+
+  #fit() {
+    const element = this.#element;
+    const style = getComputedStyle(element);
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(pixels(style.width) * ratio);
+    const height = Math.round(pixels(style.height) * ratio);
+    if (width === element.width && height === element.height && ratio === this.#pixelRatio) return;
+    this.#pixelRatio = ratio;
+    // Setting the size clears the store and the context's state.
+    element.width = width;
+    element.height = height;
+    this.#context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    this.onresize?.();
   }
 
   get ForeColor() {
@@ -95,14 +200,26 @@ export class HtmlCanvas {
   set ForeColor(colour) {
     this.#foreColour = colour;
   }
+  get FillStyle() {
+    return this.#fillStyle;
+  }
   set FillStyle(style) {
     this.#fillStyle = style;
+  }
+  get FillColor() {
+    return this.#fillColour;
   }
   set FillColor(colour) {
     this.#fillColour = colour;
   }
+  get DrawWidth() {
+    return this.#drawWidth;
+  }
   set DrawWidth(width) {
     this.#drawWidth = width;
+  }
+  get DrawStyle() {
+    return this.#drawStyle;
   }
   set DrawStyle(style) {
     this.#drawStyle = style;
@@ -119,7 +236,7 @@ export class HtmlCanvas {
 
   Line(flags, X1, Y1, X2, Y2, colour) {
     const outline = colourFrom(colour);
-    const [x1, y1, x2, y2] = [this.#pixel(X1), this.#pixel(Y1), this.#pixel(X2), this.#pixel(Y2)];
+    const [x1, y1, x2, y2] = [this.#pixelX(X1), this.#pixelY(Y1), this.#pixelX(X2), this.#pixelY(Y2)];
     if ((flags & BOX) !== 0) {
       const box = new Path2D();
       box.rect(x1, y1, x2 - x1, y2 - y1);
@@ -139,15 +256,19 @@ export class HtmlCanvas {
     const outline = (flags & COLOUR_GIVEN) !== 0 ? colourFrom(colour) : this.#foreColour;
     const ratio = (flags & ASPECT_GIVEN) !== 0 ? numberFrom(aspect) : 1;
     const [rx, ry] = ellipseRadii(radius / this.#unitsPerPixel, ratio);
-    const [cx, cy] = [this.#pixel(X), this.#pixel(Y)];
+    const [cx, cy] = [this.#pixelX(X), this.#pixelY(Y)];
     const ellipse = new Path2D();
     ellipse.ellipse(cx, cy, rx, ry, 0, 0, 2 * Math.PI);
     this.#paintFill(ellipse, [cx - rx, cy - ry, cx + rx, cy + ry]);
     this.#paintOutline(ellipse, outline, true);
   }
 
-  #pixel(coordinate) {
-    return coordinate / this.#unitsPerPixel + 0.5;
+  #pixelX(X) {
+    return (X - this.#originX) / this.#unitsPerPixel + 0.5;
+  }
+
+  #pixelY(Y) {
+    return (Y - this.#originY) / this.#unitsPerPixel + 0.5;
   }
 
   #paintFill(path, bounds) {

@@ -1,5 +1,13 @@
-// Types of the picture and its shapes. The module loads its WebAssembly
-// with a top-level await, so its exports are ready once it is imported.
+// Types of the picture and its shapes. vellum_dts writes this file from the
+// server's member tables (server/dts_text.cpp) and a test holds the two
+// together: change the tables, then build the target update_dts.
+//
+// The module loads its WebAssembly with a top-level await, so its exports
+// are ready once it is imported ('vellum-picture/ready' for a module worker).
+// Values are coerced as automation coerces a script's arguments: a number
+// is rounded as its type rounds, a numeric text is read, and a value that
+// does not convert, or undefined, is refused with a VellumError before
+// anything is stored.
 //
 // Shapes and pictures are C++ objects: a handle that JavaScript holds keeps
 // its object alive until the handle's delete() is called, and a shape lives
@@ -40,17 +48,20 @@ export class Shape implements Handle, Selectable {
   protected constructor();
   /** The canvas this shape draws on (by reference), or null. */
   Canvas: Canvas | null;
-  /** 16-bit pen width. */
+  /** 16 bits: rounded half to even, -32768 to 32767. */
   DrawWidth: number;
-  /** Pen colour, 0x00BBGGRR, as a signed 32-bit number. */
+  /** 0x00BBGGRR: 32 bits of either sign (-2147483648 to 4294967295), read back signed. */
   ForeColor: number;
+  /** 0x00BBGGRR: 32 bits of either sign (-2147483648 to 4294967295), read back signed. */
   FillColor: number;
+  /** 32 bits, signed: rounded half to even. */
   FillStyle: number;
+  /** 32 bits, signed: rounded half to even. */
   DrawStyle: number;
   Selected: boolean;
+  Draw(): void;
   /** Reading gives the whole record; writing takes a property list, with its problems logged. */
   Serialization: string;
-  Draw(): void;
   IsAt(X: number, Y: number): boolean;
   delete(): void;
   isDeleted(): boolean;
@@ -58,26 +69,10 @@ export class Shape implements Handle, Selectable {
   isAliasOf(other: Handle): boolean;
 }
 
-export class Circle extends Shape {
-  X0: number;
-  Y0: number;
-  Radius: number;
-}
-
-export class Line extends Shape {
-  X1: number;
-  Y1: number;
-  X2: number;
-  Y2: number;
-}
-
 export class BoxShape extends Shape {
   /** Stores two opposite corners given in any order. */
   SetCoordinates(X1: number, Y1: number, X2: number, Y2: number): void;
 }
-
-export class Rectangle extends BoxShape {}
-export class Ellipse extends BoxShape {}
 
 export class Picture implements Handle {
   constructor();
@@ -87,9 +82,8 @@ export class Picture implements Handle {
   DataSave(file_name: string, file_title: string): void;
   readonly FileName: string;
   readonly FileTitle: string;
-  Initialize(canvas: Canvas | null): void;
+  Initialize(Canvas: Canvas | null): void;
   IsDirty(): boolean;
-  SetDirty(): void;
   NewCircle(Cx: number, Cy: number, Radius: number): Circle;
   NewEllipse(X1: number, Y1: number, X2: number, Y2: number): Ellipse;
   NewRectangle(X1: number, Y1: number, X2: number, Y2: number): Rectangle;
@@ -97,21 +91,22 @@ export class Picture implements Handle {
   /** The topmost shape under the point, or null. */
   ObjectAt(X: number, Y: number): Shape | null;
   SelectedObject: Shape | Selectable | null;
-  SelectedObjectToTop(): void;
   SelectedObjectToBottom(): void;
-  RemoveSelectedObject(): void;
+  SelectedObjectToTop(): void;
+  SetDirty(): void;
   Redraw(): void;
-
-  /** Writes contents (text, one byte a character, or bytes) to fileName in the module's file system and loads it. */
-  load(contents: string | ArrayBuffer | Uint8Array, fileName?: string, fileTitle?: string): void;
-  /** Saves to fileName (FileName, else "picture.vlp") in the module's file system and gives the file's text. */
-  save(fileName?: string, fileTitle?: string): string;
+  RemoveSelectedObject(): void;
   /** The number of shapes. */
   readonly Count: number;
   /** The shape at Index, 1 the bottom one and Count the topmost; any other index throws a VellumError (DISP_E_BADINDEX). */
   Item(Index: number): Shape;
   /** The index of shape, or 0 when it is not in this picture. */
   IndexOf(shape: Shape | null): number;
+
+  /** Writes contents (text, one byte a character, or bytes, read where they are) to fileName in the module's file system, loads it and removes the file again. */
+  load(contents: string | ArrayBuffer | Uint8Array, fileName?: string, fileTitle?: string): void;
+  /** Saves to fileName (FileName, else "picture.vlp") in the module's file system, removes the file again and gives its text. */
+  save(fileName?: string, fileTitle?: string): string;
   /** Handles to the shapes as they are now, bottom first; each is deleted on its own. */
   [Symbol.iterator](): Iterator<Shape>;
   /** The record of each shape, bottom first. */
@@ -125,15 +120,36 @@ export class Picture implements Handle {
   isAliasOf(other: Handle): boolean;
 }
 
+export class Circle extends Shape {
+  X0: number;
+  Y0: number;
+  Radius: number;
+}
+
+export class Ellipse extends BoxShape {}
+
+export class Line extends Shape {
+  X1: number;
+  Y1: number;
+  X2: number;
+  Y2: number;
+}
+
+export class Rectangle extends BoxShape {}
+
 /** The module's in-memory file system (emscripten's FS), where DataLoad and DataSave work. */
 export const FS: {
-  writeFile(path: string, data: string | ArrayBufferView): void;
+  writeFile(path: string, data: string | ArrayBufferView, options?: { canOwn?: boolean }): void;
   readFile(path: string): Uint8Array;
   readFile(path: string, options: { encoding: 'utf8' }): string;
   mkdirTree(path: string): void;
   unlink(path: string): void;
+  readdir(path: string): string[];
   [member: string]: unknown;
 };
+
+/** What embind throws for a call it cannot make: on a deleted handle, with a wrong number of arguments, with a handle of the wrong class. No VellumError. */
+export class BindingError extends Error {}
 
 /** The messages the calling thread's error log holds, which stay there. */
 export function ErrorLog(): string;

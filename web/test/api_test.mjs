@@ -2,12 +2,13 @@
 // exceptions, lifetimes and the file helpers.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 
 const modulePath = process.env.VELLUM_WEB_PACKAGE;
 assert.ok(modulePath, 'VELLUM_WEB_PACKAGE names the built package folder');
-const { Picture, Circle, Line, Rectangle, Ellipse, Shape, VellumError, FS, ErrorLog, takeErrorLog } = await import(
-  `${modulePath}/vellum.js`
-);
+const core = await import(`${modulePath}/vellum.node.js`);
+const { Picture, Circle, Line, Rectangle, Ellipse, Shape, VellumError, BindingError, FS, ErrorLog, takeErrorLog } = core;
+const { HtmlCanvas } = await import(`${modulePath}/html_canvas.js`);
 
 // A canvas that records its calls; the member named by failing throws.
 function recordingCanvas(failing) {
@@ -250,10 +251,13 @@ test('load and save take and give the file text; DataLoad and DataSave work on F
   picture.NewRectangle(0, 0, 10, 10).delete();
   assert.equal(picture.save(), 'Circle(X0(1))\r\nLine(X2(50))\r\nRectangle(X2(10)Y2(10))\r\n');
   assert.equal(picture.IsDirty(), false);
-  assert.equal(FS.readFile('/pictures/a.vlp', { encoding: 'utf8' }), picture.save());
+  assert.equal(FS.analyzePath('/pictures/a.vlp').exists, false, 'save() left no file');
   // Eight-bit text comes back as it went.
   picture.load(new Uint8Array([0xe9, 0x28, 0x29]), 'b.vlp');
   assert.equal(takeErrorLog(), "Unknown object type '\u00e9'");
+  // Text beyond ASCII goes in one byte a character too, and beyond U+00FF as '?'.
+  picture.load('\u0080\u00e9\u20ac()', 'b.vlp');
+  assert.equal(takeErrorLog(), "Unknown object type '\u0080\u00e9?'");
   picture.DataSave('c.vlp', 'C');
   const copy = new Picture();
   copy.DataLoad('c.vlp', 'C');
@@ -262,4 +266,112 @@ test('load and save take and give the file text; DataLoad and DataSave work on F
   assert.equal(error.description, 'Error processing text\r\nInvalid procedure call or argument');
   picture.delete();
   copy.delete();
+});
+
+// The values of the server's argument_cases.txt, which its dispatch tests
+// pass through Invoke, with the outcomes written there.
+test('values from JavaScript are coerced or refused as automation does', () => {
+  const table = readFileSync(new URL('../../tests/server/argument_cases.txt', import.meta.url), 'latin1');
+  const cases = table.split('\n').filter((line) => line !== '' && !line.startsWith('#'));
+  assert.ok(cases.length > 0);
+  const valueOf = (written) => {
+    if (written.startsWith('number:')) return Number(written.slice(7));
+    if (written.startsWith('text:')) return written.slice(5);
+    return { true: true, false: false, null: null, missing: undefined }[written];
+  };
+  for (const line of cases) {
+    const [objectName, access, member, written, expected] = line.split('\t');
+    const picture = new Picture();
+    const object =
+      objectName === 'Picture' || objectName === 'ShapeList' ? picture
+      : objectName === 'Circle' ? picture.NewCircle(1, 2, 3)
+      : picture[`New${objectName}`](1, 2, 3, 4);
+    const before = object === picture ? undefined : object.Serialization;
+    const args = written.split(' | ').map(valueOf);
+    let outcome;
+    try {
+      const made = access === 'put' ? ((object[member] = args[0]), object) : object[member](...args);
+      outcome = made.Serialization;
+      if (made !== object) made.delete();
+    } catch (error) {
+      assert.ok(error instanceof VellumError, `${line}: ${error}`);
+      assert.equal(error.source, 'VellumServer', line);
+      assert.equal(error.message, error.description, line);
+      outcome = `error 0x${(error.number >>> 0).toString(16).toUpperCase().padStart(8, '0')} ${error.description}`;
+      if (object === picture) assert.equal(picture.Count, 0, `${line}: no shape was made`);
+      else assert.equal(object.Serialization, before, `${line}: the object is as it was`);
+    }
+    assert.equal(outcome, expected, line);
+    if (object !== picture) object.delete();
+    picture.delete();
+  }
+});
+
+test('the selection takes a shape, null or an object with Selected, and refuses the rest before storing', () => {
+  const picture = new Picture();
+  const circle = picture.NewCircle(1, 2, 3);
+  picture.SelectedObject = circle;
+  for (const [value, number] of [[5, 0x80020005 | 0], ['circle', 0x80020005 | 0], [undefined, 0x8002000f | 0], [{}, 438]]) {
+    const error = thrownBy(() => (picture.SelectedObject = value));
+    assert.ok(error instanceof VellumError, String(value));
+    assert.equal(error.number, number, String(value));
+    assert.ok(picture.SelectedObject.isAliasOf(circle), 'the selection is as it was');
+    assert.equal(circle.Selected, true);
+  }
+  picture.SelectedObject = null;
+  assert.equal(circle.Selected, false);
+  assert.equal(picture.SelectedObject, null);
+  for (const value of [7, undefined]) assert.ok(thrownBy(() => picture.Initialize(value)) instanceof VellumError);
+  circle.delete();
+  picture.delete();
+});
+
+test('load and save leave no file behind; binding errors are told apart', () => {
+  const files = () => FS.readdir('/').length;
+  const picture = new Picture();
+  const before = files();
+  for (let i = 0; i < 5; ++i) {
+    picture.load(`Circle(X0(${i + 1}))\r\n`, `loaded${i}.vlp`);
+    assert.equal(picture.save(`saved${i}.vlp`), `Circle(X0(${i + 1}))\r\n`);
+  }
+  assert.throws(() => picture.load('Circle())', 'failing.vlp'), VellumError);
+  assert.equal(files(), before);
+  const circle = picture.NewCircle(1, 2, 3);
+  circle.delete();
+  for (const body of [() => circle.Serialization, () => picture.NewCircle(1, 2)]) {
+    const error = thrownBy(body);
+    assert.ok(error instanceof BindingError && !(error instanceof VellumError), String(error));
+  }
+  picture.delete();
+});
+
+// What vellum_dts --names writes: each class's member names in the server's tables.
+test('the bound names are those of the member tables, and the HTML canvas has every canvas member', () => {
+  const namesFile = process.env.VELLUM_MEMBER_NAMES;
+  assert.ok(namesFile, 'VELLUM_MEMBER_NAMES names the file of the tables\' names');
+  const { Canvas: canvasMembers, ...classes } = JSON.parse(readFileSync(namesFile, 'utf8'));
+  const namesOf = (prototype) => {
+    const names = new Set();
+    for (let p = prototype; p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+      for (const name of Object.getOwnPropertyNames(p)) if (name !== 'constructor') names.add(name);
+    }
+    return names;
+  };
+  // What embind gives every handle, and what the package adds to the picture.
+  const handle = ['clone', 'delete', 'deleteLater', 'isAliasOf', 'isDeleted'];
+  const helpers = { Picture: ['load', 'save', 'records', 'referenceCount'] };
+  for (const [name, members] of Object.entries(classes)) {
+    const expected = [...members, ...handle, ...(helpers[name] ?? [])].sort();
+    assert.deepEqual([...namesOf(core[name].prototype)].sort(), expected, name);
+  }
+  const canvas = new HtmlCanvas({ canvas: {} });
+  const descriptors = Object.getOwnPropertyDescriptors(HtmlCanvas.prototype);
+  for (const name of canvasMembers) {
+    const descriptor = descriptors[name];
+    assert.ok(descriptor, name);
+    if (typeof descriptor.value === 'function') continue;
+    assert.ok(descriptor.get && descriptor.set, `${name} is read and written`);
+    canvas[name] = 6;
+    assert.equal(canvas[name], 6, `${name} reads what was written`);
+  }
 });

@@ -6,19 +6,16 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launch, serve } from './browser_session.mjs';
 
 const packageFolder = process.env.VELLUM_WEB_PACKAGE;
 const vellum = process.env.VELLUM_CLI;
 assert.ok(packageFolder && vellum, 'VELLUM_WEB_PACKAGE and VELLUM_CLI name the package folder and the native vellum');
 const sampler = path.resolve(import.meta.dirname, '../../examples/sampler.vlp');
 const units = 15;
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
 
 let server;
 let browser;
@@ -33,30 +30,10 @@ function nativeCheck(file) {
   return { records: run.stdout.split('\n').filter(Boolean), messages: run.stderr.replace(/\n$/, ''), status: run.status };
 }
 
-function chromiumPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-}
-
 before(async () => {
   scratch = mkdtempSync(path.join(tmpdir(), 'vellum-browser-'));
-  server = createServer((request, response) => {
-    const file = path.join(packageFolder, path.normalize(new URL(request.url, 'http://x').pathname));
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  // launchPersistentContext gives the browser a fresh profile folder of its own.
-  browser = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
-    executablePath: chromiumPath(), headless: true, args, acceptDownloads: true,
-  });
+  server = await serve(packageFolder);
+  browser = await launch(path.join(scratch, 'profile'), { acceptDownloads: true });
   page = browser.pages()[0] ?? (await browser.newPage());
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
@@ -90,9 +67,10 @@ function pixel(x, y) {
   }, [x, y]);
 }
 
+// A click at the centre of the pixel (x, y), which is the point (x, y)·15.
 async function click(x, y) {
   const box = await page.locator('#picture').boundingBox();
-  await page.mouse.click(box.x + x, box.y + y);
+  await page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
 }
 
 test('the sampler renders with the records that native check prints', async () => {

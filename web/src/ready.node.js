@@ -1,0 +1,2 @@
+// ready.js under node.
+export const ready = import('./vellum.node.js');
