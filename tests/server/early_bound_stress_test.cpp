@@ -112,7 +112,8 @@ void shape_members(Shape& shape, IDispatch& canvas, bool far, Checks& checks)
     checks.succeeded("put_Serialization", shape.put_Serialization(text.get()), far);
     BStr record;
     if (checks.succeeded("get_Serialization", shape.get_Serialization(record.put()), far)) {
-        checks.value("serialization has the width", S_OK, far, record.view().find(u"DrawWidth(2)") != std::u16string_view::npos, true);
+        checks.value("serialization has the width", S_OK, far,
+            record.view().find(u"DrawWidth(2)") != std::u16string_view::npos, true);
     }
     checks.value("IsAt far", shape.IsAt(90000, 90000, &flag), far, flag, VARIANT_FALSE);
     checks.calls += 22;
@@ -181,7 +182,8 @@ void round(_vl_Picture& picture, IDispatch& canvas, _vl_Circle& token, bool far,
     float radius = 0;
     checks.value("token get_Radius", token.get_Radius(&radius), token_far, radius, 1.0f);
     ComPtr<IDispatch> selection;
-    if (checks.succeeded("putref_SelectedObject of the token", picture.putref_SelectedObject(&token), either_far, true) &&
+    if (checks.succeeded("putref_SelectedObject of the token", picture.putref_SelectedObject(&token), either_far,
+            true) &&
         checks.succeeded("get_SelectedObject", picture.get_SelectedObject(selection.put()), either_far, true)) {
         checks.value("selection is the token", S_OK, either_far, same_object(selection.get(), &token), true);
     }
