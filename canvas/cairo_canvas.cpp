@@ -3,15 +3,17 @@
 #include <cmath>
 
 #include <utility>
+#include <vector>
 
 #include <cairo.h>
 
 #include "canvas/cairo_status.h"
-#include "canvas/canvas_number.h"
 #include "canvas/fill_style.h"
+#include "canvas/page_reach.h"
 #include "canvas/pen_style.h"
 #include "canvas/shape_paint.h"
 #include "tokens/error_codes.h"
+#include "view/canvas_number.h"
 
 namespace vellum {
 
@@ -30,6 +32,21 @@ void trace_ellipse(cairo_t* context, double cx, double cy, double rx, double ry)
     cairo_curve_to(context, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
     cairo_curve_to(context, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
     cairo_close_path(context);
+}
+
+void trace_polygon(cairo_t* context, const std::vector<Point>& corners)
+{
+    cairo_move_to(context, corners.front().x, corners.front().y);
+    for (const Point& corner : corners) {
+        cairo_line_to(context, corner.x, corner.y);
+    }
+    cairo_close_path(context);
+}
+
+// The reach beyond which nothing that pen draws on context shows.
+Box reach_of_pen(cairo_t* context, const PenLook& pen)
+{
+    return reach_of(context, pen.inside ? 2 * pen.width : pen.width);
 }
 
 // Hatch lines keep to a grid fixed to the canvas, so they scroll with the shapes.
@@ -119,14 +136,27 @@ void CairoCanvas::Line(int16_t flags, float X1, float Y1, float X2, float Y2, co
     const double x2 = view_.pixel_x(X2);
     const double y2 = view_.pixel_y(Y2);
     const PenLook pen = pen_look(draw_style_, draw_width_);
+    const Box reach = reach_of_pen(drawing, pen);
+    const bool whole = within(reach, x1, y1, x2, y2);
     if ((flags & canvas_flags::box) != 0) {
-        const PathTrace box = [=] { cairo_rectangle(drawing, x1, y1, x2 - x1, y2 - y1); };
+        Box cut{x1, y1, x2, y2};
+        if (!whole && !box_within(reach, x1, y1, x2, y2, cut)) {
+            return;
+        }
+        const PathTrace box = [=] {
+            cairo_rectangle(drawing, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
+        };
         paint_fill(drawing, box, fill_look(fill_style_), fill_colour_, hatch_grid(view_));
         paint_outline(drawing, box, pen, outline, true);
     } else {
+        Point from{x1, y1};
+        Point to{x2, y2};
+        if (!whole && (!is_finite_box(x1, y1, x2, y2) || !segment_within(reach, from, to))) {
+            return;
+        }
         const PathTrace segment = [=] {
-            cairo_move_to(drawing, x1, y1);
-            cairo_line_to(drawing, x2, y2);
+            cairo_move_to(drawing, from.x, from.y);
+            cairo_line_to(drawing, to.x, to.y);
         };
         paint_outline(drawing, segment, pen, outline, false);
     }
@@ -143,9 +173,24 @@ void CairoCanvas::Circle(int16_t flags, float X, float Y, float radius, const Ca
     const EllipseRadii radii = ellipse_radii(radius / view_.units_per_pixel, ratio);
     const double cx = view_.pixel_x(X);
     const double cy = view_.pixel_y(Y);
-    const PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, radii.horizontal, radii.vertical); };
+    const PenLook pen = pen_look(draw_style_, draw_width_);
+    const Box reach = reach_of_pen(drawing, pen);
+    const double left = cx - radii.horizontal;
+    const double top = cy - radii.vertical;
+    const double right = cx + radii.horizontal;
+    const double bottom = cy + radii.vertical;
+    PathTrace ellipse = [=] { trace_ellipse(drawing, cx, cy, radii.horizontal, radii.vertical); };
+    if (!within(reach, left, top, right, bottom)) {
+        const std::vector<Point> corners = is_finite_box(left, top, right, bottom)
+                                               ? ellipse_within(reach, {cx, cy}, radii.horizontal, radii.vertical)
+                                               : std::vector<Point>{};
+        if (corners.empty()) {
+            return;
+        }
+        ellipse = [=] { trace_polygon(drawing, corners); };
+    }
     paint_fill(drawing, ellipse, fill_look(fill_style_), fill_colour_, hatch_grid(view_));
-    paint_outline(drawing, ellipse, pen_look(draw_style_, draw_width_), outline, true);
+    paint_outline(drawing, ellipse, pen, outline, true);
     check();
 }
 

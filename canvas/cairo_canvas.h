@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "canvas/canvas_view.h"
+#include "conversions/api.h"
 #include "shapes/canvas.h"
+#include "view/canvas_view.h"
 
 // Cairo's own declaration: the canvas takes a context of its user's, whose
 // code includes Cairo itself, while this header needs none of it.
@@ -14,7 +15,7 @@ namespace vellum {
 // A canvas that draws with Cairo on whatever context it is given (a
 // window's, an image surface's, a PDF's) through a view. Colours are
 // 0x00BBGGRR. Move-only; the canvas holds its own reference to the context.
-class CairoCanvas : public Canvas {
+class VELLUM_API CairoCanvas : public Canvas {
 public:
     // 15 units to a pixel: twips at 96 dpi.
     static constexpr double default_units_per_pixel = 15;
@@ -58,8 +59,9 @@ public:
     // segment is only stroked. Throws the type-mismatch or overflow error
     // for a colour that is no number or too large.
     void Line(int16_t flags, float X1, float Y1, float X2, float Y2, const CanvasValue& colour) override;
-    // Without flag 2 the outline takes the fore colour; the aspect (flag 256)
-    // is any number. A negative radius or aspect counts as its magnitude.
+    // Without canvas_flags::colour the outline takes the fore colour; the
+    // aspect (with canvas_flags::aspect) is any number. A negative radius or
+    // aspect counts as its magnitude.
     // Start and end are not used: the whole ellipse is drawn.
     void Circle(int16_t flags, float X, float Y, float radius, const CanvasValue& colour, const CanvasValue& start,
         const CanvasValue& end, const CanvasValue& aspect) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas/cairo_canvas.h"
+#include "conversions/api.h"
 
 namespace vellum {
 
@@ -16,7 +17,7 @@ enum class OutputKind { png, svg, pdf };
 // units to a pixel). The SVG is sized in CSS pixels and the PDF at 96
 // pixels to the inch. The file is made in memory and written out whole by
 // save(). Move-only; moving hands over the surface and file.
-class CairoFileCanvas final : public CairoCanvas {
+class VELLUM_API CairoFileCanvas final : public CairoCanvas {
 public:
     // Creates or empties the file at path, which save() writes, and paints
     // the whole surface with the background. Throws the file error of the

@@ -1,11 +1,13 @@
 #include "canvas/shape_paint.h"
 
+#include "shapes/colour_channels.h"
+
 namespace vellum {
 
 void set_source_colour(cairo_t* context, int32_t colour)
 {
-    const auto channel = [colour](int shift) { return ((static_cast<uint32_t>(colour) >> shift) & 0xFF) / 255.0; };
-    cairo_set_source_rgb(context, channel(0), channel(8), channel(16));
+    const ColourChannels channels = colour_channels(colour);
+    cairo_set_source_rgb(context, channels.red, channels.green, channels.blue);
 }
 
 void paint_fill(cairo_t* context, const PathTrace& trace, FillLook look, int32_t colour, HatchGrid grid)

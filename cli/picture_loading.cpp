@@ -1,7 +1,9 @@
 #include "cli/picture_loading.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 #include "cli/usage_error.h"
@@ -19,12 +21,13 @@ void require_readable(const std::filesystem::path& file)
     if (std::filesystem::is_directory(file, ignored)) {
         refuse(EISDIR);
     }
-    errno = 0;
-    const std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        // The stream keeps no reason of its own; the failed open left it in errno.
-        refuse(errno != 0 ? errno : EIO);
+    // Not blocking, so that a FIFO is left to the picture's own checks
+    // instead of waited on here for a writer that may never come.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        refuse(errno);
     }
+    ::close(descriptor);
 }
 
 std::u16string load_picture(vl_Picture& picture, const std::filesystem::path& file)

@@ -9,7 +9,8 @@ namespace vellum::cli {
 
 // Throws UsageError, with the system's reason, when the file cannot be
 // opened for reading or is a folder: one clear line instead of the
-// picture's longer report of the same failure.
+// picture's longer report of the same failure. Never waits: what is no
+// regular file (a FIFO, a device) is left to the caller.
 void require_readable(const std::filesystem::path& file);
 
 // Loads the file into the picture and returns what the load left in the

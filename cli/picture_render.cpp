@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "canvas/extent_canvas.h"
 #include "cli/render_frame.h"
 #include "cli/usage_error.h"
 #include "files/replacing_file.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::cli {
 

@@ -78,6 +78,8 @@ std::u16string progid_of(HKEY clsid_key)
 
 std::vector<RegisteredClass> registered_classes()
 {
+    // The error information read after a failure is the registry's own.
+    SetErrorInfo(0, nullptr);
     std::vector<RegisteredClass> classes;
     const ReadKey classes_key(HKEY_CLASSES_ROOT, u"CLSID");
     if (!classes_key) {

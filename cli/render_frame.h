@@ -1,8 +1,8 @@
 #pragma once
 
-#include "canvas/canvas_view.h"
-#include "canvas/extent_canvas.h"
 #include "cli/pixel_size.h"
+#include "view/canvas_view.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::cli {
 

@@ -1,21 +1,33 @@
-# What `cmake --install` puts under the prefix: the libraries that hosts
-# link with their headers, a CMake package and pkg-config files for them,
-# the server module, the vellum command with its man page, and examples.
-# Every installed path is relative to the prefix, and every installed file
-# finds the others relative to itself, so an unpacked package works from
-# wherever it is unpacked.
+# What `cmake --install` puts under the prefix: the SDK's two shared
+# libraries with their headers, a CMake package and vellum.pc for them, the
+# server module, the vellum command and vellum-edit with their man pages,
+# and examples. Every installed path is relative to the prefix, and every
+# installed file finds the others relative to itself, so an unpacked
+# package works from wherever it is unpacked. The Debian packages
+# (debian/) take their files from here.
 
 include(CMakePackageConfigHelpers)
 
-# The Debian packages, whose names also name the documentation folders.
-set(vellum_runtime_package libvellumserver${PROJECT_VERSION_MAJOR})
-set(vellum_dev_package libvellumserver-dev)
+# The -dev package, whose name also names the folder of the example host.
+set(vellum_dev_package libvellum-dev)
 set(vellum_tools_package vellum-tools)
 set(vellum_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/VellumServer)
 set(vellum_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# Libraries find each other beside themselves, the module and the programs
-# relative to where they are.
+# Programs and libraries find the libraries relative to where they are
+# ($ORIGIN), so that a prefix can move; in the system prefix the dynamic
+# linker finds them by itself, and Debian wants no run path there.
+set(vellum_relocatable ON)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(vellum_relocatable OFF)
+endif()
+# vellum_run_path(TARGET PATH): TARGET finds the libraries at PATH, relative to
+# itself, where the installation is relocatable.
+function(vellum_run_path target path)
+  if(vellum_relocatable)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${path}")
+  endif()
+endfunction()
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH module_to_lib ${CMAKE_INSTALL_PREFIX}/${vellum_module_dir} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH pkgconfig_to_prefix ${CMAKE_INSTALL_PREFIX}/${vellum_pkgconfig_dir} ${CMAKE_INSTALL_PREFIX})
@@ -23,42 +35,32 @@ foreach(path IN ITEMS bin_to_lib module_to_lib pkgconfig_to_prefix)
   string(REGEX REPLACE "/$" "" ${path} ${${path}})
 endforeach()
 
-get_property(host_libraries GLOBAL PROPERTY VELLUM_HOST_LIBRARIES)
-foreach(target IN LISTS host_libraries)
-  get_target_property(folder ${target} VELLUM_FOLDER)
-  get_target_property(headers ${target} VELLUM_HEADERS)
-  get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
-  endif()
-  install(TARGETS ${target} EXPORT VellumServerTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
+# The headers of every part, each folder's below the installed include
+# folder. Where they go is said here alone, so that moving them below
+# another prefix is one change.
+get_property(sdk_parts GLOBAL PROPERTY VELLUM_SDK_PARTS)
+foreach(part IN LISTS sdk_parts)
+  get_target_property(folder ${part} VELLUM_FOLDER)
+  get_target_property(headers ${part} VELLUM_HEADERS)
   if(headers)
     list(TRANSFORM headers PREPEND ${vellum_source_root}/${folder}/)
     install(FILES ${headers} DESTINATION ${vellum_installed_include_dir}/${folder} COMPONENT dev)
   endif()
-
-  # Its pkg-config file, vellum-NAME.pc, requires those of the libraries
-  # its headers include.
-  get_target_property(name ${target} EXPORT_NAME)
-  get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
-  set(requires "")
-  foreach(used IN LISTS uses)
-    if(used MATCHES "^vellum::(.+)$")
-      get_target_property(used_name vellum_${CMAKE_MATCH_1} EXPORT_NAME)
-      list(APPEND requires vellum-${used_name})
-    endif()
-  endforeach()
-  list(JOIN requires ", " requires)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    set(libs "")
-  else()
-    set(libs "-L\${libdir} -l${target}")
-  endif()
-  configure_file(${vellum_source_root}/cmake/vellum.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/vellum-${name}.pc @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/vellum-${name}.pc DESTINATION ${vellum_pkgconfig_dir} COMPONENT dev)
 endforeach()
+# The export macro that those headers include.
+install(FILES ${vellum_source_root}/conversions/api.h DESTINATION ${vellum_installed_include_dir}/conversions
+  COMPONENT dev)
 
+# The libraries, and the names of what a host links: Vellum::Vellum, with
+# Vellum::platform (the platform alone), Vellum::platform_api and
+# Vellum::interfaces (headers) for a host that wants less.
+# Each goes into its own component, as into its own package (debian/rules).
+vellum_run_path(vellum_sdk "$ORIGIN")
+vellum_run_path(vellum_platform "$ORIGIN")
+install(TARGETS vellum_sdk EXPORT VellumServerTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT dev)
+install(TARGETS vellum_platform vellum_platform_api vellum_server_interfaces EXPORT VellumServerTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT platform NAMELINK_COMPONENT dev)
 install(EXPORT VellumServerTargets NAMESPACE Vellum:: DESTINATION ${vellum_cmake_dir} COMPONENT dev)
 configure_package_config_file(${vellum_source_root}/cmake/VellumServerConfig.cmake.in
   ${CMAKE_BINARY_DIR}/cmake/VellumServerConfig.cmake
@@ -68,18 +70,22 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/cmake/VellumServerConfigVer
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/cmake/VellumServerConfig.cmake ${CMAKE_BINARY_DIR}/cmake/VellumServerConfigVersion.cmake
   DESTINATION ${vellum_cmake_dir} COMPONENT dev)
+configure_file(${vellum_source_root}/cmake/vellum.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/vellum.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/vellum.pc DESTINATION ${vellum_pkgconfig_dir} COMPONENT dev)
 
-# The server module, which the registry names.
-set_target_properties(vellum_server_module PROPERTIES INSTALL_RPATH "$ORIGIN/${module_to_lib}")
-install(TARGETS vellum_server_module LIBRARY DESTINATION ${vellum_module_dir} COMPONENT runtime NAMELINK_SKIP)
+# The server module, which the registry names, with the command that
+# registers it.
+vellum_run_path(vellum_server_module "$ORIGIN/${module_to_lib}")
+install(TARGETS vellum_server_module LIBRARY DESTINATION ${vellum_module_dir} COMPONENT tools NAMELINK_SKIP)
 
 if(TARGET vellum-edit)
-  set_target_properties(vellum-edit PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  vellum_run_path(vellum-edit "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  install(FILES ${vellum_source_root}/gtk_shell/vellum-edit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 endif()
 
 if(TARGET vellum)
-  set_target_properties(vellum PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  vellum_run_path(vellum "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   if(TARGET vellum_man_page)
     install(FILES ${VELLUM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
@@ -89,16 +95,3 @@ if(TARGET vellum)
 endif()
 install(DIRECTORY ${vellum_source_root}/examples/host
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${vellum_dev_package}/examples COMPONENT dev)
-
-# Each package's copyright and change log, where Debian looks for them.
-set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-add_custom_command(OUTPUT ${changelog}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${vellum_source_root}/packaging/changelog > ${changelog}
-  DEPENDS ${vellum_source_root}/packaging/changelog
-  COMMENT "Compressing the change log")
-add_custom_target(vellum_changelog ALL DEPENDS ${changelog})
-foreach(component IN ITEMS runtime dev tools)
-  install(FILES ${vellum_source_root}/packaging/copyright ${changelog}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${vellum_${component}_package} COMPONENT ${component})
-endforeach()

@@ -3,17 +3,28 @@
 get_filename_component(vellum_source_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(GNUInstallDirs)
 
-# The libraries a host links are shared, and installed with their headers,
-# where VELLUM_SHARED_LIBS is on (the root project's option); elsewhere (a
-# Windows DLL, the fuzz build) every library is static.
+# The SDK's two shared libraries, libvellum (the folders that name the
+# headers they install) and libvellum-platform, are built where
+# VELLUM_SHARED_LIBS is on (the root project's option); elsewhere (a Windows
+# DLL, the WebAssembly module, the fuzz build) everything is static.
 if(NOT DEFINED VELLUM_SHARED_LIBS)
   set(VELLUM_SHARED_LIBS OFF)
 endif()
-# Installed headers are seen as "folder/file.h" below this one folder.
+# Installed headers go into a folder each below this one; a host names
+# vellum_host_include_dir in its flags (the CMake package and vellum.pc)
+# and includes them as "folder/file.h". Reached as <vellum/folder/file.h>,
+# the second would be CMAKE_INSTALL_INCLUDEDIR and nothing else changes here.
 set(vellum_installed_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/vellum)
+set(vellum_host_include_dir ${vellum_installed_include_dir})
 # The server module is loaded by path, never linked, so it is installed off
 # the linker's path, in a folder of its own.
 set(vellum_module_dir ${CMAKE_INSTALL_LIBDIR}/vellum)
+
+# Every symbol is hidden unless its declaration says otherwise
+# (conversions/api.h), as the shared libraries export only what their
+# installed headers declare.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 add_library(vellum_build_flags INTERFACE)
 target_compile_options(vellum_build_flags INTERFACE
@@ -66,42 +77,32 @@ function(vellum_use_headers target scope)
   endforeach()
 endfunction()
 
-# vellum_host_library(TARGET FOLDER HEADERS...)
-# Makes TARGET, the library of FOLDER, one that hosts link: versioned, known
-# to an installed package as Vellum::FOLDER, its users finding HEADERS (the
-# ones a host includes) under the installed include folder. Installing it
-# is cmake/install.cmake's work, which reads the property
-# VELLUM_HOST_LIBRARIES.
-function(vellum_host_library target folder)
-  set_target_properties(${target} PROPERTIES
-    VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME ${folder}
-    VELLUM_FOLDER ${folder}
-    VELLUM_HEADERS "${ARGN}")
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${vellum_installed_include_dir}>)
-  set_property(GLOBAL APPEND PROPERTY VELLUM_HOST_LIBRARIES ${target})
+# vellum_sdk_part(TARGET FOLDER HEADERS...)
+# Makes TARGET, the library of FOLDER, a part of what hosts get: its
+# HEADERS (the ones a host includes) are installed under the installed
+# include folder, and a shared library of the SDK holds its code
+# (cmake/sdk.cmake and cmake/install.cmake read the property
+# VELLUM_SDK_PARTS).
+function(vellum_sdk_part target folder)
+  set_target_properties(${target} PROPERTIES VELLUM_FOLDER ${folder} VELLUM_HEADERS "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY VELLUM_SDK_PARTS ${target})
 endfunction()
 
-# vellum_add_library(NAME SOURCES... [HEADERS headers...] [PUBLIC targets...] [PRIVATE targets...])
-# Makes the library vellum_NAME, with the alias vellum::NAME, of the folder
-# NAME, whose headers it and its users see. PUBLIC lists what its headers
-# include, PRIVATE what only its sources do. HEADERS makes it a library that
-# hosts link (vellum_host_library): shared where VELLUM_SHARED_LIBS is on.
-# The others are static: parts of the programs and the server module.
+# vellum_add_library(NAME [SDK] SOURCES... [HEADERS headers...] [PUBLIC targets...] [PRIVATE targets...])
+# Makes the static library vellum_NAME, with the alias vellum::NAME, of the
+# folder NAME, whose headers it and its users see. PUBLIC lists what its
+# headers include, PRIVATE what only its sources do. HEADERS (the installed
+# ones) or SDK (none installed) make it a part of the SDK (vellum_sdk_part)
+# where VELLUM_SHARED_LIBS is on: the shared library libvellum holds it for
+# hosts, while the build's own programs and tests link the folder's library.
 function(vellum_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
-  if(ARG_HEADERS AND VELLUM_SHARED_LIBS)
-    set(type SHARED)
-  else()
-    set(type STATIC)
-  endif()
-  add_library(vellum_${name} ${type} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "SDK" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  add_library(vellum_${name} STATIC ${ARG_SOURCES})
   add_library(vellum::${name} ALIAS vellum_${name})
-  target_link_libraries(vellum_${name} PUBLIC $<BUILD_INTERFACE:vellum_build_flags> ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  target_link_libraries(vellum_${name} PUBLIC ${ARG_PUBLIC} PRIVATE $<BUILD_INTERFACE:vellum_build_flags> ${ARG_PRIVATE})
   vellum_use_headers(vellum_${name} PUBLIC ${name})
-  if(ARG_HEADERS AND VELLUM_SHARED_LIBS)
-    vellum_host_library(vellum_${name} ${name} ${ARG_HEADERS})
+  if((ARG_SDK OR ARG_HEADERS) AND VELLUM_SHARED_LIBS)
+    vellum_sdk_part(vellum_${name} ${name} ${ARG_HEADERS})
     # Nothing replaces the library's own functions from outside, so g++ may
     # inline them and call them directly inside it, as clang does unasked.
     target_compile_options(vellum_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)

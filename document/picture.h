@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversions/api.h"
 #include "shapes/canvas.h"
 #include "shapes/circle.h"
 #include "shapes/ellipse.h"
@@ -22,7 +23,7 @@ namespace vellum {
 // flag. The picture holds counted references to all of them; shapes it
 // hands out are shared with the host. A failure ends a member where it
 // happens and leaves what earlier steps did.
-class vl_Picture {
+class VELLUM_API vl_Picture {
 public:
     // Replaces the shapes with those of the file. Problems inside the text
     // are logged and skipped; a failure raises the calling thread's whole

@@ -77,7 +77,7 @@ void Drawing::list_loaded_shapes()
     for (LONG index = 1; index <= count; ++index) {
         com::ComPtr<IDispatch> shape;
         check(list->Item(index, shape.put()));
-        shapes_.push_back(std::make_shared<ShapeObject>(std::move(shape)));
+        shapes_.push_back(std::make_shared<ShapeHandle>(std::move(shape)));
     }
 }
 
@@ -116,7 +116,7 @@ ShapeSlot Drawing::make(const ShapeGeometry& geometry, const ShapeStyle& style)
         break;
     }
     }
-    auto slot = std::make_shared<ShapeObject>(shape);
+    auto slot = std::make_shared<ShapeHandle>(shape);
     shapes_.push_back(slot);
     slot->set_style(style);
     set_dirty();

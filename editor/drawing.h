@@ -9,7 +9,7 @@
 #include "com/com_ptr.h"
 #include "editor/canvas_relay.h"
 #include "editor/shape_geometry.h"
-#include "editor/shape_object.h"
+#include "editor/shape_handle.h"
 #include "editor/shape_slot.h"
 #include "editor/shape_style.h"
 #include "server/interfaces.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "canvas/extent_canvas.h"
 #include "editor/drawing.h"
 #include "editor/shape_preview.h"
 #include "editor/undo_stack.h"
 #include "tokens/error_codes.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::editor {
 
@@ -33,8 +33,10 @@ ShapeKind kind_of(Tool tool)
 // A pointer drag from a press to its release: with Select, the move of
 // the shape pressed on; with a shape tool, the new shape.
 struct Editor::Drag {
-    double from_x = 0;
-    double from_y = 0;
+    // Where the press was, in the window's pixels.
+    double press_x = 0;
+    double press_y = 0;
+    // The press and the pointer now, in canvas units.
     float from_X = 0;
     float from_Y = 0;
     float to_X = 0;
@@ -120,8 +122,8 @@ bool Editor::set_tool(Tool tool)
 bool Editor::press(double x, double y)
 {
     drag_ = std::make_unique<Drag>();
-    drag_->from_x = x;
-    drag_->from_y = y;
+    drag_->press_x = x;
+    drag_->press_y = y;
     drag_->from_X = drag_->to_X = view_.canvas_x(x);
     drag_->from_Y = drag_->to_Y = view_.canvas_y(y);
     if (tool_ != Tool::select)
@@ -143,7 +145,7 @@ bool Editor::motion(double x, double y)
     if (drag_ == nullptr)
         return false;
     Drag& drag = *drag_;
-    if (!drag.dragging && std::fabs(x - drag.from_x) < drag_threshold && std::fabs(y - drag.from_y) < drag_threshold)
+    if (!drag.dragging && std::fabs(x - drag.press_x) < drag_threshold && std::fabs(y - drag.press_y) < drag_threshold)
         return false;
     drag.dragging = true;
     drag.to_X = view_.canvas_x(x);

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "canvas/canvas_view.h"
-#include "canvas/extent_canvas.h"
+#include "view/canvas_view.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::editor {
 

@@ -4,11 +4,11 @@
 
 namespace vellum::editor {
 
-class ShapeObject;
+class ShapeHandle;
 
 // A shape of the drawing as edits name it. The slot outlives the object
 // in it: an undone removal puts a new object, made from the old one's
 // record, into the same slot, so every edit that names the slot reaches it.
-using ShapeSlot = std::shared_ptr<ShapeObject>;
+using ShapeSlot = std::shared_ptr<ShapeHandle>;
 
 } // namespace vellum::editor

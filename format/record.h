@@ -88,10 +88,6 @@ template <CodeUnit Unit, typename Object>
 void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
     Properties<Object> properties);
 
-// Sets the fields named in list, UTF-16 text or the bytes of a picture
-// file, by the same rules; every problem goes to the error log, which
-// quotes bytes as the code units of their values. The caller resets the
-// fields to their defaults first.
 // A value's number: the usual texts converted here, the rest by the full
 // conversions, which take them the same way.
 template <CodeUnit Unit>
@@ -114,6 +110,10 @@ template <typename Integer, CodeUnit Unit>
     }
 }
 
+// Sets the fields named in list, UTF-16 text or the bytes of a picture
+// file, by the same rules; every problem goes to the error log, which
+// quotes bytes as the code units of their values. The caller resets the
+// fields to their defaults first.
 template <CodeUnit Unit, typename Object>
 void read_property_list(std::u16string_view kind, Object& object, Properties<Object> properties,
     std::basic_string_view<Unit> list);

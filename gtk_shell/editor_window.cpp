@@ -8,6 +8,7 @@
 #include "conversions/text.h"
 #include "gtk_shell/dialogs.h"
 #include "gtk_shell/style_choices.h"
+#include "shapes/colour_channels.h"
 #include "tokens/error.h"
 
 namespace vellum::gtk_shell {
@@ -57,10 +58,9 @@ constexpr double scroll_step = 40;
 // 0x00BBGGRR and back.
 GdkRGBA rgba_of(int32_t colour)
 {
-    const auto channel = [colour](int shift) {
-        return static_cast<float>(((static_cast<uint32_t>(colour) >> shift) & 0xFF) / 255.0);
-    };
-    return GdkRGBA{channel(0), channel(8), channel(16), 1};
+    const ColourChannels channels = colour_channels(colour);
+    return GdkRGBA{static_cast<float>(channels.red), static_cast<float>(channels.green),
+        static_cast<float>(channels.blue), 1};
 }
 
 int32_t colour_of(const GdkRGBA& rgba)

@@ -29,7 +29,7 @@ try {
     canvas.FillStyle(GPOINTER_TO_INT(code));
     canvas.FillColor(preview_ink);
     const float unit = CairoCanvas::default_units_per_pixel;
-    canvas.Line(22, unit, unit, (width - 2) * unit, (height - 2) * unit, CanvasValue(preview_ink));
+    canvas.Line(canvas_flags::box_line, unit, unit, (width - 2) * unit, (height - 2) * unit, CanvasValue(preview_ink));
 } catch (const Error&) {
     // A preview that cannot draw stays blank; nothing may unwind into GTK.
 }
@@ -42,7 +42,7 @@ try {
     canvas.DrawStyle(GPOINTER_TO_INT(code));
     const float unit = CairoCanvas::default_units_per_pixel;
     const float middle = static_cast<float>(height / 2) * unit;
-    canvas.Line(6, 2 * unit, middle, (width - 3) * unit, middle, CanvasValue(preview_ink));
+    canvas.Line(canvas_flags::segment_line, 2 * unit, middle, (width - 3) * unit, middle, CanvasValue(preview_ink));
 } catch (const Error&) {
 }
 

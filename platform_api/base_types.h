@@ -53,8 +53,14 @@ using MEMBERID = DISPID;
 using LCID = DWORD;
 using HREFTYPE = DWORD;
 
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// Macros, as the system's headers make them, so that a host may include
+// GLib's (which define them too, as 1 and 0 also) before or after these.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 
 inline constexpr LCID LOCALE_NEUTRAL = 0x0000;
 inline constexpr LCID LOCALE_INVARIANT = 0x007F;

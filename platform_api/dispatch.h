@@ -52,4 +52,7 @@ struct IDispatch : IUnknown {
     STDMETHOD(Invoke)
     (DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
         UINT* argument_error) = 0;
+
+protected:
+    ~IDispatch() = default;
 };

@@ -24,4 +24,7 @@ struct IDispatchEx : IDispatch {
     STDMETHOD(GetMemberName)(DISPID id, BSTR* name) = 0;
     STDMETHOD(GetNextDispID)(DWORD flags, DISPID id, DISPID* next) = 0;
     STDMETHOD(GetNameSpaceParent)(IUnknown** parent) = 0;
+
+protected:
+    ~IDispatchEx() = default;
 };

@@ -19,4 +19,7 @@ struct IEnumVARIANT : IUnknown {
     STDMETHOD(Reset)() = 0;
     // A new enumerator at the same place over the same items.
     STDMETHOD(Clone)(IEnumVARIANT** copy) = 0;
+
+protected:
+    ~IEnumVARIANT() = default;
 };

@@ -16,6 +16,9 @@ struct IErrorInfo : IUnknown {
     STDMETHOD(GetDescription)(BSTR* description) = 0;
     STDMETHOD(GetHelpFile)(BSTR* help_file) = 0;
     STDMETHOD(GetHelpContext)(DWORD* help_context) = 0;
+
+protected:
+    ~IErrorInfo() = default;
 };
 
 struct ICreateErrorInfo : IUnknown {
@@ -24,12 +27,18 @@ struct ICreateErrorInfo : IUnknown {
     STDMETHOD(SetDescription)(LPOLESTR description) = 0;
     STDMETHOD(SetHelpFile)(LPOLESTR help_file) = 0;
     STDMETHOD(SetHelpContext)(DWORD help_context) = 0;
+
+protected:
+    ~ICreateErrorInfo() = default;
 };
 
 // An object answers S_OK for the interfaces whose failures come with error
 // information, S_FALSE for others.
 struct ISupportErrorInfo : IUnknown {
     STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) = 0;
+
+protected:
+    ~ISupportErrorInfo() = default;
 };
 
 // Makes an empty error object; QueryInterface it for IErrorInfo to set it.

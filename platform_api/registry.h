@@ -1,13 +1,20 @@
 #pragma once
 
 // The registry as COM keeps its classes there: keys of keys, each with
-// string values, the unnamed one its default value. Every call reads, and
-// every change rewrites, one file:
+// string values, the unnamed one its default value. Every change rewrites,
+// and every call reads, the user's file:
 //   - $VELLUM_REGISTRY_FILE when set and not empty (tests and clients that
 //     want a registry of their own set it before their first call);
 //   - else $XDG_DATA_HOME/vellum/registry.txt when XDG_DATA_HOME is an
 //     absolute path;
 //   - else $HOME/.local/share/vellum/registry.txt.
+// A call that only reads also reads the machine-wide registry after it, as
+// if the user's held every key and value of the machine's that it lacks;
+// a process that has called vellum::com::use_machine_registry (below)
+// changes that one instead of the user's. A deletion that leaves a
+// registry without any key below the roots removes its file, its lock file
+// and, when empty, its folder, so that unregistering the last server leaves nothing behind
+// (unregistration removes the keys it leaves empty).
 // A change holds an advisory lock on REGISTRY.lock beside the file from
 // before it reads the file until it has replaced it, so that changes from
 // several processes follow one another; it writes the new registry to an
@@ -83,7 +90,27 @@ STDAPI_(LSTATUS) RegDeleteTreeW(HKEY key, LPCWSTR subkey);
 STDAPI_(LSTATUS)
 RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved, LPWSTR key_class,
     LPDWORD class_size, PFILETIME last_write);
+// How many subkeys and values key has (subkeys, values) and the longest of
+// their names (characters, without the NUL) and data (bytes, with it);
+// keys have no class or security descriptor here (0), every out pointer may
+// be null.
+STDAPI_(LSTATUS)
+RegQueryInfoKeyW(HKEY key, LPWSTR key_class, LPDWORD class_size, LPDWORD reserved, LPDWORD subkeys,
+    LPDWORD longest_subkey, LPDWORD longest_class, LPDWORD values, LPDWORD longest_value_name, LPDWORD longest_value,
+    LPDWORD security, PFILETIME last_write);
 STDAPI_(LSTATUS) RegCloseKey(HKEY key);
+
+namespace vellum::com {
+
+// The stand-in's addition to the registry functions: from now on this
+// process's changes go to the machine-wide registry, which every user's
+// lookups read after their own ($VELLUM_MACHINE_REGISTRY_FILE when set and
+// the program is not set-user-ID, else /var/lib/vellum/registry.txt),
+// written readable by all. ERROR_ACCESS_DENIED, changing nothing, unless the
+// process runs as root.
+__attribute__((visibility("default"))) LSTATUS use_machine_registry() noexcept;
+
+} // namespace vellum::com
 
 #define RegCreateKeyEx RegCreateKeyExW
 #define RegOpenKeyEx RegOpenKeyExW
@@ -92,3 +119,4 @@ STDAPI_(LSTATUS) RegCloseKey(HKEY key);
 #define RegDeleteValue RegDeleteValueW
 #define RegDeleteTree RegDeleteTreeW
 #define RegEnumKeyEx RegEnumKeyExW
+#define RegQueryInfoKey RegQueryInfoKeyW

@@ -68,6 +68,7 @@ inline constexpr HRESULT STG_E_MEDIUMFULL = hresult_of(0x80030070);
 inline constexpr LSTATUS ERROR_SUCCESS = 0;
 inline constexpr LSTATUS ERROR_FILE_NOT_FOUND = 2;
 inline constexpr LSTATUS ERROR_PATH_NOT_FOUND = 3;
+inline constexpr LSTATUS ERROR_ACCESS_DENIED = 5;
 inline constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
 inline constexpr LSTATUS ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
@@ -76,6 +77,7 @@ inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;
 inline constexpr LSTATUS ERROR_KEY_DELETED = 1018;
+inline constexpr LSTATUS ERROR_TIMEOUT = 1460;
 inline constexpr LSTATUS ERROR_UNSUPPORTED_TYPE = 1630;
 
 // A Win32 error code as an HRESULT of facility 7.

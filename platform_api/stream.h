@@ -36,6 +36,9 @@ struct STATSTG;
 struct ISequentialStream : IUnknown {
     STDMETHOD(Read)(void* buffer, ULONG size, ULONG* read) = 0;
     STDMETHOD(Write)(const void* buffer, ULONG size, ULONG* written) = 0;
+
+protected:
+    ~ISequentialStream() = default;
 };
 
 struct IStream : ISequentialStream {
@@ -48,6 +51,9 @@ struct IStream : ISequentialStream {
     STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD lock_type) = 0;
     STDMETHOD(Stat)(STATSTG* statistics, DWORD flags) = 0;
     STDMETHOD(Clone)(IStream** copy) = 0;
+
+protected:
+    ~IStream() = default;
 };
 
 using LPSTREAM = IStream*;

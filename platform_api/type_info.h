@@ -204,6 +204,9 @@ struct ITypeInfo : IUnknown {
     STDMETHOD_(void, ReleaseTypeAttr)(TYPEATTR* attributes) = 0;
     STDMETHOD_(void, ReleaseFuncDesc)(FUNCDESC* description) = 0;
     STDMETHOD_(void, ReleaseVarDesc)(VARDESC* description) = 0;
+
+protected:
+    ~ITypeInfo() = default;
 };
 
 struct ITypeLib : IUnknown {
@@ -218,4 +221,7 @@ struct ITypeLib : IUnknown {
     STDMETHOD(IsName)(LPOLESTR name, ULONG hash, BOOL* found) = 0;
     STDMETHOD(FindName)(LPOLESTR name, ULONG hash, ITypeInfo** type_infos, MEMBERID* members, USHORT* found) = 0;
     STDMETHOD_(void, ReleaseTLibAttr)(TLIBATTR* attributes) = 0;
+
+protected:
+    ~ITypeLib() = default;
 };

@@ -2,7 +2,9 @@
 
 // The root interface and the class factory. Interfaces are structs of pure
 // virtual methods in the platform's slot order, with no virtual destructor,
-// so that their vtables match the platform's.
+// so that their vtables match the platform's; their destructors are
+// protected, as an object ends in its own Release, never by a delete
+// through an interface.
 
 #include "platform_api/base_types.h"
 #include "platform_api/guid.h"
@@ -14,9 +16,15 @@ struct IUnknown {
     STDMETHOD(QueryInterface)(REFIID riid, void** object) = 0;
     STDMETHOD_(ULONG, AddRef)() = 0;
     STDMETHOD_(ULONG, Release)() = 0;
+
+protected:
+    ~IUnknown() = default;
 };
 
 struct IClassFactory : IUnknown {
     STDMETHOD(CreateInstance)(IUnknown* outer, REFIID riid, void** object) = 0;
     STDMETHOD(LockServer)(BOOL lock) = 0;
+
+protected:
+    ~IClassFactory() = default;
 };

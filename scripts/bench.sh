@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in build-bench/ (Release) and runs every one with
+# Builds the benchmarks in build-bench/ (the bench preset: Release, no
+# tests) and runs every one with
 # five repetitions, printing the mean, median and spread of each row.
 # Not part of scripts/test.sh: timings are read, not passed or failed.
 # Extra arguments go to every benchmark program, e.g.
@@ -16,8 +17,8 @@ fi
 
 scripts/install-deps.sh bench
 
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_BENCHMARKS=ON -DVELLUM_WERROR=ON
-cmake --build build-bench -j "${VELLUM_JOBS:-$(nproc)}"
+cmake --preset bench
+cmake --build --preset bench -j "${VELLUM_JOBS:-$(nproc)}"
 
 for program in build-bench/bench/vellum_bench_*; do
   [ -x "$program" ] || continue

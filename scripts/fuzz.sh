@@ -44,22 +44,22 @@ corpora_of() {
 
 if [ "$mode" = coverage ]; then
   build=build-fuzz-coverage
-  CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_FUZZ_COVERAGE=ON
-  cmake --build "$build" -j "${VELLUM_JOBS:-$(nproc)}"
+  cmake --preset fuzz-coverage
+  cmake --build --preset fuzz-coverage -j "${VELLUM_JOBS:-$(nproc)}"
   rm -rf "$build"/profiles
   mkdir -p "$build"/profiles
   objects=()
   for target in "${targets[@]}"; do
     mapfile -t corpora < <(corpora_of "$target")
     LLVM_PROFILE_FILE="$build/profiles/$target-%p.profraw" \
-      "$build"/vellum_fuzz_"$target" -runs=0 "${corpora[@]}" > "$build/$target.log" 2>&1
-    objects+=(-object "$build/vellum_fuzz_$target")
+      "$build"/fuzz/vellum_fuzz_"$target" -runs=0 "${corpora[@]}" > "$build/$target.log" 2>&1
+    objects+=(-object "$build/fuzz/vellum_fuzz_$target")
   done
   llvm-profdata merge -sparse "$build"/profiles/*.profraw -o "$build"/corpora.profdata
   # The platform library is a shared one of its own.
-  objects+=(-object "$build/platform/libvellum_platform.so")
+  objects+=(-object "$build/fuzz/platform/libvellum-platform.so")
   # And the server module is the one the activation and marshal targets load.
-  objects+=(-object "$build/server/libVellumServer.so")
+  objects+=(-object "$build/fuzz/server/libVellumServer.so")
   llvm-cov report -instr-profile="$build"/corpora.profdata "${objects[@]}" \
     -ignore-filename-regex='(/usr/|/fuzz/|/tests/)' > "$build"/report.txt
   # Sums the Lines and Missed Lines columns by the folder below the root.
@@ -83,8 +83,8 @@ if [ "$mode" = coverage ]; then
   exit 0
 fi
 
-CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz -j "${VELLUM_JOBS:-$(nproc)}"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "${VELLUM_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -106,7 +106,7 @@ for target in "${targets[@]}"; do
   mapfile -t seeds < <(corpora_of "$target")
   time=$seconds
   [ "$mode" = short ] && time=$(short_seconds "$target")
-  build-fuzz/vellum_fuzz_"$target" "$corpus" "${seeds[@]}" \
+  build-fuzz/fuzz/vellum_fuzz_"$target" "$corpus" "${seeds[@]}" \
     -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix=build-fuzz/artifacts/"$target"- \
     > build-fuzz/"$target".log 2>&1 &

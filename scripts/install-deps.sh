@@ -4,11 +4,16 @@
 #
 #   scripts/install-deps.sh run       build the library and the vellum command
 #   scripts/install-deps.sh test      build and run every test: all of the below
+#   scripts/install-deps.sh unit      build and run the native tests, plain and sanitized,
+#                                     and each benchmark once
 #   scripts/install-deps.sh bench     build and run the benchmarks
 #   scripts/install-deps.sh install   install the libraries and make the Debian packages
 #   scripts/install-deps.sh fuzz      build and run the fuzz targets with clang
 #   scripts/install-deps.sh windows   cross-build the DLL and test it under Wine
 #   scripts/install-deps.sh format    check the layout with clang-format
+#   scripts/install-deps.sh web       build the core with emscripten and test it in node
+#                                     and Chromium (web/install-deps.sh), beside the
+#                                     native build it is compared with
 #
 # More than one use may be given; none means test.
 set -euo pipefail
@@ -28,7 +33,7 @@ run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev pyth
 unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core python3-pytest python3-cairo)
 bench=(libbenchmark-dev libsimdjson-dev)
 # Installing and packaging: the man page, the Debian packages and their checks.
-install=(help2man dpkg-dev lintian make)
+install=(help2man debhelper dpkg-dev lintian make)
 # llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
 fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
 format=(clang-format)
@@ -37,27 +42,36 @@ format=(clang-format)
 windows=(cmake ninja-build mingw-w64 mingw-w64-tools libwine-dev wine wine64 wine32:i386)
 
 packages=()
+web=no
 for use in "${@:-test}"; do
   case $use in
     run) packages+=("${run[@]}") ;;
     test)
       packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}" "${install[@]}" "${fuzz[@]}" "${format[@]}"
         "${windows[@]}")
+      web=yes
       ;;
-    bench) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}") ;;
+    web)
+      packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}")
+      web=yes
+      ;;
+    unit) packages+=("${run[@]}" "${unit_tests[@]}" "${bench[@]}") ;;
+    bench) packages+=("${run[@]}" "${bench[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     install) packages+=("${run[@]}" "${install[@]}") ;;
     format) packages+=("${format[@]}") ;;
     *)
-      echo "install-deps.sh: unknown use '$use' (run, test, bench, install, fuzz, windows or format)" >&2
+      echo "install-deps.sh: unknown use '$use' (run, test, unit, bench, install, fuzz, windows, format or web)" >&2
       exit 2
       ;;
   esac
 done
 
 # The WebAssembly build keeps its own list: emscripten, Chromium, node, npm.
-"$(dirname "$0")/../web/install-deps.sh"
+if [ "$web" = yes ]; then
+  "$(dirname "$0")/../web/install-deps.sh"
+fi
 
 missing=()
 for package in "${packages[@]}"; do

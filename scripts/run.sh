@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing for it, builds the vellum command and the
 # vellum-edit editor into build/ and renders the sample picture with one
-# shape selected. Safe to run again. The tests and benchmarks stay out of
-# build/ until scripts/test.sh configures it, since their packages are not
-# installed here.
+# shape selected. Safe to run again. build/ is the default preset's
+# (CMakePresets.json), without the tests and benchmarks, whose packages are
+# not installed here: scripts/test.sh builds them in build-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh run
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
-  -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCHMARKS=OFF -DVELLUM_SANITIZE=
-cmake --build build -j "${VELLUM_JOBS:-$(nproc)}" --target vellum vellum-edit
+cmake --preset default
+cmake --build --preset default -j "${VELLUM_JOBS:-$(nproc)}"
 
 vellum=build/cli/vellum
 sample=examples/sampler.vlp

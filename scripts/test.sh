@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the project and runs the whole test suite, in named stages that
-# each print their time:
+# each print their time; with stage names, only those stages (after
+# installing what they need):
 #   format      the C++ files laid out as .clang-format says (scripts/check-format.sh)
-#   build       build/ with warnings as errors, the benchmarks included
+#   build       build-test/ (the test preset) with warnings as errors, the
+#               benchmarks included
 #   tests       every test there
-#   benchmarks  each benchmark program once, briefly (figures: scripts/bench.sh)
+#   benchmarks  each benchmark program there once, briefly (figures: scripts/bench.sh)
 #   asan        build-asan/ and every test under AddressSanitizer and
 #               UndefinedBehaviorSanitizer
 #   tsan        build-tsan/ and the tests labelled "threads" under ThreadSanitizer
@@ -15,7 +17,9 @@
 #               node, and the example page in headless Chromium (web/test.sh)
 #   wine        VellumServer.dll for 32-bit and 64-bit Windows, registered and
 #               driven from VBScript, JScript and C++ under Wine
-# Any failure or sanitizer report fails the run, naming its stage.
+# e.g. scripts/test.sh build tests. Any failure or sanitizer report fails
+# the run, naming its stage. Each build folder is its preset's
+# (CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,36 +55,62 @@ stage() {
 }
 
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
-    -DVELLUM_BUILD_TESTS=ON -DVELLUM_BUILD_BENCHMARKS=ON -DVELLUM_SANITIZE=
-  cmake --build build -j "$jobs"
+  cmake --preset test
+  cmake --build --preset test -j "$jobs"
 }
 
 address_sanitizer() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUM_WERROR=ON \
-    -DVELLUM_BUILD_TESTS=ON -DVELLUM_BUILD_BENCHMARKS=OFF -DVELLUM_SANITIZE=address
-  cmake --build build-asan -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  cmake --preset asan
+  cmake --build --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
 }
 
 # Only the programs labelled "threads" are built and run here.
 thread_sanitizer() {
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON \
-    -DVELLUM_BUILD_TESTS=ON -DVELLUM_BUILD_BENCHMARKS=OFF -DVELLUM_SANITIZE=thread
-  cmake --build build-tsan -j "$jobs" --target threads_tests
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
+  cmake --preset tsan
+  cmake --build --preset tsan -j "$jobs"
+  ctest --preset tsan -j "$jobs"
 }
 
-stage deps scripts/install-deps.sh test
-stage format scripts/check-format.sh
-stage build build
-stage tests ctest --test-dir build --output-on-failure -j "$jobs" -LE bench
-stage benchmarks ctest --test-dir build --output-on-failure -L bench
-stage asan address_sanitizer
-stage tsan thread_sanitizer
-stage fuzz scripts/fuzz.sh
-stage install scripts/test-install.sh
-stage web web/test.sh
-stage wine windows/run-wine-tests.sh
+all_stages=(format build tests benchmarks asan tsan fuzz install web wine)
+stages=("${@:-${all_stages[@]}}")
+# What each stage needs installed (scripts/install-deps.sh).
+uses=()
+for name in "${stages[@]}"; do
+  case $name in
+    format) uses+=(format) ;;
+    build | tests | benchmarks | asan | tsan) uses+=(unit) ;;
+    fuzz) uses+=(fuzz) ;;
+    install) uses+=(install) ;;
+    web) uses+=(web) ;;
+    wine) uses+=(windows unit) ;;
+    *)
+      echo "test.sh: unknown stage '$name' (${all_stages[*]})" >&2
+      exit 2
+      ;;
+  esac
+done
+if [ $# -eq 0 ]; then
+  uses=(test)
+fi
+
+# run_stage NAME: the stage NAME when it was asked for.
+run_stage() {
+  local name=$1
+  shift
+  if printf '%s\n' "${stages[@]}" | grep -qx "$name"; then
+    stage "$name" "$@"
+  fi
+}
+
+stage deps scripts/install-deps.sh "${uses[@]}"
+run_stage format scripts/check-format.sh
+run_stage build build
+run_stage tests ctest --preset test -j "$jobs"
+run_stage benchmarks ctest --preset benchmarks
+run_stage asan address_sanitizer
+run_stage tsan thread_sanitizer
+run_stage fuzz scripts/fuzz.sh
+run_stage install scripts/test-install.sh
+run_stage web web/test.sh
+run_stage wine windows/run-wine-tests.sh

@@ -18,6 +18,9 @@ struct ICanvasAutomation : IDispatch {
     STDMETHOD(Line)(SHORT flags, float X1, float Y1, float X2, float Y2, VARIANT colour) = 0;
     STDMETHOD(Circle)
     (SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start, VARIANT end, VARIANT aspect) = 0;
+
+protected:
+    ~ICanvasAutomation() = default;
 };
 
 template <>

@@ -1,5 +1,7 @@
 #include "server/canvas_automation_object.h"
 
+#include "server/canvas_automation.h"
+
 #include "server/canvas_value.h"
 #include "server/error_result.h"
 
@@ -52,6 +54,11 @@ HRESULT CanvasAutomationObject::Circle(SHORT flags, float X, float Y, float radi
         canvas_->Circle(flags, X, Y, radius, core_value_of(colour), core_value_of(start), core_value_of(end),
             core_value_of(aspect));
     });
+}
+
+com::ComPtr<IDispatch> canvas_automation_object(std::shared_ptr<Canvas> canvas)
+{
+    return com::make<CanvasAutomationObject>(std::move(canvas)).query<IDispatch>();
 }
 
 } // namespace vellum::server

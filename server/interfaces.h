@@ -35,6 +35,9 @@ struct _vl_Picture : IDispatch {
     STDMETHOD(SetDirty)() = 0;
     STDMETHOD(Redraw)() = 0;
     STDMETHOD(RemoveSelectedObject)() = 0;
+
+protected:
+    ~_vl_Picture() = default;
 };
 
 // The shapes' shared members stand at different places in each interface;
@@ -71,6 +74,9 @@ struct _vl_Circle : IDispatch {
     STDMETHOD(put_Serialization)(BSTR new_serialization) = 0;
     STDMETHOD(get_Serialization)(BSTR* value) = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
+
+protected:
+    ~_vl_Circle() = default;
 };
 
 struct _vl_Ellipse : IDispatch {
@@ -81,6 +87,9 @@ struct _vl_Ellipse : IDispatch {
     STDMETHOD(Draw)() = 0;
     STDMETHOD(get_Serialization)(BSTR* value) = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
+
+protected:
+    ~_vl_Ellipse() = default;
 };
 
 struct _vl_Line : IDispatch {
@@ -94,6 +103,9 @@ struct _vl_Line : IDispatch {
     STDMETHOD(put_Serialization)(BSTR new_serialization) = 0;
     STDMETHOD(Draw)() = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
+
+protected:
+    ~_vl_Line() = default;
 };
 
 struct _vl_Rectangle : IDispatch {
@@ -104,6 +116,9 @@ struct _vl_Rectangle : IDispatch {
     STDMETHOD(get_Serialization)(BSTR* value) = 0;
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) = 0;
     STDMETHOD(SetCoordinates)(float X1, float Y1, float X2, float Y2) = 0;
+
+protected:
+    ~_vl_Rectangle() = default;
 };
 
 // The picture's shapes, as a collection: what the picture also answers to.
@@ -113,6 +128,9 @@ struct _vl_ShapeList : IDispatch {
     STDMETHOD(Item)(LONG Index, IDispatch** value) = 0;
     STDMETHOD(IndexOf)(IDispatch* shape, LONG* value) = 0;
     STDMETHOD(get__NewEnum)(IUnknown** value) = 0;
+
+protected:
+    ~_vl_ShapeList() = default;
 };
 
 // The corners of a rectangle or an ellipse, which each also answers to.
@@ -121,6 +139,9 @@ struct _vl_BoxCorners : IDispatch {
     VELLUM_SINGLE_PROPERTY(Y1)
     VELLUM_SINGLE_PROPERTY(X2)
     VELLUM_SINGLE_PROPERTY(Y2)
+
+protected:
+    ~_vl_BoxCorners() = default;
 };
 
 #undef VELLUM_SHAPE_CANVAS_MEMBERS

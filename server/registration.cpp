@@ -73,6 +73,25 @@ LSTATUS delete_key(const std::u16string& key)
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
+// Deletes HKEY_CLASSES_ROOT\key when it has neither subkeys nor values
+// left, as unregistering leaves no empty keys.
+LSTATUS delete_if_empty(const std::u16string& key)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, com::ole_text(key.c_str()), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        return ERROR_SUCCESS;
+    }
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    const LSTATUS status = RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+        nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(opened);
+    if (status != ERROR_SUCCESS) {
+        return status;
+    }
+    return subkeys == 0 && values == 0 ? delete_key(key) : ERROR_SUCCESS;
+}
+
 } // namespace
 
 HRESULT register_server()
@@ -113,6 +132,9 @@ HRESULT unregister_server()
                 return HRESULT_FROM_WIN32(status);
             }
         }
+    }
+    if (const LSTATUS status = delete_if_empty(u"CLSID"); status != ERROR_SUCCESS) {
+        return HRESULT_FROM_WIN32(status);
     }
     const HRESULT removed = UnRegisterTypeLib(LIBID_VellumServer, library_major_version, library_minor_version,
         library_locale, library_system);

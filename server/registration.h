@@ -19,8 +19,8 @@ namespace vellum::server {
 // be written; the failure of loading or registering the type library;
 // E_UNEXPECTED when the library cannot find its own file.
 HRESULT register_server();
-// Removes everything register_server writes; what is already gone counts
-// as removed. The registry's own failure, or UnRegisterTypeLib's.
+// Removes everything register_server writes, and the CLSID key when that
+// leaves it empty; what is already gone counts as removed. The registry's own failure, or UnRegisterTypeLib's.
 HRESULT unregister_server();
 
 } // namespace vellum::server

@@ -39,7 +39,8 @@ com::ComPtr<IDispatch> new_dispatch(const std::shared_ptr<vl_Shape>& shape)
     case vl_Shape::HitTest::box:
         break;
     }
-    if (typeid(*shape) == typeid(vl_Ellipse)) {
+    const vl_Shape& box = *shape;
+    if (typeid(box) == typeid(vl_Ellipse)) {
         return as_dispatch(new_object<EllipseObject, _vl_Ellipse>(std::static_pointer_cast<vl_Ellipse>(shape)));
     }
     return as_dispatch(new_object<RectangleObject, _vl_Rectangle>(std::static_pointer_cast<vl_Rectangle>(shape)));

@@ -10,4 +10,6 @@ void BoxShape::SetCoordinates(float X1, float Y1, float X2, float Y2)
     std::tie(Y1_, Y2_) = Y1 < Y2 ? std::pair(Y1, Y2) : std::pair(Y2, Y1);
 }
 
+BoxShape::~BoxShape() = default;
+
 } // namespace vellum

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <array>
-
+#include "conversions/api.h"
 #include "shapes/shape.h"
 
 namespace vellum {
@@ -9,8 +8,10 @@ namespace vellum {
 // A shape defined by an axis-aligned box between two corners. The corners
 // are private: anyone may read them, only SetCoordinates and the record
 // reader change them.
-class BoxShape : public vl_Shape {
+class VELLUM_API BoxShape : public vl_Shape {
 public:
+    ~BoxShape() override;
+
     // Stores two opposite corners given in any order, smaller values first.
     void SetCoordinates(float X1, float Y1, float X2, float Y2);
     // Inside or on the edge of the box, as the corners are stored. Inline,
@@ -28,10 +29,8 @@ protected:
 
     // A box kind's table: the corners' properties and the shared ones. Each
     // kind keeps its own copy, so that its format is made at compile time.
-    static constexpr std::array<Property<vl_Shape>, 9> box_properties()
-    {
-        return two_point_properties(&BoxShape::X1_, &BoxShape::Y1_, &BoxShape::X2_, &BoxShape::Y2_);
-    }
+    // (shapes/shape_format.h)
+    static constexpr auto box_properties();
 
 private:
     float X1_;

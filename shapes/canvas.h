@@ -5,6 +5,8 @@
 #include <memory>
 #include <variant>
 
+#include "conversions/api.h"
+
 namespace vellum {
 
 // The bits of the flag word of Line and Circle that the canvases read, and
@@ -32,9 +34,9 @@ inline constexpr int16_t aspect_circle = aspect;
 // A value of a host's own kind, such as the VARIANT an automation canvas's
 // ForeColor gave: the library never looks into it and hands it back to the
 // canvas that made it, which alone knows its kind.
-class HostValue {
+class VELLUM_API HostValue {
 public:
-    virtual ~HostValue() = default;
+    virtual ~HostValue();
 };
 
 // A value that travels through the library untouched: the colour read from
@@ -46,9 +48,9 @@ using CanvasValue = std::variant<int16_t, int32_t, float, std::shared_ptr<const 
 // The host's drawing surface. Shapes write their pen and fill attributes
 // here and then make one drawing call. Any member may throw; the error
 // ends the drawing at that call and reaches the caller unchanged.
-class Canvas {
+class VELLUM_API Canvas {
 public:
-    virtual ~Canvas() = default;
+    virtual ~Canvas();
 
     virtual void ForeColor(int32_t colour) = 0;
     virtual CanvasValue ForeColor() = 0;

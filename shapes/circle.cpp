@@ -1,5 +1,7 @@
 #include "shapes/circle.h"
 
+#include "shapes/shape_format.h"
+
 namespace vellum {
 
 void vl_Circle::Draw()
@@ -13,7 +15,7 @@ const vl_Shape::Format& vl_Circle::format() const
 {
     static constexpr auto properties = with_shared_properties(single_property(u"X0", &vl_Circle::X0, 0),
         single_property(u"Y0", &vl_Circle::Y0, 0), single_property(u"Radius", &vl_Circle::Radius, 120));
-    static constexpr Format circle = format_of<properties>(u"Circle");
+    static constexpr Format circle = format_of<properties>(kind_word);
     return circle;
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string_view>
+
+#include "conversions/api.h"
 #include "shapes/shape.h"
-#include "tokens/single.h"
+#include "tokens/single_rounding.h"
 
 namespace vellum {
 
 // A circle given by its centre and radius; any radius is kept as written.
-class vl_Circle final : public vl_Shape {
+class VELLUM_API vl_Circle final : public vl_Shape {
 public:
+    // The word its records start with.
+    static constexpr std::u16string_view kind_word = u"Circle";
+
     float X0;
     float Y0;
     float Radius;

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "tokens/single.h"
+#include "shapes/shape_format.h"
+#include "tokens/single_rounding.h"
 
 namespace vellum {
 
@@ -30,7 +31,7 @@ void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2)
 const vl_Shape::Format& vl_Ellipse::format() const
 {
     static constexpr auto properties = box_properties();
-    static constexpr Format ellipse = format_of<properties>(u"Ellipse");
+    static constexpr Format ellipse = format_of<properties>(kind_word);
     return ellipse;
 }
 

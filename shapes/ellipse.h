@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "conversions/api.h"
 #include "shapes/box_shape.h"
 #include "shapes/canvas.h"
 
@@ -7,8 +10,11 @@ namespace vellum {
 
 // The ellipse inscribed in its box, drawn in the canvas's current fore
 // colour. It is hit anywhere in the box, as a rectangle is.
-class vl_Ellipse final : public BoxShape {
+class VELLUM_API vl_Ellipse final : public BoxShape {
 public:
+    // The word its records start with.
+    static constexpr std::u16string_view kind_word = u"Ellipse";
+
     vl_Ellipse();
 
     void Draw() override;
@@ -20,6 +26,6 @@ private:
 // Draws the ellipse inscribed in the box between (X1, Y1) and (X2, Y2) by
 // one Circle call with an aspect ratio; a box narrower or lower than 1
 // draws nothing and leaves the canvas alone.
-void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2);
+VELLUM_API void DrawEllipse(Canvas& canvas, float X1, float Y1, float X2, float Y2);
 
 } // namespace vellum

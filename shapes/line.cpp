@@ -1,5 +1,7 @@
 #include "shapes/line.h"
 
+#include "shapes/shape_format.h"
+
 namespace vellum {
 
 void vl_Line::Draw()
@@ -12,7 +14,7 @@ void vl_Line::Draw()
 const vl_Shape::Format& vl_Line::format() const
 {
     static constexpr auto properties = two_point_properties(&vl_Line::X1, &vl_Line::Y1, &vl_Line::X2, &vl_Line::Y2);
-    static constexpr Format line = format_of<properties>(u"Line");
+    static constexpr Format line = format_of<properties>(kind_word);
     return line;
 }
 

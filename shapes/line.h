@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string_view>
+
+#include "conversions/api.h"
 #include "shapes/shape.h"
 #include "tokens/geometry.h"
 
 namespace vellum {
 
 // A segment from (X1, Y1) to (X2, Y2); the ends are never reordered.
-class vl_Line final : public vl_Shape {
+class VELLUM_API vl_Line final : public vl_Shape {
 public:
+    // The word its records start with.
+    static constexpr std::u16string_view kind_word = u"Line";
+
     float X1;
     float Y1;
     float X2;

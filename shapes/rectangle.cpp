@@ -1,5 +1,7 @@
 #include "shapes/rectangle.h"
 
+#include "shapes/shape_format.h"
+
 namespace vellum {
 
 void vl_Rectangle::Draw()
@@ -12,7 +14,7 @@ void vl_Rectangle::Draw()
 const vl_Shape::Format& vl_Rectangle::format() const
 {
     static constexpr auto properties = box_properties();
-    static constexpr Format rectangle = format_of<properties>(u"Rectangle");
+    static constexpr Format rectangle = format_of<properties>(kind_word);
     return rectangle;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "conversions/api.h"
+
 namespace vellum {
 
 // What a picture's selection must offer: a Selected flag it can write.
 // Shapes are selectable; an automation host may select an object of its own.
-class Selectable {
+class VELLUM_API Selectable {
 public:
-    virtual ~Selectable() = default;
+    virtual ~Selectable();
 
     virtual void set_selected(bool selected) = 0;
 };

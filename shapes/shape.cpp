@@ -1,5 +1,6 @@
 #include "shapes/shape.h"
 
+#include "shapes/shape_format.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {
@@ -11,14 +12,14 @@ std::u16string vl_Shape::Serialization() const
     return record;
 }
 
-template <CodeUnit Unit>
+template <typename Unit>
 void vl_Shape::append_record_to(std::basic_string<Unit>& out) const
 {
     const Format& own = format();
     append_record(out, own.kind, *this, own.properties);
 }
 
-template <CodeUnit Unit>
+template <typename Unit>
 void vl_Shape::read_properties(std::basic_string_view<Unit> list)
 {
     const Format& own = format();

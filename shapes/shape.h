@@ -1,13 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "format/record.h"
+#include "conversions/api.h"
 #include "shapes/canvas.h"
 #include "shapes/selectable.h"
 
@@ -15,7 +13,16 @@ namespace vellum {
 
 // What every shape offers, and the pen and fill attributes they share.
 // The attributes are plain fields: a write stores the value unchanged.
-class vl_Shape : public Selectable {
+//
+// The kinds are told apart in three ways, each where it pays: the virtual
+// members (Draw, IsAt, format) for every call on one shape; hit_test()'s
+// tag, switched on by hits (shapes/hit_by_kind.h), for ObjectAt's scan over
+// every shape, where the virtual call kept each test out of line; and a
+// Format's reset, a function made at compile time that each kind's
+// constructor names directly, as a constructor cannot make the virtual
+// call. A file's records name their kind by its word (kind_word), which
+// shapes/shape_records.cpp matches to make the shape.
+class VELLUM_API vl_Shape : public Selectable {
 public:
     // The surface this shape draws on; the shape holds its own counted
     // reference, shared with the picture and the host.
@@ -81,61 +88,28 @@ protected:
     std::shared_ptr<vellum::Canvas> write_drawing_style() const;
 
     // What a kind's records hold: its word and its fields in record order,
-    // with their defaults. Each kind keeps one, made at compile time.
-    struct Format {
-        std::u16string_view kind;
-        std::span<const Property<vl_Shape>> properties;
-        // Every field of properties back to its default.
-        void (*reset)(vl_Shape&);
-    };
+    // with their defaults. Each kind keeps one, made at compile time; the
+    // record reader's tables and the helpers below that make them are in
+    // shapes/shape_format.h, which only the kinds' sources include.
+    struct Format;
 
     // SetDefaults by the kind's own format, named by its constructor, which
     // so makes no virtual call for every shape a load creates.
-    void SetDefaults(const Format& own)
-    {
-        own.reset(*this);
-        Selected = 0;
-    }
+    inline void SetDefaults(const Format& own);
 
     // The format of a kind whose table is properties.
     template <const auto& properties>
-    static constexpr Format format_of(std::u16string_view kind)
-    {
-        return {kind, properties, reset_fields<properties, vl_Shape>};
-    }
-
+    static constexpr Format format_of(std::u16string_view kind);
     // A single-precision field of a kind, as the shared tables name it.
     template <typename Kind>
-    static constexpr Property<vl_Shape> single_property(std::u16string_view key, float Kind::*field,
-        float default_value)
-    {
-        return {key, SingleField<vl_Shape>{static_cast<float vl_Shape::*>(field), default_value}};
-    }
-
+    static constexpr auto single_property(std::u16string_view key, float Kind::*field, float default_value);
     // A kind's geometry followed by the shared attributes' properties.
     template <typename... Geometry>
-    static constexpr std::array<Property<vl_Shape>, sizeof...(Geometry) + 5> with_shared_properties(
-        Geometry... geometry)
-    {
-        return {{
-            geometry...,
-            {u"DrawWidth", Int16Field<vl_Shape>{&vl_Shape::DrawWidth, 1}},
-            {u"ForeColor", Int32Field<vl_Shape>{&vl_Shape::ForeColor, 0}},
-            {u"FillColor", Int32Field<vl_Shape>{&vl_Shape::FillColor, 0}},
-            {u"FillStyle", Int32Field<vl_Shape>{&vl_Shape::FillStyle, 1, true}},
-            {u"DrawStyle", Int32Field<vl_Shape>{&vl_Shape::DrawStyle, 0, true}},
-        }};
-    }
-
+    static constexpr auto with_shared_properties(Geometry... geometry);
     // The table of a shape given by two points, X1 to Y2, which default to
     // (0, 0) and (120, 120), followed by the shared attributes.
     template <typename Kind>
-    static constexpr std::array<Property<vl_Shape>, 9> two_point_properties(float Kind::*X1, float Kind::*Y1,
-        float Kind::*X2, float Kind::*Y2)
-    {
-        return with_shared_properties(single_property(u"X1", X1, 0), single_property(u"Y1", Y1, 0),
-            single_property(u"X2", X2, 120), single_property(u"Y2", Y2, 120));
-    }
+    static constexpr auto two_point_properties(float Kind::*X1, float Kind::*Y1, float Kind::*X2, float Kind::*Y2);
 
 private:
     HitTest hit_test_;
@@ -151,10 +125,10 @@ public:
 private:
     virtual const Format& format() const = 0;
 
-    // Both kinds of text, written and read by the same code.
-    template <CodeUnit Unit>
+    // Both kinds of text, char16_t and char, written and read by the same code.
+    template <typename Unit>
     void append_record_to(std::basic_string<Unit>& out) const;
-    template <CodeUnit Unit>
+    template <typename Unit>
     void read_properties(std::basic_string_view<Unit> list);
 };
 

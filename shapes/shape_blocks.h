@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "conversions/api.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VELLUM_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -26,7 +28,7 @@ namespace vellum {
 // shapes are gone and no ShapeBlocks is filling it any more, so a shape
 // that a host keeps after its picture is gone keeps its block's memory
 // with it, and nothing else.
-class ShapeBlocks {
+class VELLUM_API ShapeBlocks {
 public:
     ShapeBlocks() = default;
     ~ShapeBlocks();
@@ -52,7 +54,7 @@ private:
 
     // The current block, first replaced by a new one when it has less than
     // size bytes left. Inline: it runs for every shape made.
-    Block& block_with_room(std::size_t size);
+    inline Block& block_with_room(std::size_t size);
     // Puts a new block in place of the current one.
     void start_block();
 
@@ -60,7 +62,7 @@ private:
 };
 
 // One block: a header and then the shapes' memory, taken front to back.
-class ShapeBlocks::Block {
+class VELLUM_API ShapeBlocks::Block {
 public:
     // A new, empty block, held once, by the ShapeBlocks that fills it.
     static Block& created();

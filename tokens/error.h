@@ -4,11 +4,13 @@
 #include <exception>
 #include <string>
 
+#include "conversions/api.h"
+
 namespace vellum {
 
 // The one exception type of the library: an error number, the source that
 // raised it and a description, as an automation client finally sees them.
-class Error : public std::exception {
+class VELLUM_API Error : public std::exception {
 public:
     Error(int32_t number, std::u16string description, std::u16string source = u"VellumServer");
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversions/api.h"
 #include "tokens/error.h"
 
 namespace vellum::errors {
@@ -31,21 +32,21 @@ inline constexpr int32_t bad_index = static_cast<int32_t>(0x8002000Bu);
 // The error log raised as one error: severity bit, facility 4, code 1001.
 inline constexpr int32_t raised_log = static_cast<int32_t>(0x800403E9u);
 
-Error invalid_argument_error();
-Error overflow_error();
-Error out_of_memory_error();
-Error out_of_range_error();
-Error type_mismatch_error();
+VELLUM_API Error invalid_argument_error();
+VELLUM_API Error overflow_error();
+VELLUM_API Error out_of_memory_error();
+VELLUM_API Error out_of_range_error();
+VELLUM_API Error type_mismatch_error();
 // index given to a collection of count items.
-Error bad_index_error(int32_t index, size_t count);
+VELLUM_API Error bad_index_error(int32_t index, size_t count);
 // A drawing call on a shape or picture that has no canvas.
-Error no_canvas_error();
+VELLUM_API Error no_canvas_error();
 // An automation object, such as a host's canvas, that lacks a member called by name.
-Error member_not_supported_error();
+VELLUM_API Error member_not_supported_error();
 // A call that leaves out an argument, which no member takes as optional.
-Error argument_not_optional_error();
+VELLUM_API Error argument_not_optional_error();
 // A failure of the file system, from the errno value of the failed call;
 // the description is the system's own message for it.
-Error file_error(int errno_value);
+VELLUM_API Error file_error(int errno_value);
 
 } // namespace vellum::errors

@@ -56,6 +56,7 @@ struct Block<char> {
     static constexpr std::size_t size = 16;
 
     static __m128i loaded(const char* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
+    static void stored(__m128i block, char* units) { _mm_storeu_si128(reinterpret_cast<__m128i*>(units), block); }
     static __m128i equal(__m128i units, int unit)
     {
         return _mm_cmpeq_epi8(units, _mm_set1_epi8(static_cast<char>(unit)));

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "conversions/single.h"
+#include "conversions/nearest_single.h"
 #include "platform/values/invariant_text.h"
 #include "tokens/error.h"
 #include "tokens/error_codes.h"

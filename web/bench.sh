@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 web/build.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_BENCHMARKS=ON -DVELLUM_WERROR=ON
-cmake --build build-bench -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_picture_file_times
+cmake --preset bench
+cmake --build --preset bench -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_picture_file_times
 node web/bench/picture_files.mjs "$PWD/build-web/web/package" "$PWD/build-bench/bench/vellum_picture_file_times"

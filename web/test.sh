@@ -9,17 +9,18 @@ cd "$(dirname "$0")/.."
 
 web/build.sh
 jobs=${VELLUM_JOBS:-$(nproc)}
-ctest --test-dir build-web --output-on-failure -j "$jobs"
+ctest --preset web -j "$jobs"
 
 # The native command the browser tests compare with, and the member
-# tables' names that the API's bound names are checked against.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON > /dev/null
-cmake --build build -j "$jobs" --target vellum vellum_dts
-build/server/vellum_dts --names build/server/member_names.json
+# tables' names that the API's bound names are checked against: the test
+# preset's, which scripts/test.sh has built already.
+cmake --preset test > /dev/null
+cmake --build --preset test -j "$jobs" --target vellum vellum_dts
+build-test/server/vellum_dts --names build-test/server/member_names.json
 
 export VELLUM_WEB_PACKAGE=$PWD/build-web/web/package
-export VELLUM_CLI=$PWD/build/cli/vellum
-export VELLUM_MEMBER_NAMES=$PWD/build/server/member_names.json
+export VELLUM_CLI=$PWD/build-test/cli/vellum
+export VELLUM_MEMBER_NAMES=$PWD/build-test/server/member_names.json
 node --test web/test/*_test.mjs
 
 # The package that a web project installs packs.

@@ -14,13 +14,12 @@ cd "$root"
 
 scripts/install-deps.sh windows
 
-cmake -S . -B build-win64 -G Ninja --toolchain windows/toolchain-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELLUM_WERROR=ON -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCHMARKS=ON
-cmake --build build-win64 -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_bench_standard_dispatch \
+cmake --preset win64
+cmake --build --preset win64 -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_bench_standard_dispatch \
   vellum_bench_apartment_calls vellum_server_module
 scripts/install-deps.sh bench
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_BENCHMARKS=ON
-cmake --build build-bench -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_bench_apartment_calls vellum_server_module
+cmake --preset bench
+cmake --build --preset bench -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_bench_apartment_calls vellum_server_module
 
 wine64=$(dpkg -L wine64 | grep -m1 -E '/wine/wine64$')
 wineserver=$(dpkg -L wine64 | grep -m1 -E '/wine/wineserver64$')

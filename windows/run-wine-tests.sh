@@ -5,20 +5,23 @@
 # client, then unregistered, which must leave no registry key behind.
 # Every suite must end with its "N passed, N failed" line and exit 0.
 # The agreement cases (tests/agreement/) run here twice, on our platform in
-# the Linux build ($VELLUM_LINUX_BUILD, else build/) and on Wine's
-# oleaut32, and their results must agree but for the known differences.
+# the Linux build ($VELLUM_LINUX_BUILD, else build-test/, the test preset's)
+# and on Wine's oleaut32, and their results must agree but for the known
+# differences.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 windows/build.sh
 
-linux_build=${VELLUM_LINUX_BUILD:-$root/build}
-if [ ! -f "$linux_build/CMakeCache.txt" ]; then
-  scripts/install-deps.sh test
-  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_WERROR=ON
+if [ -n "${VELLUM_LINUX_BUILD:-}" ]; then
+  linux_build=$VELLUM_LINUX_BUILD
+else
+  linux_build=$root/build-test
+  scripts/install-deps.sh unit
+  cmake --preset test > /dev/null
 fi
-cmake --build "$linux_build" --target vellum_agreement vellum_server_module
+cmake --build "$linux_build" -j "${VELLUM_JOBS:-$(nproc)}" --target vellum_agreement vellum_server_module
 
 started=$SECONDS
 

@@ -1,11 +1,14 @@
 // A host of VellumServer, built against an installed copy: it creates a
 // picture by its program identifier through the platform (after
-// `vellum register`), makes a few shapes, saves the picture, draws the
-// saved file through the Cairo canvas into a PNG, loads the file into a
-// new picture and checks that everything came back. Exit status 0 when it
-// did, 1 with a line on stderr when anything differs or fails.
+// `vellum register`, or with the packages installed), makes a few shapes,
+// draws them through the Cairo canvas into a PNG (the canvas handed to the
+// picture by the SDK's automation adapter), saves the picture, loads the
+// file into a new picture and into the library's own, and checks that
+// everything came back, then loads a file with a record it does not know and
+// takes what that load logged. Exit status 0 when it did, 1 with a line on
+// stderr when anything differs or fails.
 //
-//   vellum-host FOLDER    writes FOLDER/host.vlp and FOLDER/host.png
+//   vellum-host FOLDER    writes FOLDER/host.vlp, FOLDER/odd.vlp and FOLDER/host.png
 
 #include <array>
 #include <cstdint>
@@ -24,8 +27,10 @@
 #include "com/scoped_apartment.h"
 #include "conversions/text.h"
 #include "document/picture.h"
+#include "server/canvas_automation.h"
 #include "server/interfaces.h"
 #include "tokens/error.h"
+#include "tokens/error_log.h"
 
 namespace {
 
@@ -35,12 +40,20 @@ using vellum::com::ComPtr;
 constexpr int width = 400;
 constexpr int height = 260;
 
+// Throws, with the failure's number and the description of the error
+// information that the failing call left, when result is a failure.
 void check(HRESULT result, const std::string& what)
 {
     if (FAILED(result)) {
         char number[11];
         std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(result));
-        throw std::runtime_error(what + " failed: " + number);
+        std::string message = what + " failed: " + number;
+        ComPtr<IErrorInfo> info;
+        BStr description;
+        if (GetErrorInfo(0, info.put()) == S_OK && SUCCEEDED(info->GetDescription(description.put()))) {
+            message += " " + vellum::utf8_from_utf16(description.view());
+        }
+        throw std::runtime_error(message);
     }
 }
 
@@ -102,8 +115,16 @@ void run(const std::filesystem::path& folder)
     const BStr file_name(picture_file);
     const BStr file_title(u"host.vlp");
 
-    // Three shapes through the automation server, early-bound.
+    // A picture of the automation server, early-bound, drawing on the Cairo
+    // canvas, a C++ canvas that the SDK's adapter makes an automation
+    // object; the shapes it makes from now on draw there.
     const ComPtr<_vl_Picture> picture = new_picture();
+    const std::filesystem::path png = folder / "host.png";
+    const auto canvas = std::make_shared<vellum::CairoFileCanvas>(width, height, vellum::OutputKind::png, png);
+    const ComPtr<IDispatch> automation_canvas = vellum::server::canvas_automation_object(canvas);
+    check(picture->Initialize(automation_canvas.get()), "Initialize");
+
+    // Three shapes.
     ComPtr<_vl_Circle> circle;
     check(picture->NewCircle(1500, 1500, 900, circle.put()), "NewCircle");
     check(circle->put_FillStyle(0), "FillStyle");
@@ -116,17 +137,16 @@ void run(const std::filesystem::path& folder)
     check(line->put_DrawWidth(3), "DrawWidth");
     const std::vector<std::u16string> saved = {record_at(*picture, 1500, 1500), record_at(*picture, 4200, 1500),
         record_at(*picture, 3000, 3300)};
-    check(picture->DataSave(file_name.get(), file_title.get()), "DataSave");
 
-    // The saved file drawn through the Cairo canvas by the library's own picture.
-    const std::filesystem::path png = folder / "host.png";
-    const auto canvas = std::make_shared<vellum::CairoFileCanvas>(width, height, vellum::OutputKind::png, png);
-    vellum::vl_Picture drawing;
-    drawing.Initialize(canvas);
-    drawing.DataLoad(picture_file, u"host.vlp");
-    drawing.Redraw();
+    // Drawn through the Cairo canvas into the PNG file.
+    check(picture->Redraw(), "Redraw");
     canvas->save();
     require(png_size(png) == std::array<uint32_t, 2>{width, height}, "host.png is not 400 by 260 pixels");
+    check(picture->DataSave(file_name.get(), file_title.get()), "DataSave");
+
+    // The library's own picture reads the same file.
+    vellum::vl_Picture drawing;
+    drawing.DataLoad(picture_file, u"host.vlp");
 
     // The file loaded again into a new automation picture gives the same shapes.
     const ComPtr<_vl_Picture> reloaded = new_picture();
@@ -134,12 +154,21 @@ void run(const std::filesystem::path& folder)
     const std::vector<std::u16string> loaded = {record_at(*reloaded, 1500, 1500), record_at(*reloaded, 4200, 1500),
         record_at(*reloaded, 3000, 3300)};
     require(loaded == saved, "the reloaded picture's shapes differ from the saved ones");
-    require(drawing.shapes().size() == saved.size(), "the drawn picture has another number of shapes");
+    require(drawing.shapes().size() == saved.size(), "the library's picture has another number of shapes");
     for (std::size_t i = 0; i < saved.size(); ++i) {
-        require(drawing.shapes()[i]->Serialization() == saved[i], "a drawn shape differs from the saved one");
+        require(drawing.shapes()[i]->Serialization() == saved[i],
+            "a shape of the library's picture differs from the saved one");
     }
-    std::cout << "vellum-host: " << saved.size() << " shapes saved, drawn into " << png.string()
-              << " and loaded back unchanged\n";
+    // A load that succeeds keeps its messages in the thread's error log,
+    // which grows with every such load until the host takes them.
+    const std::filesystem::path odd = folder / "odd.vlp";
+    std::ofstream(odd, std::ios::binary) << "Triangle(X0(1))\r\nCircle(X0(5))\r\n";
+    const BStr odd_name(vellum::utf16_from_utf8(odd.string()));
+    check(reloaded->DataLoad(odd_name.get(), file_title.get()), "DataLoad of a file with an unknown record");
+    require(vellum::taken_error_log() == u"Unknown object type 'Triangle'", "the load's message is not in the log");
+    require(vellum::taken_error_log().empty(), "taking the log did not empty it");
+    std::cout << "vellum-host: " << saved.size() << " shapes drawn into " << png.string()
+              << ", saved and loaded back unchanged\n";
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "platform_api/activation.h"
 
+#include <string>
 #include <string_view>
 
+#include "com/bstr.h"
+#include "com/com_ptr.h"
+#include "conversions/text.h"
 #include "platform/apartments/apartment_state.h"
 #include "platform/out_of_memory.h"
 #include "platform/registry/registry_text.h"
@@ -10,6 +14,24 @@
 
 using vellum::platform::guid_text;
 using vellum::platform::registry_text;
+
+namespace {
+
+// Leaves the description of a failure as the thread's error information.
+void report_error(std::u16string_view source, const std::u16string& description)
+{
+    vellum::com::ComPtr<ICreateErrorInfo> creator;
+    if (FAILED(CreateErrorInfo(creator.put()))) {
+        return;
+    }
+    const vellum::com::BStr source_text(source);
+    const vellum::com::BStr description_text(description);
+    creator->SetSource(source_text.get());
+    creator->SetDescription(description_text.get());
+    SetErrorInfo(0, creator.query<IErrorInfo>().get());
+}
+
+} // namespace
 
 STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID riid, LPVOID* object)
 {
@@ -28,6 +50,9 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
         if (!server || server->empty()) {
             return REGDB_E_CLASSNOTREG;
         }
+        if (const HRESULT trusted = vellum::platform::check_server_module(*server); FAILED(trusted)) {
+            return trusted;
+        }
         bool loaded = false;
         const auto get_class_object = reinterpret_cast<LPFNGETCLASSOBJECT>(
             vellum::platform::exported_function(*server, "DllGetClassObject", loaded));
@@ -35,6 +60,12 @@ STDAPI CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID rii
             return CO_E_DLLNOTFOUND;
         }
         if (get_class_object == nullptr) {
+            return CO_E_ERRORINDLL;
+        }
+        if (const auto other = vellum::platform::foreign_platform(*server)) {
+            report_error(u"CoGetClassObject",
+                u"The server module '" + *server + u"' was built against the platform library '" +
+                    vellum::utf16_from_utf8(*other) + u"', not this process's; its host must use that one.");
             return CO_E_ERRORINDLL;
         }
         return get_class_object(clsid, riid, object);

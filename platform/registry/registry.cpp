@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "platform/out_of_memory.h"
+#include "platform/registry/machine_registry.h"
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_key.h"
 #include "platform/registry/registry_lock.h"
+#include "platform/registry/registry_trust.h"
 
 using vellum::platform::RegistryKey;
 using vellum::platform::RegistryPath;
@@ -105,7 +107,8 @@ struct Place {
     bool below;
 };
 
-enum class Access { read, change };
+// A removal is a change that may leave the registry empty.
+enum class Access { read, change, removal };
 
 // Runs change on the registry and writes the file back when change says it
 // changed something. A call that may change it holds the registry's lock
@@ -125,21 +128,41 @@ LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
         if (!append_subkey(subkey, path)) {
             return ERROR_INVALID_PARAMETER;
         }
-        const auto file = vellum::platform::registry_file_path();
-        if (!file) {
+        // A process that changes the machine's registry works on it alone;
+        // any other reads the user's with the machine's below it.
+        const bool machine = vellum::platform::changes_machine_registry();
+        const auto file = machine ? std::optional(vellum::platform::machine_registry_file_path())
+                                  : vellum::platform::registry_file_path();
+        if (!file && access != Access::read) {
             return ERROR_PATH_NOT_FOUND;
         }
+        // The folder before the lock is made in it, and again once the lock has made it.
+        LSTATUS status = file ? vellum::platform::check_registry_folder(*file) : ERROR_SUCCESS;
         std::optional<vellum::platform::RegistryLock> file_lock;
-        if (access == Access::change) {
+        if (status == ERROR_SUCCESS && access != Access::read) {
             file_lock.emplace(*file);
-            if (file_lock->status() != ERROR_SUCCESS) {
-                return file_lock->status();
-            }
+            status = file_lock->status();
+            status = status != ERROR_SUCCESS ? status : vellum::platform::check_registry_folder(*file);
         }
-        RegistryKey top;
-        LSTATUS status = vellum::platform::read_registry(*file, top);
+        if (status == ERROR_SUCCESS && file) {
+            status = vellum::platform::check_registry_file(*file);
+        }
         if (status != ERROR_SUCCESS) {
             return status;
+        }
+        RegistryKey top;
+        status = file ? vellum::platform::read_registry(*file, top) : ERROR_SUCCESS;
+        if (status != ERROR_SUCCESS) {
+            return status;
+        }
+        if (access == Access::read && !machine) {
+            // A machine registry that cannot be read, or trusted, leaves the user's own.
+            const std::string machine_file = vellum::platform::machine_registry_file_path();
+            RegistryKey machine_top;
+            if (vellum::platform::check_registry_file(machine_file) == ERROR_SUCCESS &&
+                vellum::platform::read_registry(machine_file, machine_top) == ERROR_SUCCESS) {
+                vellum::platform::add_machine_keys(top, machine_top);
+            }
         }
         bool changed = false;
         for (const Root& root : roots) {
@@ -147,10 +170,14 @@ LSTATUS with_registry(Access access, HKEY key, LPCWSTR subkey, Change change)
         }
         changed = false;
         status = change(Place{top, top.find(base), path, path.size() > base.size()}, changed);
-        if (status == ERROR_SUCCESS && changed) {
-            status = vellum::platform::write_registry(*file, top);
+        if (status != ERROR_SUCCESS || !changed) {
+            return status;
         }
-        return status;
+        if (access == Access::removal && vellum::platform::holds_nothing(top)) {
+            vellum::platform::remove_registry_files(*file);
+            return ERROR_SUCCESS;
+        }
+        return vellum::platform::write_registry(*file, top, machine ? 0644 : 0600);
     });
 }
 
@@ -213,7 +240,8 @@ STDAPI_(LSTATUS) RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const
         return ERROR_UNSUPPORTED_TYPE;
     }
     if (size % sizeof(WCHAR) != 0 || (data == nullptr && size != 0) ||
-        name_of(name).size() > vellum::platform::max_value_name_length) {
+        name_of(name).size() > vellum::platform::max_value_name_length ||
+        vellum::platform::has_lone_surrogate(name_of(name))) {
         return ERROR_INVALID_PARAMETER;
     }
     std::u16string text(size / sizeof(WCHAR), u'\0');
@@ -261,7 +289,7 @@ STDAPI_(LSTATUS) RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type,
 
 STDAPI_(LSTATUS) RegDeleteValueW(HKEY key, LPCWSTR name)
 {
-    return with_key(Access::change, key, nullptr, [&](RegistryKey& found, const Place&, bool& changed) {
+    return with_key(Access::removal, key, nullptr, [&](RegistryKey& found, const Place&, bool& changed) {
         changed = found.remove_value(name_of(name));
         return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
@@ -269,7 +297,7 @@ STDAPI_(LSTATUS) RegDeleteValueW(HKEY key, LPCWSTR name)
 
 STDAPI_(LSTATUS) RegDeleteTreeW(HKEY key, LPCWSTR subkey)
 {
-    return with_key(Access::change, key, subkey, [&](RegistryKey& found, const Place& place, bool& changed) {
+    return with_key(Access::removal, key, subkey, [&](RegistryKey& found, const Place& place, bool& changed) {
         changed = true;
         if (!place.below) {
             found.clear();
@@ -300,6 +328,41 @@ RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD, LP
         *name_size = static_cast<DWORD>(child.size());
         if (class_size != nullptr) {
             *class_size = 0;
+        }
+        if (last_write != nullptr) {
+            *last_write = FILETIME{};
+        }
+        return ERROR_SUCCESS;
+    });
+}
+
+STDAPI_(LSTATUS)
+RegQueryInfoKeyW(HKEY key, LPWSTR key_class, LPDWORD class_size, LPDWORD, LPDWORD subkeys, LPDWORD longest_subkey,
+    LPDWORD longest_class, LPDWORD values, LPDWORD longest_value_name, LPDWORD longest_value, LPDWORD security,
+    PFILETIME last_write)
+{
+    return with_key(Access::read, key, nullptr, [&](RegistryKey& found, const Place&, bool&) {
+        std::size_t subkey_length = 0;
+        for (const auto& [name, child] : found.children()) {
+            subkey_length = std::max(subkey_length, name.size());
+        }
+        std::size_t name_length = 0;
+        std::size_t data_size = 0;
+        for (const auto& [name, data] : found.values()) {
+            name_length = std::max(name_length, name.size());
+            data_size = std::max(data_size, (data.size() + 1) * sizeof(WCHAR));
+        }
+        // Keys have no class here.
+        if (key_class != nullptr && class_size != nullptr && *class_size > 0) {
+            *key_class = u'\0';
+        }
+        const std::pair<LPDWORD, std::size_t> answers[] = {{class_size, 0}, {subkeys, found.children().size()},
+            {longest_subkey, subkey_length}, {longest_class, 0}, {values, found.values().size()},
+            {longest_value_name, name_length}, {longest_value, data_size}, {security, 0}};
+        for (const auto& [out, answer] : answers) {
+            if (out != nullptr) {
+                *out = static_cast<DWORD>(answer);
+            }
         }
         if (last_write != nullptr) {
             *last_write = FILETIME{};

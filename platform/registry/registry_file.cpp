@@ -160,13 +160,15 @@ bool parse_value(std::string_view line, RegistryKey& key)
 
 std::optional<std::string> registry_file_path()
 {
-    if (const char* file = std::getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
+    // secure_getenv: a program running with more rights than its user's
+    // (set-user-ID, capabilities) takes no registry its user named.
+    if (const char* file = ::secure_getenv("VELLUM_REGISTRY_FILE"); file != nullptr && *file != '\0') {
         return file;
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+    if (const char* data = ::secure_getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
         return std::string(data) + "/vellum/registry.txt";
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    if (const char* home = ::secure_getenv("HOME"); home != nullptr && *home != '\0') {
         return std::string(home) + "/.local/share/vellum/registry.txt";
     }
     return std::nullopt;
@@ -228,10 +230,10 @@ LSTATUS read_registry(const std::string& path, RegistryKey& top)
     return result.failed() ? ERROR_REGISTRY_IO_FAILED : parse_registry(text, top);
 }
 
-LSTATUS write_registry(const std::string& path, const RegistryKey& top)
+LSTATUS write_registry(const std::string& path, const RegistryKey& top, mode_t mode)
 {
     files::ReplacingFile file;
-    if (file.open(path, 0600).failed()) {
+    if (file.open(path, mode).failed()) {
         return ERROR_REGISTRY_IO_FAILED;
     }
     file.write_bytes(format_registry(top));

@@ -12,6 +12,8 @@
 // backslash, a quote and a control character. A key beyond the limits of
 // registry_key.h makes the file corrupt.
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +40,9 @@ std::string format_registry(const RegistryKey& top);
 LSTATUS read_registry(const std::string& path, RegistryKey& top);
 // Replaces the file at path with top as a save of files/ does (the old
 // text or the new whatever happens, the file's owner, mode, links and
-// attributes kept; a new file private); the caller holds the registry's
-// lock (registry_lock.h) and the folder exists. ERROR_REGISTRY_IO_FAILED
-// when any step fails; the old file stays.
-LSTATUS write_registry(const std::string& path, const RegistryKey& top);
+// attributes kept; a new file gets mode, less the umask); the caller holds
+// the registry's lock (registry_lock.h) and the folder exists.
+// ERROR_REGISTRY_IO_FAILED when any step fails; the old file stays.
+LSTATUS write_registry(const std::string& path, const RegistryKey& top, mode_t mode = 0600);
 
 } // namespace vellum::platform

@@ -21,6 +21,20 @@ bool erased(Map& map, std::u16string_view name)
 
 } // namespace
 
+bool has_lone_surrogate(std::u16string_view name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool high = name[i] >= 0xD800 && name[i] <= 0xDBFF;
+        const bool low = name[i] >= 0xDC00 && name[i] <= 0xDFFF;
+        if (high && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (high || low) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool is_valid_key_path(const RegistryPath& path)
 {
     if (path.empty() || path.size() - 1 > max_key_depth) {
@@ -29,7 +43,7 @@ bool is_valid_key_path(const RegistryPath& path)
     size_t length = path.size() - 1;
     for (const auto& name : path) {
         if (name.empty() || name.size() > max_key_name_length ||
-            std::any_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20; })) {
+            std::any_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20; }) || has_lone_surrogate(name)) {
             return false;
         }
         length += name.size();

@@ -23,8 +23,12 @@ inline constexpr size_t max_key_path_length = 32767;
 inline constexpr size_t max_value_name_length = 16383;
 
 // Whether path names a key within those limits, each name non-empty and
-// free of control characters.
+// free of control characters and of lone surrogates.
 bool is_valid_key_path(const RegistryPath& path);
+
+// Whether name holds a UTF-16 surrogate that is not half of a pair: the
+// registry's file, UTF-8, cannot hold it, so such a name is invalid.
+bool has_lone_surrogate(std::u16string_view name);
 
 class RegistryKey {
 public:

@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <thread>
 
+#include "platform/registry/refusal.h"
+#include "platform/registry/registry_trust.h"
 #include "platform_api/result_codes.h"
 
 namespace vellum::platform {
@@ -19,17 +22,41 @@ RegistryLock::RegistryLock(const std::string& registry_path) : status_(ERROR_REG
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ignored);
     }
-    // Not blocking on open, so that a FIFO planted as the lock file is refused below rather than waited on.
-    descriptor_ =
-        ::open((registry_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    struct stat status {};
-    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return;
-    }
-    int locked = 0;
-    while ((locked = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {}
-    if (locked == 0) {
-        status_ = ERROR_SUCCESS;
+    const std::string lock_path = registry_path + ".lock";
+    // A change that empties the registry removes the lock file while it
+    // holds it; whoever was waiting on that file then takes the one now at
+    // the name.
+    for (;;) {
+        // Not blocking on open, so that a FIFO planted as the lock file is refused below rather than waited on.
+        descriptor_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat status {};
+        if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            return;
+        }
+        if (const LSTATUS trusted = check_registry_lock(lock_path, status); trusted != ERROR_SUCCESS) {
+            status_ = trusted;
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + wait_limit;
+        while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                status_ = refused(ERROR_TIMEOUT, u"Registry",
+                    "the registry's lock '" + lock_path + "' is held by another process; gave up after " +
+                        std::to_string(wait_limit.count()) + " seconds");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        struct stat named {};
+        if (::stat(lock_path.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino) {
+            status_ = ERROR_SUCCESS;
+            return;
+        }
+        ::close(descriptor_);
+        descriptor_ = -1;
     }
 }
 

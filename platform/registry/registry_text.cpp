@@ -23,7 +23,11 @@ private:
     HKEY key_ = nullptr;
 };
 
-bool is_file_failure(LSTATUS status) { return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED; }
+bool is_file_failure(LSTATUS status)
+{
+    return status == ERROR_REGISTRY_CORRUPT || status == ERROR_REGISTRY_IO_FAILED || status == ERROR_ACCESS_DENIED ||
+           status == ERROR_TIMEOUT;
+}
 
 // The status of a registry call, thrown when the file failed.
 LSTATUS checked(LSTATUS status)
@@ -95,6 +99,26 @@ std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& pa
         size = 256;
     }
     return names;
+}
+
+LSTATUS delete_empty_key(HKEY root, const std::u16string& path)
+{
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    {
+        OpenKey key;
+        const LSTATUS opened = checked(RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()));
+        if (opened != ERROR_SUCCESS) {
+            return ERROR_SUCCESS;
+        }
+        const LSTATUS status = RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+            &values, nullptr, nullptr, nullptr, nullptr);
+        if (status != ERROR_SUCCESS) {
+            return status;
+        }
+    }
+    const LSTATUS deleted = subkeys == 0 && values == 0 ? RegDeleteTreeW(root, path.c_str()) : ERROR_SUCCESS;
+    return deleted == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : deleted;
 }
 
 } // namespace vellum::platform

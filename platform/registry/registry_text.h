@@ -14,7 +14,8 @@
 namespace vellum::platform {
 
 // Thrown by the functions below when the registry's file itself fails
-// (ERROR_REGISTRY_CORRUPT, ERROR_REGISTRY_IO_FAILED), which callers report
+// (ERROR_REGISTRY_CORRUPT, ERROR_REGISTRY_IO_FAILED), is not trusted
+// (ERROR_ACCESS_DENIED) or stays locked (ERROR_TIMEOUT), which callers report
 // as it is rather than as a key that is missing.
 struct RegistryFailure {
     LSTATUS status;
@@ -50,5 +51,8 @@ std::optional<std::u16string> registry_text(HKEY root, const std::u16string& pat
 LSTATUS set_registry_text(HKEY root, const std::u16string& path, LPCWSTR name, const std::u16string& text);
 // The names of the subkeys of root\path; none when it is missing.
 std::vector<std::u16string> registry_subkeys(HKEY root, const std::u16string& path);
+// Deletes root\path when it has neither subkeys nor values, as
+// unregistration leaves no empty keys; a missing key counts as deleted.
+LSTATUS delete_empty_key(HKEY root, const std::u16string& path);
 
 } // namespace vellum::platform

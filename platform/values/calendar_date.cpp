@@ -104,8 +104,9 @@ std::optional<std::u16string> date_text(double date)
     }
     char text[32];
     // Which parts show is decided by the date itself, before its time is
-    // rounded to the second.
-    const bool no_date = std::trunc(date) == 0;
+    // rounded to the second, but for a time of day 0 that rounds up to the
+    // next midnight: that is the next day, whose date must show.
+    const bool no_date = std::trunc(date) == 0 && time->year == 1899 && time->month == 12 && time->day == 30;
     const bool no_time = std::trunc(date) == date;
     if (no_date) {
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", time->hour, time->minute, time->second);

@@ -248,8 +248,8 @@ STDAPI UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND)
         }
         const std::u16string version_key = library + u"\\" + version;
         status = status != ERROR_SUCCESS ? status : RegDeleteTreeW(HKEY_CLASSES_ROOT, version_key.c_str());
-        if (status == ERROR_SUCCESS && registry_subkeys(HKEY_CLASSES_ROOT, library).empty()) {
-            status = RegDeleteTreeW(HKEY_CLASSES_ROOT, library.c_str());
+        for (const std::u16string& emptied : {library, std::u16string(u"TypeLib"), std::u16string(u"Interface")}) {
+            status = status != ERROR_SUCCESS ? status : vellum::platform::delete_empty_key(HKEY_CLASSES_ROOT, emptied);
         }
         return status == ERROR_SUCCESS ? S_OK : vellum::platform::registry_result(status, TYPE_E_REGISTRYACCESS);
     });

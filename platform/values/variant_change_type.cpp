@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "com/variant.h"
-#include "conversions/single.h"
+#include "conversions/nearest_single.h"
 #include "platform/values/calendar_date.h"
 #include "platform/values/currency_date_decimal.h"
 #include "platform/values/decimal_value.h"

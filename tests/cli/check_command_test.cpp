@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/cli/cli_run.h"
 
 namespace vellum::testing {
@@ -34,6 +42,38 @@ TEST(CheckCommandTest, PrintsTheRecordsAndWhatTheLoadReported)
         const auto file = written_file("picture.vlp", c.bytes);
         EXPECT_EQ(vellum_run({"check", file.string()}), (CommandResult{c.status, c.out, c.err}));
     }
+}
+
+// check, hit and render on a FIFO that nobody writes: each run in a child
+// that is killed after ten seconds, so that one waiting for a writer fails
+// the test instead of hanging it.
+TEST(CheckCommandTest, FifoIsRefusedInOneLineWithoutWaiting)
+{
+    const std::filesystem::path fifo = written_file("pipe.vlp", "");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string out = written_file("out.png", "").string();
+    const std::string refusal = "vellum: Error opening file '" + fifo.string() +
+                                "': Not a regular file: only plain files are read and written\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", fifo.string()},
+        {"hit", fifo.string(), "1", "1"},
+        {"render", fifo.string(), out},
+    };
+    for (const auto& words : commands) {
+        SCOPED_TRACE(words[0]);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::alarm(10);
+            ::_exit(vellum_run(words) == CommandResult{2, "", refusal} ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFEXITED(status) ? "another result than one line and status 2" : "killed waiting");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 } // namespace

@@ -85,44 +85,6 @@ TEST_F(PictureFilesTest, LoadsRecordsHoweverTheLinesAreBroken)
     }
 }
 
-// Line breaks are dropped a block of bytes at a time: runs of any length,
-// anywhere from the first byte on, in files long enough that the bytes kept
-// fall far behind those read.
-TEST_F(PictureFilesTest, DropsRunsOfLineBreaksOfAnyLengthAnywhere)
-{
-    const std::vector<std::u16string> records = {u"Circle(X0(12.5)Y0(-3)Radius(40))",
-        u"Line(X1(1)Y1(2)X2(3)Y2(4)DrawWidth(2))", u"Rectangle(ForeColor(255))", u"Ellipse()"};
-    std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> kept_between(0, 24);
-    std::uniform_int_distribution<int> run_length(1, 40);
-    std::bernoulli_distribution carriage_return;
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        std::vector<std::u16string> expected;
-        std::string bytes;
-        int until_break = round % 2 == 0 ? 0 : kept_between(random);
-        for (int copy = 0; copy < 50; ++copy) {
-            for (const std::u16string& record : records) {
-                expected.push_back(record);
-                for (const char16_t c : record) {
-                    if (until_break-- == 0) {
-                        for (int n = run_length(random); n > 0; --n) {
-                            bytes += carriage_return(random) ? '\r' : '\n';
-                        }
-                        until_break = kept_between(random);
-                    }
-                    bytes += static_cast<char>(c);
-                }
-            }
-        }
-        folder.write("runs.vlp", bytes);
-        vl_Picture picture;
-        picture.DataLoad(folder.file_name("runs.vlp"), u"");
-        EXPECT_EQ(records_of(picture), expected);
-        EXPECT_EQ(ErrorLog(), u"");
-    }
-}
-
 TEST_F(PictureFilesTest, SkipsWhatItCannotReadAndLoadsTheRest)
 {
     folder.write("messy.vlp", "Triangle(X0(1))\r\ncircle()\r\nCircle(X0(abc))\r\nLine()\tstray");

@@ -1,7 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/drawing.h"
-#include "editor/shape_object.h"
+#include "editor/shape_handle.h"
 
 #include <cmath>
 #include <functional>
@@ -355,6 +355,28 @@ TEST(EditorTest, AFailedLoadOrSaveRaisesTheLogAndChangesNothing)
     EXPECT_EQ(editor.title(), u"Untitled");
     EXPECT_EQ(raised_by([&] { editor.save(); }).number(), errors::invalid_argument);
     EXPECT_TRUE(editor.undo());
+}
+
+// A box's corners come from its record, which leaves out those at the
+// kind's defaults.
+TEST(EditorTest, BoxGeometryTakesTheKindsDefaultsForCornersTheRecordLeavesOut)
+{
+    const struct Case {
+        const char* record;
+        editor::ShapeGeometry geometry;
+    } cases[] = {
+        {"Rectangle()", {ShapeKind::rectangle, 0, 0, 120, 120}},
+        {"Rectangle(X1(-40)Y2(300))", {ShapeKind::rectangle, -40, 0, 120, 300}},
+        {"Ellipse(Y1(-60)X2(90))", {ShapeKind::ellipse, 0, -60, 90, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Editor editor(400, 300);
+        editor.open(scratch_file("box.vlp", c.record));
+        ASSERT_EQ(editor.drawing().shapes().size(), 1U);
+        ASSERT_NE(editor.drawing().shapes()[0], nullptr);
+        EXPECT_EQ(editor.drawing().shapes()[0]->geometry(), c.geometry);
+    }
 }
 
 TEST(EditorTest, OpenListsEveryShapeInItsOrderAndFitsTheView)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -200,6 +203,42 @@ TEST_F(ActivationTest, ServerLibraryProblemsHaveTheirOwnResults)
         S_OK);
     ComPtr<IUnknown> object;
     EXPECT_EQ(factory->CreateInstance(factory.get(), IID_IUnknown, object.put_void()), CLASS_E_NOAGGREGATION);
+}
+
+TEST_F(ActivationTest, ModuleThatAnotherUserCanWriteIsNotLoaded)
+{
+    // Copies of the test server that would load but for who may write them.
+    const struct {
+        const char* what;
+        uid_t owner;
+        std::filesystem::perms added;
+        std::string reason;
+    } cases[] = {
+        {"writable by its group", 0, std::filesystem::perms::group_write, "writable by group or others"},
+        {"writable by others", 0, std::filesystem::perms::others_write, "writable by group or others"},
+        {"another user's", 1234, std::filesystem::perms::none, "owned by another user (uid 1234)"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const std::filesystem::path copy = std::filesystem::path(registry_.folder()) / "server.so";
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(VELLUM_TEST_SERVER, copy);
+        std::filesystem::permissions(copy, entry.added, std::filesystem::perm_options::add);
+        ASSERT_EQ(::chown(copy.c_str(), entry.owner, entry.owner), 0);
+        register_class(CLSID_Greeter, copy.string());
+        SetErrorInfo(0, nullptr);
+        ComPtr<IClassFactory> factory;
+        EXPECT_EQ(CoGetClassObject(CLSID_Greeter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
+            E_ACCESSDENIED);
+        EXPECT_EQ(factory.get(), nullptr);
+        ComPtr<IErrorInfo> error;
+        ASSERT_EQ(GetErrorInfo(0, error.put()), S_OK);
+        BStr description;
+        error->GetDescription(description.put());
+        EXPECT_EQ(vellum::utf8_from_utf16(description.view()), "the server module '" + copy.string() +
+                                                                   "' is not loaded: it is " + entry.reason +
+                                                                   ", so it may hold another user's code");
+    }
 }
 
 TEST_F(ActivationTest, RegistryThatCannotBeReadIsReportedAsThatByEveryLookup)

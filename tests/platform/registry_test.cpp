@@ -279,6 +279,48 @@ TEST_F(RegistryTest, BadHandlesAndNamesAreRefused)
         ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(RegistryTest, NamesWithALoneSurrogateAreRefusedAndPairsKept)
+{
+    // The file holds UTF-8, where half a pair has no form: stored as
+    // U+FFFD, a key so made could never be opened by its name again.
+    const struct {
+        const char* what;
+        std::u16string name;
+        LSTATUS expected;
+    } cases[] = {
+        {"a high surrogate alone",
+            u"A\xD800"
+            u"B",
+            ERROR_INVALID_PARAMETER},
+        {"a high surrogate at the end", u"AB\xDBFF", ERROR_INVALID_PARAMETER},
+        {"a low surrogate alone",
+            u"\xDC00"
+            u"AB",
+            ERROR_INVALID_PARAMETER},
+        {"a pair the wrong way round", u"\xDE00\xD83D", ERROR_INVALID_PARAMETER},
+        {"a pair", u"smile \U0001F600", ERROR_SUCCESS},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        HKEY key = nullptr;
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CLASSES_ROOT, entry.name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            entry.expected);
+        if (entry.expected == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, entry.name.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS)
+                << "the key opens again by its name";
+            RegCloseKey(key);
+        }
+        HKEY values = created(u"Values");
+        EXPECT_EQ(set(values, entry.name.c_str(), u"text"), entry.expected) << "as a value's name";
+        if (entry.expected == ERROR_SUCCESS) {
+            EXPECT_EQ(query(values, entry.name.c_str()), u"text");
+        }
+        RegCloseKey(values);
+    }
+}
+
 // Servers that the children of ConcurrentProcesses... register and remove:
 // a class key with its server and threading model, and a program identifier.
 std::u16string server_class_key(int server)

@@ -4,21 +4,24 @@
 
 namespace vellum::testing {
 
-TemporaryRegistry::TemporaryRegistry()
+TemporaryRegistry::TemporaryRegistry() = default;
+
+TemporaryRegistry::~TemporaryRegistry() = default;
+
+TemporaryRegistry::Setting::Setting(const char* name, const std::string& value) : name_(name)
 {
-    if (const char* old = std::getenv("VELLUM_REGISTRY_FILE")) {
-        had_old_value_ = true;
+    if (const char* old = std::getenv(name)) {
         old_value_ = old;
     }
-    ::setenv("VELLUM_REGISTRY_FILE", file_.c_str(), 1);
+    ::setenv(name, value.c_str(), 1);
 }
 
-TemporaryRegistry::~TemporaryRegistry()
+TemporaryRegistry::Setting::~Setting()
 {
-    if (had_old_value_) {
-        ::setenv("VELLUM_REGISTRY_FILE", old_value_.c_str(), 1);
+    if (old_value_) {
+        ::setenv(name_, old_value_->c_str(), 1);
     } else {
-        ::unsetenv("VELLUM_REGISTRY_FILE");
+        ::unsetenv(name_);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "conversions/bit_cast.h"
 #include "tokens/error.h"
 #include "tokens/geometry.h"
-#include "tokens/single.h"
+#include "tokens/single_rounding.h"
 
 namespace vellum::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas/canvas_number.h"
+#include "view/canvas_number.h"
 
 #include <cmath>
 #include <limits>

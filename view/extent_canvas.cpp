@@ -1,9 +1,9 @@
-#include "canvas/extent_canvas.h"
+#include "view/extent_canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/canvas_number.h"
+#include "view/canvas_number.h"
 
 namespace vellum {
 

@@ -1,4 +1,4 @@
-#include "editor/shape_object.h"
+#include "editor/shape_handle.h"
 
 #include "server/bstr_text.h"
 #include "tokens/error_codes.h"
@@ -53,7 +53,7 @@ void check(HRESULT result)
         server::throw_failure(result);
 }
 
-ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape) : shape_(shape), identity_(shape.query<IUnknown>())
+ShapeHandle::ShapeHandle(com::ComPtr<IDispatch> shape) : shape_(shape), identity_(shape.query<IUnknown>())
 {
     // Asked in turn, and only until the kind is found: an Open makes one
     // of these for every shape of the file.
@@ -71,14 +71,14 @@ ShapeObject::ShapeObject(com::ComPtr<IDispatch> shape) : shape_(shape), identity
         corners_ = shape.query<_vl_BoxCorners>();
 }
 
-std::u16string ShapeObject::record()
+std::u16string ShapeHandle::record()
 {
     com::Variant record = shape_.get(u"Serialization");
     check(record.change_type(VT_BSTR));
     return std::u16string(server::text_of(record.value().bstrVal));
 }
 
-void ShapeObject::restore(std::u16string_view record)
+void ShapeHandle::restore(std::u16string_view record)
 {
     // The record is kind "(" property list ")"; the put takes the list alone.
     const size_t open = record.find(u'(');
@@ -88,7 +88,7 @@ void ShapeObject::restore(std::u16string_view record)
     shape_.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
 }
 
-ShapeGeometry ShapeObject::geometry()
+ShapeGeometry ShapeHandle::geometry()
 {
     switch (kind_) {
     case ShapeKind::circle: {
@@ -109,7 +109,7 @@ ShapeGeometry ShapeObject::geometry()
     throw errors::invalid_argument_error();
 }
 
-void ShapeObject::set_geometry(const ShapeGeometry& geometry)
+void ShapeHandle::set_geometry(const ShapeGeometry& geometry)
 {
     switch (kind_) {
     case ShapeKind::circle:
@@ -131,7 +131,7 @@ void ShapeObject::set_geometry(const ShapeGeometry& geometry)
     }
 }
 
-ShapeStyle ShapeObject::style()
+ShapeStyle ShapeHandle::style()
 {
     ShapeStyle style;
     for (const auto& entry : style_names) {
@@ -140,7 +140,7 @@ ShapeStyle ShapeObject::style()
     return style;
 }
 
-void ShapeObject::set_style(StyleProperty property, int32_t value)
+void ShapeHandle::set_style(StyleProperty property, int32_t value)
 {
     if (property == StyleProperty::draw_width)
         shape_.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
@@ -148,7 +148,7 @@ void ShapeObject::set_style(StyleProperty property, int32_t value)
         shape_.put(name_of(property), com::Variant(value));
 }
 
-void ShapeObject::set_style(const ShapeStyle& style)
+void ShapeHandle::set_style(const ShapeStyle& style)
 {
     set_style(StyleProperty::fore_colour, style.fore_colour);
     set_style(StyleProperty::fill_colour, style.fill_colour);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "canvas/extent_canvas.h"
 #include "tests/canvas/canvas_calls.h"
+#include "view/extent_canvas.h"
 
 namespace vellum::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "conversions/api.h"
 #include "shapes/canvas.h"
 
 namespace vellum {
@@ -21,7 +22,7 @@ struct CanvasBox {
 // every side, pens included, so that a drawing can be sized or fitted
 // before it is drawn. It reads shapes only through their drawing calls, so
 // it measures every kind, as drawn, without knowing any of them.
-class ExtentCanvas final : public Canvas {
+class VELLUM_API ExtentCanvas final : public Canvas {
 public:
     // Pens are as wide in pixels as on the canvas that the extent is for.
     explicit ExtentCanvas(double units_per_pixel) : units_per_pixel_(units_per_pixel) {}

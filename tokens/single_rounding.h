@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "conversions/single.h"
+#include "conversions/nearest_single.h"
 #include "tokens/error_codes.h"
 
 namespace vellum {

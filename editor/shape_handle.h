@@ -15,11 +15,11 @@ namespace vellum::editor {
 // its kind's dual interface, its shared attributes and its record by name
 // through IDispatch. Copies share the shape. A failed call throws the
 // automation error as a vellum::Error.
-class ShapeObject {
+class ShapeHandle {
 public:
     // Shares shape, which must be one of the server's four kinds (else the
     // invalid-argument error).
-    explicit ShapeObject(com::ComPtr<IDispatch> shape);
+    explicit ShapeHandle(com::ComPtr<IDispatch> shape);
 
     IDispatch* dispatch() const noexcept { return shape_.object(); }
     // The object's identity (its IUnknown), to tell it from others.
