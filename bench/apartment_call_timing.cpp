@@ -16,8 +16,7 @@
 #include "server/guids.h"
 #include "server/interfaces.h"
 
-#ifdef _WIN32
-#else
+#ifndef _WIN32
 #include <dlfcn.h>
 
 #include <thread>
@@ -72,8 +71,8 @@ void serve(Server& server)
     SetEvent(server.ready);
     DWORD index = 0;
     CoWaitForMultipleHandles(0, INFINITE, 1, &server.stop, &index);
-    for (IUnknown* held : {static_cast<IUnknown*>(circle), static_cast<IUnknown*>(early),
-             static_cast<IUnknown*>(picture)}) {
+    for (IUnknown* held :
+        {static_cast<IUnknown*>(circle), static_cast<IUnknown*>(early), static_cast<IUnknown*>(picture)}) {
         if (held != nullptr) {
             held->Release();
         }
@@ -113,8 +112,8 @@ double late_batch_ns(IDispatch& circle, bool& right)
     for (int i = 0; i < calls_per_batch; ++i) {
         VARIANT value;
         VariantInit(&value);
-        const HRESULT result = circle.Invoke(radius_dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
-            &none, &value, nullptr, nullptr);
+        const HRESULT result = circle.Invoke(radius_dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+            &value, nullptr, nullptr);
         right = right && SUCCEEDED(result) && value.vt == VT_R4 && value.fltVal == radius;
     }
     return (now_ns() - start) / calls_per_batch;
