@@ -40,10 +40,11 @@ timeout 300 "$wine64" build-win64/bench/vellum_bench_standard_dispatch.exe "Z:${
 
 # Calls between apartments: the same program, registering the server in a
 # registry of its own on Linux and in the throwaway prefix under Wine.
-registry=$(mktemp)
-linux_figures=$(VELLUM_REGISTRY_FILE=$registry timeout 300 build-bench/bench/vellum_bench_apartment_calls \
+# The registry file is trusted only in a folder of the user's own.
+registry=$(mktemp -d)
+linux_figures=$(VELLUM_REGISTRY_FILE=$registry/registry.txt timeout 300 build-bench/bench/vellum_bench_apartment_calls \
   build-bench/server/libVellumServer.so)
-rm -f "$registry"
+rm -rf "$registry"
 wine_figures=$(timeout 300 "$wine64" build-win64/bench/vellum_bench_apartment_calls.exe \
   "Z:${root//\//\\}\\build-win64\\windows\\VellumServer.dll" | tr -d '\r')
 echo
