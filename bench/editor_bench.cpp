@@ -6,6 +6,17 @@
 // surface of the window's size, against the same shapes drawn with Cairo
 // directly through the same view.
 //
+// A drag step's frame in a drawing of 100,000 shapes, all in sight: the
+// shapes below and above the dragged one composed from kept layers, against
+// a whole repaint of the same view through Redraw, as every frame was before.
+//
+// A frame zoomed in so that a tenth of the drawing's area shows: the shapes
+// that meet the window drawn through their own Draw, against the same
+// shapes drawn whole through Redraw at that view.
+//
+// Both in a drawing of small shapes, each in a cell of a grid (a drawing
+// of large overlapping filled shapes is all fill, whatever the editor does).
+//
 // An Open: the load and the listing of the loaded shapes, against the
 // load alone.
 //
@@ -17,7 +28,10 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +44,8 @@
 #include "document/picture.h"
 #include "editor/drawing.h"
 #include "editor/editor.h"
+#include "editor/layered_painter.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vellum::bench {
@@ -117,6 +133,118 @@ void BM_EditorFrameVsCairo(benchmark::State& state)
 }
 
 BENCHMARK(BM_EditorFrameVsCairo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same shapes in a picture of their own, drawn whole through Redraw
+// on the editor's kind of canvas (its automation canvas object over a
+// Cairo canvas), as the editor painted every frame before it culled and
+// kept layers.
+class FullRedraw {
+public:
+    explicit FullRedraw(const std::vector<PlainShape>& shapes)
+        : relay_(std::make_shared<editor::CanvasRelay>())
+        , drawing_(relay_)
+    {
+        for (const PlainShape& shape : shapes) {
+            const auto& g = shape.geometry;
+            const editor::ShapeKind kind = shape.kind == Kind::circle      ? editor::ShapeKind::circle
+                                           : shape.kind == Kind::line      ? editor::ShapeKind::line
+                                           : shape.kind == Kind::rectangle ? editor::ShapeKind::rectangle
+                                                                           : editor::ShapeKind::ellipse;
+            const editor::ShapeGeometry geometry = kind == editor::ShapeKind::circle
+                                                       ? editor::ShapeGeometry{kind, g[0], g[1], g[0], g[1], g[2]}
+                                                       : editor::ShapeGeometry{kind, g[0], g[1], g[2], g[3]};
+            drawing_.make(geometry, editor::ShapeStyle{shape.fore_colour, shape.fill_colour, shape.fill_style,
+                                        shape.draw_style, shape.draw_width});
+        }
+    }
+
+    void frame(cairo_t* context, const CanvasView& view)
+    {
+        CairoCanvas canvas(context, view);
+        const editor::RelayTarget target(*relay_, canvas);
+        drawing_.redraw();
+    }
+
+private:
+    std::shared_ptr<editor::CanvasRelay> relay_;
+    editor::Drawing drawing_;
+};
+
+// One loaded editor a size for the benchmarks that share it, since a load
+// of 100,000 shapes takes seconds; each leaves it as it found it.
+editor::Editor& shared_editor(const std::vector<PlainShape>& shapes)
+{
+    static std::map<size_t, std::unique_ptr<editor::Editor>> editors;
+    auto& editor = editors[shapes.size()];
+    if (editor == nullptr)
+        editor = editor_with(shapes);
+    editor->fit();
+    return *editor;
+}
+
+void BM_EditorDragFrameVsFullRedraw(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    const std::vector<PlainShape> shapes = small_shapes(count);
+    editor::Editor& editor = shared_editor(shapes);
+    const auto [X, Y] = point_on(shapes.back());
+    const double x = editor.view().pointer_x(X);
+    const double y = editor.view().pointer_y(Y);
+    editor.press(x, y);
+    if (!editor.moving_range() && !editor.has_selection())
+        state.SkipWithError("nothing was picked");
+    Surface surface;
+    editor::LayeredPainter painter;
+    int64_t step = 0;
+    const auto drag_frame = [&] {
+        editor.motion(x + 10 + (step & 15), y + 10 + (step & 7));
+        ++step;
+        surface.frame([&](cairo_t* context) { painter.paint(editor, context); });
+    };
+    FullRedraw full(shapes);
+    const auto full_frame = [&] {
+        surface.frame([&](cairo_t* context) { full.frame(context, editor.view().view()); });
+    };
+    // The layers are drawn at the first step; the figures are of the steps after it.
+    drag_frame();
+    side_by_side(state, 1, drag_frame, full_frame, "full_redraw");
+    state.counters["composed"] = painter.composed() ? 1 : 0;
+    editor.cancel();
+    editor.cancel();
+}
+
+BENCHMARK(BM_EditorDragFrameVsFullRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EditorZoomedFrameVsFullRedraw(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    const std::vector<PlainShape> shapes = small_shapes(count);
+    editor::Editor& editor = shared_editor(shapes);
+    // Zoomed round the middle until the window holds a tenth of the drawing's area.
+    const double side = std::ceil(std::sqrt(static_cast<double>(count))) * 100;
+    const double units_per_pixel =
+        std::sqrt(side * side / 10 / (editor.view().width() * static_cast<double>(editor.view().height())));
+    editor.zoom(editor.view().view().units_per_pixel / units_per_pixel);
+    const CanvasView view = editor.view().view();
+    Surface surface;
+    editor::LayeredPainter painter;
+    FullRedraw full(shapes);
+    // The first frame after a load reads each shape's place once; the figures are of the frames after it.
+    const auto first = std::chrono::steady_clock::now();
+    surface.frame([&](cairo_t* context) { painter.paint(editor, context); });
+    state.counters["first_frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    testing::RecordingCanvas recorded;
+    editor.paint(recorded);
+    state.counters["shapes_drawn"] = static_cast<double>(std::ranges::count_if(recorded.calls,
+        [](const std::string& call) { return call.starts_with("Line(") || call.starts_with("Circle("); }));
+    side_by_side(
+        state, 1, [&] { surface.frame([&](cairo_t* context) { painter.paint(editor, context); }); },
+        [&] { surface.frame([&](cairo_t* context) { full.frame(context, view); }); }, "full_redraw");
+    editor.fit();
+}
+
+BENCHMARK(BM_EditorZoomedFrameVsFullRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Opening a file in the editor library, the load and the listing of its
 // shapes through the object model (no drawing), against the core's

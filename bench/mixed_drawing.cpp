@@ -1,5 +1,6 @@
 #include "bench/mixed_drawing.h"
 
+#include <cmath>
 #include <random>
 
 namespace vellum::bench {
@@ -31,6 +32,24 @@ std::vector<PlainShape> mixed_shapes(int count)
         shape.fill_colour = i % 2 == 1 ? 0 : static_cast<int32_t>(random() & 0xFFFFFF);
         shape.fill_style = i % 8;
         shape.draw_style = i % 7;
+    }
+    return shapes;
+}
+
+std::vector<PlainShape> small_shapes(int count)
+{
+    std::vector<PlainShape> shapes = mixed_shapes(count);
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    for (int i = 0; i < count; ++i) {
+        PlainShape& shape = shapes[static_cast<size_t>(i)];
+        const auto x = static_cast<float>(i % columns * 100);
+        const auto y = static_cast<float>(i / columns * 100);
+        if (shape.kind == Kind::circle)
+            shape.geometry = {x + 50, y + 50, 35, 120};
+        else
+            shape.geometry = {x + 10, y + 15, x + 90, y + 85};
+        shape.fill_style = i % 2 == 0 ? 0 : 1;
+        shape.draw_style = 0;
     }
     return shapes;
 }

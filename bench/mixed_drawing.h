@@ -32,6 +32,13 @@ struct PlainShape {
 // 0..20000, so every shape sits right of and below (-1, -1).
 std::vector<PlainShape> mixed_shapes(int count);
 
+// A large drawing as people make one: every kind in turn, each shape
+// small, in its own cell of a square grid 100 units a cell (row by row),
+// in solid pens 1 to 3 pixels wide and colours, every other one filled
+// solid. (The fill and pen patterns of mixed_shapes on every shape make a
+// frame of Cairo's patterns, whatever the editor does.)
+std::vector<PlainShape> small_shapes(int count);
+
 // Appends the shapes through the picture's factories.
 void add_shapes(vl_Picture& picture, std::span<const PlainShape> shapes);
 

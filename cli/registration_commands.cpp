@@ -87,7 +87,8 @@ int run_register(const ParsedArguments& arguments, std::ostream& out, std::ostre
     if (arguments.has("list")) {
         return list_classes(arguments, out);
     }
-    return run_entry_point(absolute_module(arguments), arguments, out, "DllRegisterServer", "registered", "registering");
+    return run_entry_point(absolute_module(arguments), arguments, out, "DllRegisterServer", "registered",
+        "registering");
 }
 
 // The module's classes that the registry gives to another module, as with

@@ -35,6 +35,11 @@ foreach(path IN ITEMS bin_to_lib module_to_lib pkgconfig_to_prefix)
   string(REGEX REPLACE "/$" "" ${path} ${${path}})
 endforeach()
 
+# vellum.automation and vellum.error_log, in their Python's package folder.
+file(RELATIVE_PATH python_to_lib ${CMAKE_INSTALL_PREFIX}/${VELLUM_PYTHON_DIR}/vellum ${CMAKE_INSTALL_FULL_LIBDIR})
+vellum_run_path(vellum_python "$ORIGIN/${python_to_lib}")
+vellum_run_path(vellum_python_error_log "$ORIGIN/${python_to_lib}")
+
 # The headers of every part, each folder's below the installed include
 # folder. Where they go is said here alone, so that moving them below
 # another prefix is one change.
@@ -82,6 +87,16 @@ if(TARGET vellum-edit)
   vellum_run_path(vellum-edit "$ORIGIN/${bin_to_lib}")
   install(TARGETS vellum-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   install(FILES ${vellum_source_root}/gtk_shell/vellum-edit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+  # Where desktops look for the editor's entry, icon, metainfo and file type.
+  set(desktop_files ${vellum_source_root}/gtk_shell/desktop)
+  install(FILES ${desktop_files}/org.vellum.Edit.desktop
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.svg
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT tools)
+  install(FILES ${desktop_files}/org.vellum.Edit.mime.xml RENAME org.vellum.Edit.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages COMPONENT tools)
 endif()
 
 if(TARGET vellum)
@@ -90,6 +105,9 @@ if(TARGET vellum)
   if(TARGET vellum_man_page)
     install(FILES ${VELLUM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
   endif()
+  # File managers' thumbnails of pictures, drawn by vellum render.
+  install(FILES ${vellum_source_root}/gtk_shell/desktop/vellum.thumbnailer
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/thumbnailers COMPONENT tools)
   install(FILES ${vellum_source_root}/examples/house.vlp ${vellum_source_root}/examples/sampler.vlp
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${vellum_tools_package}/examples COMPONENT tools)
 endif()

@@ -201,13 +201,6 @@ void Drawing::select(const ShapeSlot& slot)
 
 void Drawing::redraw() { check(picture_->Redraw()); }
 
-bool Drawing::dirty()
-{
-    VARIANT_BOOL dirty = VARIANT_FALSE;
-    check(picture_->IsDirty(&dirty));
-    return dirty != VARIANT_FALSE;
-}
-
 void Drawing::set_dirty() { check(picture_->SetDirty()); }
 
 void Drawing::save(const std::filesystem::path& file)

@@ -62,7 +62,6 @@ public:
     const ShapeSlot& selection() const noexcept { return selection_; }
 
     void redraw();
-    bool dirty();
     void set_dirty();
 
     // DataSave to file, titled with its file name.

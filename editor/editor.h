@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/canvas_relay.h"
 #include "editor/editor_view.h"
@@ -61,30 +64,65 @@ public:
     void save_as(const std::filesystem::path& file);
     // FileTitle, or "Untitled" for a drawing never saved or loaded.
     std::u16string title();
-    bool dirty();
+    // Whether the drawing differs from its file: the history is at another
+    // step than the one last saved, opened or started anew.
+    bool dirty() const noexcept;
+    // The folder and file name that Save As starts from: the file's own, or
+    // none for a drawing never saved or loaded.
+    std::optional<std::filesystem::path> file_path();
 
     // Tools and the pointer.
     Tool tool() const noexcept { return tool_; }
     // Ends any drag first, as cancel does.
     bool set_tool(Tool tool);
-    // With Select: the shape under the point becomes the selection (none
-    // on empty canvas) and a drag moves it; with a shape tool: a drag
-    // makes that shape.
-    bool press(double x, double y);
+    // With Select: a press on a handle of a lone selection's frame and a
+    // drag resize it; else the shape under the point becomes the selection,
+    // or with extend (Shift) joins it or leaves it, and a drag moves the
+    // whole selection; on empty canvas a drag selects the shapes that lie
+    // wholly inside its rubber band (added to the selection with extend).
+    // With a shape tool: a drag makes that shape.
+    bool press(double x, double y, bool extend = false);
     bool motion(double x, double y);
     bool release(double x, double y);
-    // Escape: ends a drag undone (a moved shape back, no new shape), or
+    // Escape: ends a drag undone (moved shapes back, no new shape), or
     // else clears the selection.
     bool cancel();
 
-    // Commands on the selection; each does nothing without one.
-    bool has_selection() const noexcept;
+    // The selected shapes, in the order they were picked; the picture's
+    // SelectedObject holds the last of them, whose style the properties
+    // row shows.
+    const std::vector<ShapeSlot>& selection() const noexcept { return selection_; }
+    bool has_selection() const noexcept { return !selection_.empty(); }
+    bool select_all();
+
+    // Commands on the selection, each one step of the history; each does
+    // nothing without a selection.
+    // Restacking keeps the selected shapes' order among themselves.
     bool bring_to_top();
     bool send_to_bottom();
     bool delete_selected();
+    // Moves the selection by dx and dy pixels at the current zoom, in
+    // canvas units rounded to the view's precision.
+    bool nudge(double dx, double dy);
+    // Copies of the selection, on top and 10 pixels right of and below
+    // it, become the selection.
+    bool duplicate();
+    // The records of the selection, bottom first, each line ended with
+    // CR LF as in a file; empty without a selection.
+    std::u16string copied();
+    // Reads records text as a file is loaded: the shapes it holds are made
+    // on top in its order and selected, as one step; gives what the load
+    // reported. A text that fails to load throws the raised error and
+    // changes nothing.
+    std::u16string paste(std::u16string_view records);
+    // Writes the whole drawing, or the selection alone, to a PNG, SVG or
+    // PDF file (by its extension) at 15 units a pixel with a margin of 20
+    // pixels, unselected. The invalid-argument error for another extension
+    // or for nothing to export.
+    void export_to(const std::filesystem::path& file, bool selection_only);
     bool can_undo() const noexcept;
     bool can_redo() const noexcept;
-    // Undo and redo select the shape they changed, if it is in the drawing.
+    // Undo and redo select the shapes they changed that are in the drawing.
     bool undo();
     bool redo();
 
@@ -103,11 +141,29 @@ public:
     bool zoom(double factor);
     // Shows the whole drawing (Ctrl+0).
     bool fit();
+    // The scrollbars' ranges round the drawing, and a scroll to a place in them.
+    ScrollRange horizontal_range();
+    ScrollRange vertical_range();
+    bool scroll_to(double x, double y);
 
-    // Draws the drawing through Redraw onto target, seen through the view
-    // (the target draws as the view says), and the preview of a shape
-    // being dragged out over it.
+    // Draws the drawing onto target, seen through the view (the target
+    // draws as the view says): Cls, each shape that meets the window
+    // through its own Draw in stacking order, and over them the overlay.
     void paint(Canvas& target);
+    // The parts of paint, for a painter that keeps layers: the shapes from
+    // index begin to end that meet the window (no Cls), and the overlay:
+    // the preview of a shape being dragged out, the selection's frames and
+    // a rubber band.
+    void paint_shapes(Canvas& target, size_t begin, size_t end);
+    void paint_overlay(Canvas& target);
+    // While a drag moves or resizes shapes, the indexes of the lowest and
+    // the highest of them: the shapes below and above them do not change
+    // until the drag ends. Nothing otherwise.
+    std::optional<std::pair<size_t, size_t>> moving_range() const;
+    // How many shapes the drawing has.
+    size_t drawing_size() const noexcept;
+    // Changes whenever a shape may have changed other than by the drag under way.
+    uint64_t content_state() const noexcept;
 
     // The drawing itself, for the toolkit's queries and for tests.
     Drawing& drawing() noexcept { return *drawing_; }
@@ -115,15 +171,24 @@ public:
 private:
     struct Drag;
 
-    // Undoes or redoes one edit (step), then marks the drawing changed and
-    // selects the edit's shape if it is in the drawing.
-    bool step_through_history(const Edit* (UndoStack::*step)(Drawing&));
-    // SelectedObjectToTop or SelectedObjectToBottom on the selection, kept as an edit.
+    // Undoes or redoes one step, then marks the drawing changed and
+    // selects the step's shapes that are in the drawing.
+    bool step_through_history(const std::vector<Edit>* (UndoStack::*step)(Drawing&));
+    // Each selected shape to the top or bottom, kept as one step.
     bool restack_selection(bool to_top);
-    // The selection becomes slot; the style follows it.
-    void select(const ShapeSlot& slot);
-    // Keeps the edit, and marks the drawing changed.
-    void record(Edit edit);
+    // The selection becomes the shapes (none for an empty list), the last
+    // of them the picture's SelectedObject; the style follows it.
+    void select(std::vector<ShapeSlot> shapes);
+    // The selection in stacking order, bottom first.
+    std::vector<ShapeSlot> selection_in_order() const;
+    // Every selected shape's geometry changed by change, kept as one step.
+    template <class Change>
+    void change_selection(Change&& change);
+    // Keeps the step, and marks the drawing changed.
+    void record(std::vector<Edit> step);
+    // How far the drawing reaches, pens left out; measured again only
+    // after the drawing changed.
+    const std::optional<CanvasBox>& extent();
     // The drag's shape as a tool makes it, when the drag is one.
     std::optional<ShapeGeometry> dragged_shape() const;
 
@@ -134,7 +199,15 @@ private:
     Tool tool_ = Tool::select;
     ShapeStyle style_ = starting_style;
     std::unique_ptr<Drag> drag_;
+    std::vector<ShapeSlot> selection_;
+    // The extent and the step that it was measured at; none after New and Open.
+    std::optional<CanvasBox> extent_;
+    std::optional<uint64_t> extent_state_;
+    // Counts New and Open.
+    uint64_t drawing_serial_ = 0;
     std::optional<std::filesystem::path> save_path_;
+    // The history's state when the file and the drawing were last the same.
+    uint64_t saved_state_ = 0;
 };
 
 } // namespace vellum::editor

@@ -7,6 +7,19 @@ namespace vellum::editor {
 
 namespace {
 
+ScrollRange range_of(double origin, int size, double units_per_pixel, std::optional<double> low,
+    std::optional<double> high)
+{
+    const double value = origin / units_per_pixel;
+    double lower = value;
+    double upper = value + size;
+    if (low && high && std::isfinite(*low) && std::isfinite(*high)) {
+        lower = std::min(lower, *low / units_per_pixel - EditorView::scroll_margin);
+        upper = std::max(upper, *high / units_per_pixel + EditorView::scroll_margin);
+    }
+    return {lower, upper, static_cast<double>(size), value};
+}
+
 double zoom_limited(double units_per_pixel)
 {
     return std::clamp(units_per_pixel, EditorView::min_units_per_pixel, EditorView::max_units_per_pixel);
@@ -30,11 +43,45 @@ void EditorView::zoom_at(double factor, double x, double y) noexcept
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
-    const double X = canvas_x(x);
-    const double Y = canvas_y(y);
+    // Unrounded, so that zooming in and out again comes back to the same view.
+    const double X = view_.canvas_x(x + 0.5);
+    const double Y = view_.canvas_y(y + 0.5);
     view_.units_per_pixel = zoom_limited(view_.units_per_pixel / factor);
     view_.origin_x = X - x * view_.units_per_pixel;
     view_.origin_y = Y - y * view_.units_per_pixel;
+}
+
+double EditorView::precision() const noexcept
+{
+    if (view_.units_per_pixel >= 1)
+        return 1;
+    return std::pow(10.0, std::floor(std::log10(view_.units_per_pixel)));
+}
+
+float EditorView::rounded(double X) const noexcept
+{
+    const double step = precision();
+    return static_cast<float>(std::round(X / step) * step);
+}
+
+ScrollRange EditorView::horizontal_range(const std::optional<CanvasBox>& extent) const noexcept
+{
+    return range_of(view_.origin_x, width_, view_.units_per_pixel, extent ? std::optional(extent->left) : std::nullopt,
+        extent ? std::optional(extent->right) : std::nullopt);
+}
+
+ScrollRange EditorView::vertical_range(const std::optional<CanvasBox>& extent) const noexcept
+{
+    return range_of(view_.origin_y, height_, view_.units_per_pixel, extent ? std::optional(extent->top) : std::nullopt,
+        extent ? std::optional(extent->bottom) : std::nullopt);
+}
+
+void EditorView::scroll_to(double x, double y) noexcept
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    view_.origin_x = x * view_.units_per_pixel;
+    view_.origin_y = y * view_.units_per_pixel;
 }
 
 void EditorView::fit(const std::optional<CanvasBox>& extent) noexcept

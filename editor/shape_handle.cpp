@@ -85,10 +85,19 @@ void ShapeHandle::restore(std::u16string_view record)
     const size_t close = record.rfind(u')');
     if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open)
         throw errors::invalid_argument_error();
+    geometry_.reset();
+    style_.reset();
     shape_.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
 }
 
 ShapeGeometry ShapeHandle::geometry()
+{
+    if (!geometry_)
+        geometry_ = geometry_read();
+    return *geometry_;
+}
+
+ShapeGeometry ShapeHandle::geometry_read()
 {
     switch (kind_) {
     case ShapeKind::circle: {
@@ -111,10 +120,13 @@ ShapeGeometry ShapeHandle::geometry()
 
 void ShapeHandle::set_geometry(const ShapeGeometry& geometry)
 {
+    // Read back when next asked, as the shape keeps it (a box's corners in order).
+    geometry_.reset();
     switch (kind_) {
     case ShapeKind::circle:
         check(circle_->put_X0(geometry.x1));
         check(circle_->put_Y0(geometry.y1));
+        check(circle_->put_Radius(geometry.radius));
         return;
     case ShapeKind::line:
         check(line_->put_X1(geometry.x1));
@@ -131,17 +143,39 @@ void ShapeHandle::set_geometry(const ShapeGeometry& geometry)
     }
 }
 
+void ShapeHandle::draw()
+{
+    switch (kind_) {
+    case ShapeKind::circle:
+        check(circle_->Draw());
+        return;
+    case ShapeKind::line:
+        check(line_->Draw());
+        return;
+    case ShapeKind::ellipse:
+        check(ellipse_->Draw());
+        return;
+    case ShapeKind::rectangle:
+        check(rectangle_->Draw());
+        return;
+    }
+}
+
 ShapeStyle ShapeHandle::style()
 {
+    if (style_)
+        return *style_;
     ShapeStyle style;
     for (const auto& entry : style_names) {
         style = with_property(style, entry.property, integer_of(shape_.get(entry.name)));
     }
+    style_ = style;
     return style;
 }
 
 void ShapeHandle::set_style(StyleProperty property, int32_t value)
 {
+    style_.reset();
     if (property == StyleProperty::draw_width)
         shape_.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
     else

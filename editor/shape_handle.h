@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ namespace vellum::editor {
 
 // One shape of the picture as the editor reaches it: its geometry through
 // its kind's dual interface, its shared attributes and its record by name
-// through IDispatch. Copies share the shape. A failed call throws the
-// automation error as a vellum::Error.
+// through IDispatch. Copies share the shape. The geometry and style read
+// are kept until a change through this object, the only way the editor
+// changes a shape, so that a repaint that culls reads them once. A failed
+// call throws the automation error as a vellum::Error.
 class ShapeHandle {
 public:
     // Shares shape, which must be one of the server's four kinds (else the
@@ -34,9 +37,11 @@ public:
 
     // A box's from its corners (_vl_BoxCorners).
     ShapeGeometry geometry();
-    // Puts the coordinate attributes, or SetCoordinates for a box; a
-    // circle's radius stays as it is.
+    // Puts the coordinate attributes, or SetCoordinates for a box.
     void set_geometry(const ShapeGeometry& geometry);
+
+    // The shape's own Draw, on the picture's canvas.
+    void draw();
 
     ShapeStyle style();
     void set_style(StyleProperty property, int32_t value);
@@ -44,6 +49,8 @@ public:
     void set_style(const ShapeStyle& style);
 
 private:
+    ShapeGeometry geometry_read();
+
     server::NamedDispatch shape_;
     com::ComPtr<IUnknown> identity_;
     ShapeKind kind_;
@@ -53,6 +60,8 @@ private:
     com::ComPtr<_vl_Rectangle> rectangle_;
     // A box's, null for the others.
     com::ComPtr<_vl_BoxCorners> corners_;
+    std::optional<ShapeGeometry> geometry_;
+    std::optional<ShapeStyle> style_;
 };
 
 // Throws a failed call's automation error as a vellum::Error; nothing for success.

@@ -4,30 +4,33 @@
 
 namespace vellum::editor {
 
-void UndoStack::push(Edit edit)
+void UndoStack::push(Step step)
 {
-    done_.push_back(std::move(edit));
+    done_.push_back(Entry{std::move(step), ++last_serial_});
     undone_.clear();
 }
 
-const Edit* UndoStack::undo(Drawing& drawing)
+const Step* UndoStack::undo(Drawing& drawing)
 {
     if (done_.empty())
         return nullptr;
-    done_.back().undo(drawing);
+    const Step& step = done_.back().step;
+    for (auto edit = step.rbegin(); edit != step.rend(); ++edit)
+        edit->undo(drawing);
     undone_.push_back(std::move(done_.back()));
     done_.pop_back();
-    return &undone_.back();
+    return &undone_.back().step;
 }
 
-const Edit* UndoStack::redo(Drawing& drawing)
+const Step* UndoStack::redo(Drawing& drawing)
 {
     if (undone_.empty())
         return nullptr;
-    undone_.back().redo(drawing);
+    for (const Edit& edit : undone_.back().step)
+        edit.redo(drawing);
     done_.push_back(std::move(undone_.back()));
     undone_.pop_back();
-    return &done_.back();
+    return &done_.back().step;
 }
 
 void UndoStack::clear() noexcept

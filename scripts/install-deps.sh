@@ -29,11 +29,14 @@ fi
 run=(g++ cmake ninja-build pkg-config libcairo2-dev libffi-dev libgtk-4-dev python3-dev python3-pybind11 pybind11-dev)
 # The editor's end-to-end test: a virtual X display, real pointer and key
 # events, window screenshots (xwd) and the font it sets up.
-# pytest and pycairo: vellum.automation's tests and its Cairo example.
-unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core python3-pytest python3-cairo)
+# pytest and pycairo: vellum.automation's tests and its Cairo example. The
+# validators of the editor's desktop files (desktop entry, AppStream
+# metainfo, MIME type).
+unit_tests=(libgtest-dev libgmock-dev librsvg2-bin xvfb xdotool x11-apps fonts-dejavu-core python3-pytest python3-cairo
+  desktop-file-utils appstream shared-mime-info)
 bench=(libbenchmark-dev libsimdjson-dev)
 # Installing and packaging: the man page, the Debian packages and their checks.
-install=(help2man debhelper dpkg-dev lintian make)
+install=(help2man debhelper dh-python dpkg-dev lintian make)
 # llvm: llvm-profdata and llvm-cov, for scripts/fuzz.sh --coverage.
 fuzz=(cmake ninja-build clang libclang-rt-14-dev llvm)
 format=(clang-format)

@@ -3,6 +3,7 @@
 #include "editor/drawing.h"
 #include "editor/shape_handle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -161,7 +162,8 @@ TEST(EditorTest, DraggingTheSelectionMovesItByThePointerAtEveryZoom)
             drag(editor, x, y, x + 25, y - 10);
             const double upp = editor.view().view().units_per_pixel;
             const editor::ShapeGeometry moved = shape->geometry();
-            const double tolerance = 1e-4 * std::max(1.0, std::fabs(start.x1) + upp * 25);
+            // The pointer's canvas points are rounded to the view's precision.
+            const double tolerance = editor.view().precision();
             EXPECT_NEAR(moved.x1, start.x1 + 25 * upp, tolerance);
             EXPECT_NEAR(moved.y1, start.y1 - 10 * upp, tolerance);
             EXPECT_NEAR(moved.x2 - moved.x1, start.x2 - start.x1, tolerance);
@@ -285,7 +287,8 @@ TEST(EditorTest, UndoGoesBackToTheStartAndRedoAllTheWayAgain)
         ++undone;
     EXPECT_EQ(undone, 7); // three shapes made, then four edits
     EXPECT_TRUE(editor.drawing().shapes().empty());
-    EXPECT_TRUE(editor.dirty());
+    // Back to the new drawing it started as.
+    EXPECT_FALSE(editor.dirty());
     while (editor.redo()) {}
     EXPECT_EQ(records_of(editor), end);
     // A new edit forgets what was undone.
@@ -502,6 +505,128 @@ TEST(EditorTest, ZoomKeepsThePointUnderThePointerAndFitShowsTheDrawing)
     // The box, 200 pixels square at the start view, fills the height but the margins.
     EXPECT_NEAR(view.pixel_y(editor.drawing().shapes()[0]->geometry().y1), 20, 1);
     EXPECT_NEAR(view.pixel_x(editor.drawing().shapes()[0]->geometry().x1), 70, 1);
+}
+
+TEST(EditorTest, PointerPositionsAreRoundedToTheViewsPrecision)
+{
+    // Scrolled by a fraction of a pixel, so that unrounded points would have long tails.
+    const struct Case {
+        double zoom;
+        double precision;
+    } cases[] = {{1, 1}, {0.25, 1}, {15, 1}, {30, 0.1}, {150, 0.1}, {200, 0.01}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom));
+        Editor editor(400, 300);
+        editor.zoom_at(c.zoom, 17, 23);
+        editor.scroll_by(0.37, 0.61);
+        EXPECT_DOUBLE_EQ(editor.view().precision(), c.precision);
+        editor.set_tool(Tool::line);
+        drag(editor, 31, 47, 203, 119);
+        const editor::ShapeGeometry line = editor.drawing().shapes().at(0)->geometry();
+        for (const float value : {line.x1, line.y1, line.x2, line.y2}) {
+            // As near as single precision holds it.
+            EXPECT_NEAR(value, std::round(value / c.precision) * c.precision, std::fabs(value) * 1e-6);
+        }
+        // Within a pixel of the pointer still.
+        EXPECT_NEAR(line.x1, editor.view().view().canvas_x(31.5), editor.view().view().units_per_pixel);
+        const std::string record = record_of(editor.drawing().shapes()[0]);
+        EXPECT_EQ(record.find("0001"), std::string::npos) << record;
+        EXPECT_EQ(record.find("9999"), std::string::npos) << record;
+    }
+}
+
+TEST(EditorTest, UndoingBackToTheSavedStepShowsTheDrawingAsSaved)
+{
+    Editor editor(400, 300);
+    editor.set_tool(Tool::line);
+    drag(editor, 10, 10, 100, 100);
+    editor.save_as(scratch_path("saved.vlp"));
+    drag(editor, 20, 10, 100, 150);
+    EXPECT_TRUE(editor.dirty());
+    editor.undo();
+    EXPECT_FALSE(editor.dirty());
+    editor.undo();
+    EXPECT_TRUE(editor.dirty());
+    editor.redo();
+    EXPECT_FALSE(editor.dirty());
+    editor.redo();
+    EXPECT_TRUE(editor.dirty());
+    // Another edit in place of the one undone never comes back to the saved step.
+    editor.undo();
+    editor.undo();
+    drag(editor, 30, 10, 100, 150);
+    editor.undo();
+    EXPECT_TRUE(editor.dirty());
+    EXPECT_FALSE(editor.can_redo() && (editor.redo(), !editor.dirty()));
+}
+
+TEST(EditorTest, TheSelectionIsFramedWithItsHandlesOverTheDrawing)
+{
+    Editor editor(400, 300);
+    editor.set_tool(Tool::rectangle);
+    drag(editor, 10, 20, 100, 60);
+    editor.set_tool(Tool::select);
+    click(editor, 50, 40);
+    const std::vector<std::string> calls = painted(editor);
+    // The picture's own drawing first, its highlight included, then the
+    // frame 4 pixels (60 units) out and a handle at each of its corners.
+    const auto frame = std::ranges::find(calls, "Line(i16 22, f32 90, f32 240, f32 1560, f32 960, i32 14976053)");
+    ASSERT_NE(frame, calls.end());
+    EXPECT_NE(std::ranges::find(calls.begin(), frame, "ForeColor = i32 65535"), frame);
+    EXPECT_EQ(std::count_if(frame, calls.end(), [](const std::string& call) { return call.starts_with("Line("); }), 5);
+    EXPECT_NE(
+        std::ranges::find(frame, calls.end(), "Line(i16 22, f32 1500, f32 900, f32 1620, f32 1020, i32 14976053)"),
+        calls.end());
+    editor.cancel();
+    const std::vector<std::string> unselected = painted(editor);
+    EXPECT_EQ(std::ranges::find(unselected, "Line(i16 22, f32 90, f32 240, f32 1560, f32 960, i32 14976053)"),
+        unselected.end());
+}
+
+TEST(EditorTest, DraggingAHandleOfTheSelectionResizesItAsOneEdit)
+{
+    Editor editor(400, 300);
+    editor.set_tool(Tool::ellipse);
+    drag(editor, 10, 20, 100, 60);
+    editor.set_tool(Tool::select);
+    click(editor, 50, 40);
+    const editor::ShapeSlot shape = editor.drawing().selection();
+    const std::string before = record_of(shape);
+    // The bottom-right handle is 4 pixels out from the corner at pixel (100, 60).
+    drag(editor, 104, 64, 144, 84);
+    EXPECT_EQ(shape->geometry(), (editor::ShapeGeometry{ShapeKind::ellipse, 150, 300, 2100, 1200}));
+    EXPECT_EQ(editor.drawing().selection(), shape);
+    EXPECT_TRUE(editor.undo());
+    EXPECT_EQ(record_of(shape), before);
+    // A press away from the handles still moves the shape.
+    drag(editor, 50, 40, 60, 40);
+    EXPECT_EQ(shape->geometry(), (editor::ShapeGeometry{ShapeKind::ellipse, 300, 300, 1650, 900}));
+}
+
+TEST(EditorTest, TheScrollbarsReachOverTheDrawingAndWhatTheWindowShows)
+{
+    Editor editor(400, 300);
+    // Nothing drawn: the ranges are the window.
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{0, 400, 400, 0}));
+    editor.set_tool(Tool::rectangle);
+    drag(editor, 500, 50, 700, 600);
+    // The box from unit 7500 to 10500 across, 750 to 9000 down: pixels at 15 units, and the margin round them.
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{0, 700 + 100, 400, 0}));
+    EXPECT_EQ(editor.vertical_range(), (editor::ScrollRange{50 - 100, 600 + 100, 300, 0}));
+    editor.scroll_to(350, 20);
+    EXPECT_DOUBLE_EQ(editor.view().view().origin_x, 350 * 15.0);
+    EXPECT_DOUBLE_EQ(editor.view().view().origin_y, 20 * 15.0);
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{350, 800, 400, 350}));
+    // Zoomed in twice, the drawing is twice as many pixels wide; a scroll past it widens the range.
+    editor.zoom_at(2, 0, 0);
+    editor.scroll_by(2000, 0);
+    const editor::ScrollRange zoomed = editor.horizontal_range();
+    EXPECT_DOUBLE_EQ(zoomed.value, 700 + 2000);
+    EXPECT_DOUBLE_EQ(zoomed.lower, 1000 - 100);
+    EXPECT_DOUBLE_EQ(zoomed.upper, zoomed.value + 400);
+    // The extent follows the drawing once it changes.
+    editor.undo();
+    EXPECT_EQ(editor.horizontal_range(), (editor::ScrollRange{2700, 3100, 400, 2700}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // pointer and key events, and judged by the file it saves and the pixels
 // it shows.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,12 @@ std::optional<double> value_in(const std::string& record, const std::string& key
     if (at == std::string::npos)
         return std::nullopt;
     return std::stod(record.substr(at + key.size() + 1));
+}
+
+// The window's title as xdotool prints it: the drawing's name, marked while it has unsaved changes.
+std::string titled(const std::string& name, bool unsaved = false)
+{
+    return (unsaved ? "*" : "") + name + " \u2014 Vellum Edit\n";
 }
 
 bool near(uint32_t pixel, uint32_t colour, int tolerance = 24)
@@ -95,12 +102,21 @@ public:
     {
         editor_ = std::make_unique<ChildProcess>(std::vector<std::string>{VELLUM_EDIT_COMMAND, file.string()},
             environment(), (folder_ / "vellum-edit.log").string());
-        const ToolResult found = run("timeout 20 xdotool search --sync --name '" + file.filename().string() + "'");
+        // A large file takes a few seconds to load before the window shows.
+        const ToolResult found = run("timeout 60 xdotool search --sync --name '" + file.filename().string() + "'");
         window_ = found.output.substr(0, found.output.find('\n'));
         return window_;
     }
 
     bool editor_running() { return editor_ != nullptr && editor_->running(); }
+
+    // Whether the editor has ended, within a few seconds.
+    bool editor_ends()
+    {
+        for (int tries = 0; tries < 30 && editor_running(); ++tries)
+            std::this_thread::sleep_for(100ms);
+        return !editor_running();
+    }
 
     void key(const std::string& keys)
     {
@@ -150,6 +166,7 @@ public:
     }
 
     const std::filesystem::path& folder() const noexcept { return folder_; }
+    const std::string& window() const noexcept { return window_; }
 
 private:
     // Gives the editor time to handle what it was sent and to paint.
@@ -162,6 +179,17 @@ private:
     std::unique_ptr<ChildProcess> editor_;
 };
 
+TEST(VellumEditTest, HelpAndVersionAreOptionsNotFileNames)
+{
+    const ToolResult version = run_tool(std::string(VELLUM_EDIT_COMMAND) + " --version", {});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "vellum-edit " VELLUM_VERSION "\n");
+    const ToolResult help = run_tool(std::string(VELLUM_EDIT_COMMAND) + " --help", {});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage:\n  vellum-edit [OPTION…] [FILE…]")) << help.output;
+    EXPECT_NE(run_tool(std::string(VELLUM_EDIT_COMMAND) + " --no-such-option 2>/dev/null", {}).status, 0);
+}
+
 TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
 {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
@@ -172,14 +200,14 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     EditorSession& session = *owned_session;
     const auto file = folder / "drawn.vlp";
     ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
-    EXPECT_EQ(session.title(), "drawn.vlp\n");
+    EXPECT_EQ(session.title(), titled("drawn.vlp"));
 
     // A rectangle, then a circle to its right, both unfilled (the starting style).
     session.key("alt+r");
     session.drag(100, 250, 300, 400);
     session.key("alt+c");
     session.drag(600, 330, 660, 330);
-    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp", true)), titled("drawn.vlp", true));
     // Select the circle and fill it: the fill-style list's first entry is Solid.
     session.key("alt+s");
     session.click(600, 330);
@@ -193,7 +221,7 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     session.key("Delete");
     session.key("ctrl+z");
     session.key("ctrl+s");
-    EXPECT_EQ(session.title_when("drawn.vlp\n"), "drawn.vlp\n");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp")), titled("drawn.vlp"));
     ASSERT_TRUE(session.editor_running()) << contents_of(folder / "vellum-edit.log");
 
     // The file: the circle at the bottom, filled, centred on the rectangle's
@@ -207,6 +235,8 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
     ASSERT_TRUE(circle.starts_with("Circle(")) << saved;
     ASSERT_TRUE(rectangle.starts_with("Rectangle(")) << saved;
     EXPECT_EQ(saved.size(), circle.size() + rectangle.size() + 4) << saved;
+    // Whole pixels at 15 units a pixel are whole units: no rounding tails.
+    EXPECT_EQ(saved.find('.'), std::string::npos) << saved;
     EXPECT_EQ(value_in(circle, "Radius"), 900);
     EXPECT_EQ(value_in(circle, "FillStyle"), 0);
     EXPECT_EQ(value_in(circle, "FillColor"), 0xF0B060);
@@ -240,22 +270,247 @@ TEST(VellumEditTest, DrawSelectRestyleMoveRestackDeleteUndoAndSave)
         {"the circle's rim, right", 360, 330, yellow},
         {"the circle's rim, left, seen through the rectangle", 240, 330, yellow},
         {"where the circle was first drawn", 600, 330, white},
+        {"the selection frame's top-right handle", 360, 266, 0x3584E4},
+        {"inside that handle", 364, 266, white},
     };
     for (const Probe& probe : probes) {
         EXPECT_TRUE(near(shot.pixel(probe.x, probe.y), probe.colour))
             << probe.what << ": " << std::hex << shot.pixel(probe.x, probe.y);
     }
 
+    // Keys typed in a text field are the field's: they edit neither the
+    // drawing nor its history. A click on the circle gives the drawing the
+    // focus back and keeps the selection.
+    session.key("alt+w");
+    session.key("Delete");
+    session.key("ctrl+z");
+    session.click(330, 330);
+    EXPECT_EQ(session.title(), titled("drawn.vlp"));
+    EXPECT_TRUE(near(session.screenshot().pixel(330, 330), fill));
+    // Undoing back to the saved step is saved again.
+    session.key("Delete");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp", true)), titled("drawn.vlp", true));
+    session.key("ctrl+z");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp")), titled("drawn.vlp"));
+
     // An unsaved change: New asks first, and nothing happens until the answer.
     session.key("Delete");
-    EXPECT_EQ(session.title_when("*drawn.vlp\n"), "*drawn.vlp\n");
+    EXPECT_EQ(session.title_when(titled("drawn.vlp", true)), titled("drawn.vlp", true));
     session.key("ctrl+n");
-    EXPECT_EQ(session.title(), "*drawn.vlp\n");
+    EXPECT_EQ(session.title(), titled("drawn.vlp", true));
     session.key("alt+d"); // Discard
-    EXPECT_EQ(session.title_when("Untitled\n"), "Untitled\n");
+    EXPECT_EQ(session.title_when(titled("Untitled")), titled("Untitled"));
     EXPECT_EQ(contents_of(file), saved);
 
+    // With nothing unsaved, one click on the header bar's close button closes.
+    session.click(872, 27);
+    EXPECT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
+
     // The editor and the display stop first; a failure's logs and files stay to be read.
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+// Records of the saved file, one a line.
+std::vector<std::string> records_in(const std::string& saved)
+{
+    std::vector<std::string> records;
+    for (size_t at = 0; at < saved.size();) {
+        const size_t end = saved.find("\r\n", at);
+        records.push_back(saved.substr(at, end - at));
+        at = end == std::string::npos ? saved.size() : end + 2;
+    }
+    return records;
+}
+
+TEST(VellumEditTest, SeveralShapesMoveNudgeDuplicateCopyPasteExportAndQuit)
+{
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("vellum_edit_several_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+    const auto file = folder / "several.vlp";
+    ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
+
+    // Two boxes side by side, both selected, one dragged: both go down 100 pixels.
+    session.key("alt+r");
+    session.drag(100, 200, 200, 300);
+    session.drag(300, 200, 400, 300);
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when(titled("several.vlp")), titled("several.vlp"));
+    const std::vector<std::string> drawn = records_in(contents_of(file));
+    ASSERT_EQ(drawn.size(), 2U) << contents_of(file);
+    session.key("alt+s");
+    session.click(150, 250);
+    session.run("xdotool mousemove --window " + session.window() + " 350 250 keydown shift click 1 keyup shift");
+    session.drag(150, 250, 150, 350);
+    // A pixel right, then ten more; then copies 10 pixels right and down, selected.
+    session.key("Right");
+    session.key("shift+Right");
+    session.key("ctrl+d");
+    // Those copies through the clipboard: everything deleted, the copies pasted back.
+    session.key("ctrl+c");
+    session.key("ctrl+a");
+    session.key("Delete");
+    session.key("ctrl+v");
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when(titled("several.vlp")), titled("several.vlp"));
+    const std::vector<std::string> records = records_in(contents_of(file));
+    ASSERT_EQ(records.size(), 2U) << contents_of(file);
+    // Both moved 100 pixels down and 11 right, the copies 10 on, at 15 units a pixel.
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(records[i]);
+        for (const char* key : {"X1", "X2"})
+            EXPECT_EQ(value_in(records[i], key).value_or(0) - value_in(drawn[i], key).value_or(0), 165 + 150) << key;
+        for (const char* key : {"Y1", "Y2"})
+            EXPECT_EQ(value_in(records[i], key).value_or(0) - value_in(drawn[i], key).value_or(0), 1500 + 150) << key;
+    }
+
+    // Export suggests the drawing's own folder and name, as a PNG.
+    session.key("ctrl+e");
+    std::this_thread::sleep_for(1500ms);
+    session.key("Return");
+    const auto exported = folder / "several.png";
+    for (int tries = 0; tries < 30 && !std::filesystem::exists(exported); ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(contents_of(exported).starts_with("\x89PNG")) << contents_of(folder / "vellum-edit.log");
+
+    // Nothing unsaved: Ctrl+Q quits at once.
+    session.key("ctrl+q");
+    EXPECT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+// The box that holds every pixel of the drawing area near the colour (the
+// rows below the controls, whose colour buttons may show it too); nothing
+// when none is.
+struct PixelBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+bool operator==(const PixelBox& a, const PixelBox& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::optional<PixelBox> where_is(const XwdImage& shot, uint32_t colour)
+{
+    std::optional<PixelBox> box;
+    constexpr int drawing_top = 140;
+    for (int y = drawing_top; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!near(shot.pixel(x, y), colour, 8))
+                continue;
+            if (!box)
+                box = PixelBox{x, y, x, y};
+            box->left = std::min(box->left, x);
+            box->top = std::min(box->top, y);
+            box->right = std::max(box->right, x);
+            box->bottom = std::max(box->bottom, y);
+        }
+    }
+    return box;
+}
+
+TEST(VellumEditTest, AHundredThousandShapesShowMoveAndSaveWhole)
+{
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("vellum_edit_large_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // Small shapes of every kind in a grid, and on top a red box over the middle third.
+    constexpr int count = 100000;
+    constexpr int columns = 317;
+    std::string records;
+    for (int i = 0; i < count - 1; ++i) {
+        const int x = i % columns * 100;
+        const int y = i / columns * 100;
+        const std::string corners = "X1(" + std::to_string(x + 10) + ")Y1(" + std::to_string(y + 15) + ")X2(" +
+                                    std::to_string(x + 90) + ")Y2(" + std::to_string(y + 85) + ")";
+        switch (i % 4) {
+        case 0:
+            records += "Circle(X0(" + std::to_string(x + 50) + ")Y0(" + std::to_string(y + 50) + ")Radius(35))";
+            break;
+        case 1:
+            records += "Line(" + corners + ")";
+            break;
+        case 2:
+            records +=
+                "Rectangle(" + corners + "FillColor(" + std::to_string(0x101010 * (1 + i % 15)) + ")FillStyle(0))";
+            break;
+        default:
+            records += "Ellipse(" + corners + ")";
+        }
+        records += "\r\n";
+    }
+    // Records as a save writes them, so that a save gives each back as it was.
+    const std::string red_box = "Rectangle(X1(10500)Y1(10500)X2(21200)Y2(21200)FillColor(255)FillStyle(0))";
+    records += red_box + "\r\n";
+    const auto file = folder / "large.vlp";
+    std::ofstream(file, std::ios::binary) << records;
+
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+    ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
+    constexpr uint32_t red = 0xFF0000;
+    // Where the red box shows once the window stays the same (it fits the drawing when it gets its size).
+    std::optional<PixelBox> box;
+    for (int tries = 0; tries < 60; ++tries) {
+        std::this_thread::sleep_for(250ms);
+        const std::optional<PixelBox> now = where_is(session.screenshot(), red);
+        if (now && now == box)
+            break;
+        box = now;
+    }
+    ASSERT_TRUE(box) << "the red box never showed";
+    // The whole drawing fits: the box a third of it across, the grid round it.
+    EXPECT_GT(box->right - box->left, 100);
+    const XwdImage shown = session.screenshot();
+    EXPECT_FALSE(near(shown.pixel(box->left - 30, (box->top + box->bottom) / 2), 0xFFFFFF, 4))
+        << "no grid left of the box";
+
+    // A drag from the box's middle moves it by as far.
+    const int x = (box->left + box->right) / 2;
+    const int y = (box->top + box->bottom) / 2;
+    session.key("alt+s");
+    session.drag(x, y, x + 60, y + 40);
+    // A frame of the whole drawing takes a while: the box shows where the pointer left it within seconds.
+    std::optional<PixelBox> moved;
+    for (int tries = 0; tries < 60; ++tries) {
+        moved = where_is(session.screenshot(), red);
+        if (moved && std::abs(moved->left - box->left - 60) <= 1 && std::abs(moved->top - box->top - 40) <= 1)
+            break;
+        std::this_thread::sleep_for(250ms);
+    }
+    // Kept with the logs for a failure to be looked at.
+    session.screenshot().save_png((folder / "moved.png").string());
+    ASSERT_TRUE(moved) << "the red box never showed again";
+    EXPECT_NEAR(moved->left - box->left, 60, 1);
+    EXPECT_NEAR(moved->top - box->top, 40, 1);
+    EXPECT_EQ(moved->right - moved->left, box->right - box->left);
+
+    session.key("ctrl+s");
+    EXPECT_EQ(session.title_when(titled("large.vlp")), titled("large.vlp"));
+    const std::vector<std::string> saved = records_in(contents_of(file));
+    const std::vector<std::string> written = records_in(records);
+    ASSERT_EQ(saved.size(), written.size());
+    // Every record as it was but the red box's, which moved right and down.
+    size_t differing = 0;
+    for (size_t i = 0; i + 1 < saved.size(); ++i)
+        differing += saved[i] != written[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0U);
+    const std::string& box_record = saved.back();
+    EXPECT_GT(value_in(box_record, "X1").value_or(0), 10500) << box_record;
+    EXPECT_GT(value_in(box_record, "Y1").value_or(0), 10500) << box_record;
+    EXPECT_EQ(value_in(box_record, "X2").value_or(0) - value_in(box_record, "X1").value_or(0), 10700) << box_record;
+    EXPECT_TRUE(box_record.ends_with("FillColor(255)FillStyle(0))")) << box_record;
+
     owned_session.reset();
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(folder);

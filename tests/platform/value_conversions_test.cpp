@@ -191,9 +191,8 @@ TEST(ValueConversionsTest, DateTextsReadAndWriteUnderTheInvariantLocale)
     };
     const Written written[] = {{0, S_OK, "00:00:00"}, {36525, S_OK, "12/31/1999"}, {-1.25, S_OK, "12/29/1899 06:00:00"},
         {-0.5, S_OK, "12:00:00"}, {45000.999994212965, S_OK, "03/16/2023 00:00:00"},
-        {0.9999999999929295, S_OK, "12/31/1899 00:00:00"},
-        {2958465.999988426, S_OK, "12/31/9999 23:59:59"}, {2958466, E_INVALIDARG, ""}, {-657435, E_INVALIDARG, ""},
-        {NAN, E_INVALIDARG, ""}};
+        {0.9999999999929295, S_OK, "12/31/1899 00:00:00"}, {2958465.999988426, S_OK, "12/31/9999 23:59:59"},
+        {2958466, E_INVALIDARG, ""}, {-657435, E_INVALIDARG, ""}, {NAN, E_INVALIDARG, ""}};
     for (const Written& w : written) {
         SCOPED_TRACE(w.date);
         BSTR text = nullptr;
