@@ -6,7 +6,8 @@
 # Extra arguments go to every benchmark program, e.g.
 #   scripts/bench.sh --benchmark_filter=DataLoad
 # With --wine alone it runs instead windows/bench.sh: our DLL's Invoke
-# against the system's standard dispatch, under Wine.
+# against the system's standard dispatch, under Wine, and a get from a
+# second apartment through proxies on our platform against Wine's COM.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -9,48 +9,48 @@ namespace vellum::server {
 
 HRESULT CanvasAutomationObject::put_ForeColor(LONG colour) noexcept
 {
-    return to_hresult([&] { canvas_->ForeColor(colour); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->ForeColor(colour); });
 }
 
 HRESULT CanvasAutomationObject::get_ForeColor(VARIANT* colour) noexcept
 {
-    return to_hresult(colour, [&] { return variant_of(canvas_->ForeColor()).detach(); });
+    return to_hresult(IID_ICanvasAutomation, colour, [&] { return variant_of(canvas_->ForeColor()).detach(); });
 }
 
 HRESULT CanvasAutomationObject::put_FillStyle(LONG style) noexcept
 {
-    return to_hresult([&] { canvas_->FillStyle(style); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->FillStyle(style); });
 }
 
 HRESULT CanvasAutomationObject::put_FillColor(LONG colour) noexcept
 {
-    return to_hresult([&] { canvas_->FillColor(colour); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->FillColor(colour); });
 }
 
 HRESULT CanvasAutomationObject::put_DrawWidth(SHORT width) noexcept
 {
-    return to_hresult([&] { canvas_->DrawWidth(width); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->DrawWidth(width); });
 }
 
 HRESULT CanvasAutomationObject::put_DrawStyle(LONG style) noexcept
 {
-    return to_hresult([&] { canvas_->DrawStyle(style); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->DrawStyle(style); });
 }
 
 HRESULT CanvasAutomationObject::Cls() noexcept
 {
-    return to_hresult([&] { canvas_->Cls(); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->Cls(); });
 }
 
 HRESULT CanvasAutomationObject::Line(SHORT flags, float X1, float Y1, float X2, float Y2, VARIANT colour) noexcept
 {
-    return to_hresult([&] { canvas_->Line(flags, X1, Y1, X2, Y2, core_value_of(colour)); });
+    return to_hresult(IID_ICanvasAutomation, [&] { canvas_->Line(flags, X1, Y1, X2, Y2, core_value_of(colour)); });
 }
 
 HRESULT CanvasAutomationObject::Circle(SHORT flags, float X, float Y, float radius, VARIANT colour, VARIANT start,
     VARIANT end, VARIANT aspect) noexcept
 {
-    return to_hresult([&] {
+    return to_hresult(IID_ICanvasAutomation, [&] {
         canvas_->Circle(flags, X, Y, radius, core_value_of(colour), core_value_of(start), core_value_of(end),
             core_value_of(aspect));
     });

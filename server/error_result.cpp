@@ -23,15 +23,17 @@ std::u16string without_nul(std::u16string text)
     return text;
 }
 
-// Makes source and description the calling thread's error information;
-// when that cannot be made, the thread is left with none.
-void set_error_info(const std::u16string& source, const std::u16string& description)
+// Makes source, description and the defining interface the calling
+// thread's error information; when that cannot be made, the thread is left
+// with none.
+void set_error_info(const std::u16string& source, const std::u16string& description, REFIID defining)
 {
     com::ComPtr<ICreateErrorInfo> creator;
     com::ComPtr<IErrorInfo> info;
     if (SUCCEEDED(CreateErrorInfo(creator.put())) &&
         SUCCEEDED(creator->SetSource(const_cast<LPOLESTR>(com::ole_text(without_nul(source).c_str())))) &&
-        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(com::ole_text(without_nul(description).c_str()))))) {
+        SUCCEEDED(creator->SetDescription(const_cast<LPOLESTR>(com::ole_text(without_nul(description).c_str())))) &&
+        SUCCEEDED(creator->SetGUID(defining))) {
         info = creator.query<IErrorInfo>();
     }
     SetErrorInfo(0, info.get());
@@ -44,13 +46,13 @@ HRESULT result_of_error_number(int32_t number) noexcept
     return number < 0 ? number : static_cast<HRESULT>(0x800A0000u | (static_cast<uint32_t>(number) & 0xFFFFu));
 }
 
-HRESULT current_exception_result() noexcept
+HRESULT current_exception_result(REFIID defining) noexcept
 {
     try {
         throw;
     } catch (const Error& error) {
         try {
-            set_error_info(error.source(), error.description());
+            set_error_info(error.source(), error.description(), defining);
         } catch (...) {
             SetErrorInfo(0, nullptr);
         }
@@ -60,7 +62,7 @@ HRESULT current_exception_result() noexcept
         return E_OUTOFMEMORY;
     } catch (const std::exception& error) {
         try {
-            set_error_info(u"VellumServer", utf16_from_utf8(error.what()));
+            set_error_info(u"VellumServer", utf16_from_utf8(error.what()), defining);
         } catch (...) {
             SetErrorInfo(0, nullptr);
         }

@@ -9,6 +9,7 @@
 #include "com/standard_types.h"
 #include "server/dispatcher.h"
 #include "server/error_result.h"
+#include "server/inherited_functions.h"
 #include "server/type_documentation.h"
 #include "server/type_library.h"
 
@@ -80,16 +81,84 @@ const Member* first_member(const MemberTable& table, MEMBERID member)
     return found == table.members.end() ? nullptr : &*found;
 }
 
+HRESULT load_standard_library(com::ComPtr<ITypeLib>& standard)
+{
+    return LoadRegTypeLib(com::LIBID_stdole2, com::stdole2_major_version, com::stdole2_minor_version, LOCALE_NEUTRAL,
+        standard.put());
+}
+
 // The standard library's type guid, for the references that lead there.
 HRESULT standard_type_info(REFGUID guid, ITypeInfo** type_info)
 {
     com::ComPtr<ITypeLib> standard;
-    const HRESULT loaded = LoadRegTypeLib(com::LIBID_stdole2, com::stdole2_major_version, com::stdole2_minor_version,
-        LOCALE_NEUTRAL, standard.put());
+    const HRESULT loaded = load_standard_library(standard);
     return FAILED(loaded) ? loaded : standard->GetTypeInfoOfGuid(guid, type_info);
 }
 
+// The standard library's record named name.
+HRESULT standard_record_info(std::u16string_view name, ITypeInfo** type_info)
+{
+    com::ComPtr<ITypeLib> standard;
+    const HRESULT loaded = load_standard_library(standard);
+    if (FAILED(loaded)) {
+        return loaded;
+    }
+    for (UINT i = 0; i < standard->GetTypeInfoCount(); ++i) {
+        BSTR found = nullptr;
+        TYPEKIND kind = TKIND_MAX;
+        const bool named =
+            SUCCEEDED(standard->GetTypeInfoType(i, &kind)) && kind == TKIND_RECORD &&
+            SUCCEEDED(standard->GetDocumentation(static_cast<INT>(i), &found, nullptr, nullptr, nullptr)) &&
+            found != nullptr && std::u16string_view(com::text_of(found), SysStringLen(found)) == name;
+        SysFreeString(found);
+        if (named) {
+            return standard->GetTypeInfo(i, type_info);
+        }
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+// An inherited function's FUNCDESC, in the dispatch form.
+void describe_inherited(const InheritedFunction& inherited, UINT slot, FunctionDescription& made)
+{
+    FUNCDESC& function = made.function;
+    function.memid = inherited.memid;
+    function.funckind = FUNC_DISPATCH;
+    function.invkind = INVOKE_FUNC;
+    function.callconv = CC_STDCALL;
+    function.wFuncFlags = FUNCFLAG_FRESTRICTED;
+    function.oVft = static_cast<SHORT>(slot * sizeof(void*));
+    function.elemdescFunc.tdesc.vt = inherited.result;
+    for (SHORT i = 0; i < inherited.parameter_count; ++i) {
+        const InheritedParameter& parameter = inherited.parameters[static_cast<size_t>(i)];
+        ELEMDESC& element = made.parameters[static_cast<size_t>(i)];
+        element.paramdesc.wParamFlags = parameter.flags;
+        TYPEDESC* type = &element.tdesc;
+        for (const VARTYPE link : parameter.chain) {
+            type->vt = link;
+            if (link == VT_USERDEFINED) {
+                const auto record = std::find(LibraryTypeInfo::standard_records.begin(),
+                    LibraryTypeInfo::standard_records.end(), parameter.record);
+                type->hreftype = LibraryTypeInfo::first_record_reference +
+                                 static_cast<HREFTYPE>(record - LibraryTypeInfo::standard_records.begin());
+            }
+            if (link != VT_PTR) {
+                break;
+            }
+            type->lptdesc = &made.new_node();
+            type = type->lptdesc;
+        }
+    }
+    function.cParams = inherited.parameter_count;
+    function.lprgelemdescParam = inherited.parameter_count > 0 ? made.parameters.data() : nullptr;
+}
+
 } // namespace
+
+UINT LibraryTypeInfo::inherited_count() const noexcept
+{
+    return is_interface() && !is_vtable_form() ? static_cast<UINT>(inherited_functions.size()) : 0;
+}
 
 TYPEKIND LibraryTypeInfo::kind_of(UINT entry) noexcept
 {
@@ -140,14 +209,15 @@ HRESULT LibraryTypeInfo::GetTypeAttr(TYPEATTR** attributes) noexcept
     made->cImplTypes = 1;
     made->cbAlignment = sizeof(void*);
     if (is_interface()) {
-        made->cFuncs = static_cast<WORD>(table().members.size());
+        made->cFuncs = static_cast<WORD>(inherited_count() + table().members.size());
         made->cbSizeInstance = sizeof(void*);
         // The dispatch form's own slots are IDispatch's seven; the vtable
         // form's are those and one for each member.
         const size_t slots = 7 + (is_vtable_form() ? table().members.size() : 0);
         made->cbSizeVft = static_cast<WORD>(slots * sizeof(void*));
-        made->wTypeFlags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
-                           TYPEFLAG_FDISPATCHABLE;
+        // Only the vtable form is automation-compatible as an interface.
+        made->wTypeFlags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE |
+                           (is_vtable_form() ? TYPEFLAG_FOLEAUTOMATION : 0);
     } else {
         made->wTypeFlags = library_class().creatable ? TYPEFLAG_FCANCREATE : 0;
     }
@@ -160,14 +230,19 @@ HRESULT LibraryTypeInfo::GetFuncDesc(UINT index, FUNCDESC** description) noexcep
         return E_INVALIDARG;
     }
     *description = nullptr;
-    if (!is_interface() || index >= table().members.size()) {
+    if (!is_interface() || index >= inherited_count() + table().members.size()) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    const Member& member = table().members[index];
     auto* made = new (std::nothrow) FunctionDescription{};
     if (made == nullptr) {
         return E_OUTOFMEMORY;
     }
+    if (index < inherited_count()) {
+        describe_inherited(inherited_functions[index], index, *made);
+        *description = &made->function;
+        return S_OK;
+    }
+    const Member& member = table().members[index - inherited_count()];
     FUNCDESC& function = made->function;
     function.memid = member.dispid;
     function.invkind = static_cast<INVOKEKIND>(member.kind);
@@ -218,19 +293,29 @@ HRESULT LibraryTypeInfo::GetNames(MEMBERID member, BSTR* names, UINT max_names, 
     if (!is_interface()) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    const Member* found = first_member(table(), member);
-    if (found == nullptr) {
-        return TYPE_E_ELEMENTNOTFOUND;
-    }
-    std::array<std::u16string_view, ParameterList::capacity + 2> texts{found->name};
+    std::array<std::u16string_view, ParameterList::capacity + 2> texts{};
     UINT count = 1;
-    for (const Parameter& parameter : found->parameters) {
-        texts[count++] = parameter.name;
-    }
-    // Of a property's get and put, the first in the table names them; only
-    // the vtable form shows the [out, retval] parameter.
-    if (is_vtable_form() && found->result != ValueType::none) {
-        texts[count++] = result_parameter_name;
+    const InheritedFunction* inherited = inherited_count() > 0 ? inherited_function(member) : nullptr;
+    const Member* found = first_member(table(), member);
+    if (inherited != nullptr) {
+        texts[0] = inherited->name;
+        for (SHORT i = 0; i < inherited->parameter_count; ++i) {
+            texts[count++] = inherited->parameters[static_cast<size_t>(i)].name;
+        }
+    } else if (found == nullptr) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    } else {
+        texts[0] = found->name;
+        // A put's value is unnamed, as compiled libraries leave it.
+        const bool put = found->kind == MemberKind::put || found->kind == MemberKind::putref;
+        for (const Parameter& parameter : put ? ParameterList{} : found->parameters) {
+            texts[count++] = parameter.name;
+        }
+        // Of a property's get and put, the first in the table names them;
+        // only the vtable form shows the [out, retval] parameter.
+        if (is_vtable_form() && found->result != ValueType::none) {
+            texts[count++] = result_parameter_name;
+        }
     }
     count = std::min(count, max_names);
     for (UINT i = 0; i < count; ++i) {
@@ -310,6 +395,9 @@ HRESULT LibraryTypeInfo::GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc
     if (!is_interface()) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
+    if (const InheritedFunction* inherited = inherited_count() > 0 ? inherited_function(member) : nullptr) {
+        return named_documentation(inherited->name, name, doc_string, help_context, help_file);
+    }
     const Member* found = first_member(table(), member);
     if (found == nullptr) {
         return TYPE_E_ELEMENTNOTFOUND;
@@ -328,6 +416,10 @@ HRESULT LibraryTypeInfo::GetRefTypeInfo(HREFTYPE reference, ITypeInfo** type_inf
     }
     if (reference == colour_reference) {
         return to_hresult([&] { return standard_type_info(com::GUID_OLE_COLOR, type_info); });
+    }
+    if (reference >= first_record_reference && reference < first_record_reference + standard_records.size()) {
+        return to_hresult(
+            [&] { return standard_record_info(standard_records[reference - first_record_reference], type_info); });
     }
     if (reference >= first_vtable_form + interface_count) {
         return TYPE_E_ELEMENTNOTFOUND;

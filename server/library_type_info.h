@@ -7,6 +7,7 @@
 // derive from the standard library's IDispatch and colours are its
 // OLE_COLOR.
 
+#include <array>
 #include <string_view>
 #include <tuple>
 
@@ -27,6 +28,10 @@ public:
     static constexpr HREFTYPE first_vtable_form = entry_count;
     static constexpr HREFTYPE dispatch_reference = 0x100;
     static constexpr HREFTYPE colour_reference = 0x101;
+    // The standard library's records that the inherited IDispatch
+    // functions take, by name, from this reference on.
+    static constexpr HREFTYPE first_record_reference = 0x102;
+    static constexpr std::array<std::u16string_view, 3> standard_records{u"GUID", u"DISPPARAMS", u"EXCEPINFO"};
     // The name the vtable form gives a member's [out, retval] parameter.
     static constexpr std::u16string_view result_parameter_name = u"value";
 
@@ -80,6 +85,9 @@ private:
         return is_vtable_form() ? interface_entry(reference_ - first_vtable_form) : reference_;
     }
     bool is_interface() const noexcept { return kind_of(entry()) == TKIND_DISPATCH; }
+    // The functions the dispatch form lists before the members: the seven
+    // inherited ones; the vtable form's inherited slots are not its own.
+    UINT inherited_count() const noexcept;
     // Of a class's entry.
     const LibraryClass& library_class() const noexcept { return library_classes[entry() / 2]; }
     // Of an interface's.

@@ -35,112 +35,116 @@ com::ComPtr<IDispatch> dispatch_of_selection(const std::shared_ptr<Selectable>& 
 
 HRESULT PictureObject::DataLoad(BSTR file_name, BSTR file_title) noexcept
 {
-    return to_hresult([&] { picture_.DataLoad(text_of(file_name), text_of(file_title)); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.DataLoad(text_of(file_name), text_of(file_title)); });
 }
 
 HRESULT PictureObject::DataSave(BSTR file_name, BSTR file_title) noexcept
 {
-    return to_hresult([&] { picture_.DataSave(text_of(file_name), text_of(file_title)); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.DataSave(text_of(file_name), text_of(file_title)); });
 }
 
 HRESULT PictureObject::get_FileName(BSTR* value) noexcept
 {
-    return to_hresult(value, [&] { return com::BStr(picture_.FileName()).detach(); });
+    return to_hresult(IID__vl_Picture, value, [&] { return com::BStr(picture_.FileName()).detach(); });
 }
 
 HRESULT PictureObject::get_FileTitle(BSTR* value) noexcept
 {
-    return to_hresult(value, [&] { return com::BStr(picture_.FileTitle()).detach(); });
+    return to_hresult(IID__vl_Picture, value, [&] { return com::BStr(picture_.FileTitle()).detach(); });
 }
 
 HRESULT PictureObject::Initialize(IDispatch* Canvas) noexcept
 {
-    return to_hresult([&] { picture_.Initialize(host_canvas(Canvas)); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.Initialize(host_canvas(Canvas)); });
 }
 
 HRESULT PictureObject::IsDirty(VARIANT_BOOL* value) noexcept
 {
-    return to_hresult(value, [&] { return picture_.IsDirty() ? VARIANT_TRUE : VARIANT_FALSE; });
+    return to_hresult(IID__vl_Picture, value, [&] { return picture_.IsDirty() ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT PictureObject::NewCircle(float Cx, float Cy, float Radius, _vl_Circle** value) noexcept
 {
-    return to_hresult(value, [&] { return shape_object(picture_.NewCircle(Cx, Cy, Radius)).detach(); });
+    return to_hresult(IID__vl_Picture, value,
+        [&] { return shape_object(picture_.NewCircle(Cx, Cy, Radius)).detach(); });
 }
 
 HRESULT PictureObject::NewEllipse(float X1, float Y1, float X2, float Y2, _vl_Ellipse** value) noexcept
 {
-    return to_hresult(value, [&] { return shape_object(picture_.NewEllipse(X1, Y1, X2, Y2)).detach(); });
+    return to_hresult(IID__vl_Picture, value,
+        [&] { return shape_object(picture_.NewEllipse(X1, Y1, X2, Y2)).detach(); });
 }
 
 HRESULT PictureObject::NewRectangle(float X1, float Y1, float X2, float Y2, _vl_Rectangle** value) noexcept
 {
-    return to_hresult(value, [&] { return shape_object(picture_.NewRectangle(X1, Y1, X2, Y2)).detach(); });
+    return to_hresult(IID__vl_Picture, value,
+        [&] { return shape_object(picture_.NewRectangle(X1, Y1, X2, Y2)).detach(); });
 }
 
 HRESULT PictureObject::NewLine(float X1, float Y1, float X2, float Y2, _vl_Line** value) noexcept
 {
-    return to_hresult(value, [&] { return shape_object(picture_.NewLine(X1, Y1, X2, Y2)).detach(); });
+    return to_hresult(IID__vl_Picture, value, [&] { return shape_object(picture_.NewLine(X1, Y1, X2, Y2)).detach(); });
 }
 
 HRESULT PictureObject::ObjectAt(float X, float Y, IDispatch** value) noexcept
 {
-    return to_hresult(value, [&] { return shape_dispatch(picture_.ObjectAt(X, Y)).detach(); });
+    return to_hresult(IID__vl_Picture, value, [&] { return shape_dispatch(picture_.ObjectAt(X, Y)).detach(); });
 }
 
 HRESULT PictureObject::putref_SelectedObject(IDispatch* obj) noexcept
 {
-    return to_hresult([&] { picture_.SelectedObject(selectable_of(obj)); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.SelectedObject(selectable_of(obj)); });
 }
 
 HRESULT PictureObject::get_SelectedObject(IDispatch** value) noexcept
 {
-    return to_hresult(value, [&] { return dispatch_of_selection(picture_.SelectedObject()).detach(); });
+    return to_hresult(IID__vl_Picture, value,
+        [&] { return dispatch_of_selection(picture_.SelectedObject()).detach(); });
 }
 
 HRESULT PictureObject::SelectedObjectToBottom() noexcept
 {
-    return to_hresult([&] { picture_.SelectedObjectToBottom(); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.SelectedObjectToBottom(); });
 }
 
 HRESULT PictureObject::SelectedObjectToTop() noexcept
 {
-    return to_hresult([&] { picture_.SelectedObjectToTop(); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.SelectedObjectToTop(); });
 }
 
 HRESULT PictureObject::SetDirty() noexcept
 {
-    return to_hresult([&] { picture_.SetDirty(); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.SetDirty(); });
 }
 
 HRESULT PictureObject::Redraw() noexcept
 {
-    return to_hresult([&] { picture_.Redraw(); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.Redraw(); });
 }
 
 HRESULT PictureObject::RemoveSelectedObject() noexcept
 {
-    return to_hresult([&] { picture_.RemoveSelectedObject(); });
+    return to_hresult(IID__vl_Picture, [&] { picture_.RemoveSelectedObject(); });
 }
 
 HRESULT PictureObject::get_Count(LONG* value) noexcept
 {
-    return to_hresult(value, [&] { return picture_.Count(); });
+    return to_hresult(IID__vl_ShapeList, value, [&] { return picture_.Count(); });
 }
 
 HRESULT PictureObject::Item(LONG Index, IDispatch** value) noexcept
 {
-    return to_hresult(value, [&] { return shape_dispatch(picture_.Item(Index)).detach(); });
+    return to_hresult(IID__vl_ShapeList, value, [&] { return shape_dispatch(picture_.Item(Index)).detach(); });
 }
 
 HRESULT PictureObject::IndexOf(IDispatch* shape, LONG* value) noexcept
 {
-    return to_hresult(value, [&] { return picture_.IndexOf(core_shape_of(shape).get()); });
+    return to_hresult(IID__vl_ShapeList, value, [&] { return picture_.IndexOf(core_shape_of(shape).get()); });
 }
 
 HRESULT PictureObject::get__NewEnum(IUnknown** value) noexcept
 {
-    return to_hresult(value, [&] {
+    return to_hresult(IID__vl_ShapeList, value, [&] {
         auto snapshot = std::make_shared<const std::vector<std::shared_ptr<vl_Shape>>>(picture_.shapes());
         return static_cast<IUnknown*>(com::make<ShapeEnumerator>(std::move(snapshot)).detach());
     });

@@ -61,11 +61,11 @@ public:
 
     STDMETHOD(get_Canvas)(IDispatch** value) noexcept override
     {
-        return to_hresult(value, [&] { return host_object_of(shape_->Canvas).detach(); });
+        return to_hresult(table.iid, value, [&] { return host_object_of(shape_->Canvas).detach(); });
     }
     STDMETHOD(putref_Canvas)(IDispatch* value) noexcept override
     {
-        return to_hresult([&] { shape_->Canvas = host_canvas(value); });
+        return to_hresult(table.iid, [&] { shape_->Canvas = host_canvas(value); });
     }
     VELLUM_FIELD_PROPERTY(DrawWidth)
     VELLUM_FIELD_PROPERTY(ForeColor)
@@ -76,19 +76,19 @@ public:
 
     STDMETHOD(Draw)() noexcept override
     {
-        return to_hresult([&] { shape_->Draw(); });
+        return to_hresult(table.iid, [&] { shape_->Draw(); });
     }
     STDMETHOD(get_Serialization)(BSTR* value) noexcept override
     {
-        return to_hresult(value, [&] { return com::BStr(shape_->Serialization()).detach(); });
+        return to_hresult(table.iid, value, [&] { return com::BStr(shape_->Serialization()).detach(); });
     }
     STDMETHOD(put_Serialization)(BSTR new_serialization) noexcept override
     {
-        return to_hresult([&] { shape_->Serialization(text_of(new_serialization)); });
+        return to_hresult(table.iid, [&] { shape_->Serialization(text_of(new_serialization)); });
     }
     STDMETHOD(IsAt)(float X, float Y, VARIANT_BOOL* value) noexcept override
     {
-        return to_hresult(value, [&] { return shape_->IsAt(X, Y) ? VARIANT_TRUE : VARIANT_FALSE; });
+        return to_hresult(table.iid, value, [&] { return shape_->IsAt(X, Y) ? VARIANT_TRUE : VARIANT_FALSE; });
     }
 
     std::shared_ptr<vl_Shape> core_shape() noexcept override { return shape_; }
@@ -99,13 +99,13 @@ protected:
     template <auto field, class Value>
     HRESULT get_field(Value* value) noexcept
     {
-        return to_hresult(value, [&] { return static_cast<Value>(shape_.get()->*field); });
+        return to_hresult(table.iid, value, [&] { return static_cast<Value>(shape_.get()->*field); });
     }
     template <auto field, class Value>
     HRESULT put_field(Value value) noexcept
     {
         using Field = std::remove_reference_t<decltype(shape_.get()->*field)>;
-        return to_hresult([&] { shape_.get()->*field = static_cast<Field>(value); });
+        return to_hresult(table.iid, [&] { shape_.get()->*field = static_cast<Field>(value); });
     }
 
     const std::shared_ptr<Core> shape_;
@@ -143,7 +143,7 @@ public:
 
     STDMETHOD(SetCoordinates)(float X1, float Y1, float X2, float Y2) noexcept override
     {
-        return to_hresult([&] { this->shape_->SetCoordinates(X1, Y1, X2, Y2); });
+        return set_corners(table.iid, X1, Y1, X2, Y2);
     }
 
     STDMETHOD(get_X1)(float* value) noexcept override { return corner(value, &Core::X1); }
@@ -153,28 +153,34 @@ public:
     STDMETHOD(put_X1)(float value) noexcept override
     {
         const Core& box = *this->shape_;
-        return SetCoordinates(value, box.Y1(), box.X2(), box.Y2());
+        return set_corners(box_corners_members.iid, value, box.Y1(), box.X2(), box.Y2());
     }
     STDMETHOD(put_Y1)(float value) noexcept override
     {
         const Core& box = *this->shape_;
-        return SetCoordinates(box.X1(), value, box.X2(), box.Y2());
+        return set_corners(box_corners_members.iid, box.X1(), value, box.X2(), box.Y2());
     }
     STDMETHOD(put_X2)(float value) noexcept override
     {
         const Core& box = *this->shape_;
-        return SetCoordinates(box.X1(), box.Y1(), value, box.Y2());
+        return set_corners(box_corners_members.iid, box.X1(), box.Y1(), value, box.Y2());
     }
     STDMETHOD(put_Y2)(float value) noexcept override
     {
         const Core& box = *this->shape_;
-        return SetCoordinates(box.X1(), box.Y1(), box.X2(), value);
+        return set_corners(box_corners_members.iid, box.X1(), box.Y1(), box.X2(), value);
     }
 
 private:
     HRESULT corner(float* value, float (BoxShape::*read)() const) noexcept
     {
-        return to_hresult(value, [&] { return ((*this->shape_).*read)(); });
+        return to_hresult(box_corners_members.iid, value, [&] { return ((*this->shape_).*read)(); });
+    }
+    // SetCoordinates, a member of defining (the kind's own interface, or
+    // _vl_BoxCorners for its puts).
+    HRESULT set_corners(REFIID defining, float X1, float Y1, float X2, float Y2) noexcept
+    {
+        return to_hresult(defining, [&] { this->shape_->SetCoordinates(X1, Y1, X2, Y2); });
     }
 };
 

@@ -90,8 +90,20 @@ private:
         const TYPEATTR entry = *attributes;
         described->ReleaseTypeAttr(attributes);
         check(made.SetGuid(entry.guid), "ICreateTypeInfo::SetGuid");
+        // A dual interface is stored as its vtable form, with that form's
+        // flags (the dispatch form is not automation-compatible itself).
+        ComPtr<ITypeInfo> vtable_form;
+        WORD flags = entry.wTypeFlags;
+        if (entry.typekind == TKIND_DISPATCH) {
+            HREFTYPE reference = 0;
+            check(described->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference), "finding the vtable form");
+            check(described->GetRefTypeInfo(reference, vtable_form.put()), "reading the vtable form");
+            check(vtable_form->GetTypeAttr(&attributes), "reading the vtable form's attributes");
+            flags = attributes->wTypeFlags;
+            vtable_form->ReleaseTypeAttr(attributes);
+        }
         // The platform works out for itself which interfaces are dispatchable.
-        check(made.SetTypeFlags(entry.wTypeFlags & ~TYPEFLAG_FDISPATCHABLE), "SetTypeFlags");
+        check(made.SetTypeFlags(flags & ~TYPEFLAG_FDISPATCHABLE), "SetTypeFlags");
         check(made.SetVersion(entry.wMajorVerNum, entry.wMinorVerNum), "ICreateTypeInfo::SetVersion");
         for (UINT implemented = 0; implemented < entry.cImplTypes; ++implemented) {
             HREFTYPE reference = 0;
@@ -103,11 +115,7 @@ private:
                 check(made.SetImplTypeFlags(implemented, flags), "SetImplTypeFlags");
             }
         }
-        if (entry.typekind == TKIND_DISPATCH) {
-            ComPtr<ITypeInfo> vtable_form;
-            HREFTYPE reference = 0;
-            check(described->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference), "finding the vtable form");
-            check(described->GetRefTypeInfo(reference, vtable_form.put()), "reading the vtable form");
+        if (vtable_form) {
             add_functions(*vtable_form.get(), made, LibraryTypeInfo::interface_of(index));
         }
         check(made.LayOut(), "LayOut");

@@ -27,7 +27,9 @@ DispatchProxy::~DispatchProxy()
     com::live_object_removed();
 }
 
-HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept
+HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept { return query(riid, false, object); }
+
+HRESULT DispatchProxy::query(REFIID riid, bool known, void** object) noexcept
 {
     if (object == nullptr) {
         return E_POINTER;
@@ -38,10 +40,7 @@ HRESULT DispatchProxy::QueryInterface(REFIID riid, void** object) noexcept
         *object = static_cast<IProxyTarget*>(this);
     } else {
         *object = nullptr;
-        const HRESULT found = unless_out_of_memory(E_OUTOFMEMORY, [&] {
-            *object = face_for(riid);
-            return *object == nullptr ? E_NOINTERFACE : S_OK;
-        });
+        const HRESULT found = unless_out_of_memory(E_OUTOFMEMORY, [&] { return face_for(riid, known, object); });
         if (FAILED(found)) {
             return found;
         }
@@ -72,40 +71,53 @@ bool DispatchProxy::try_add_ref() noexcept
     return false;
 }
 
-void* DispatchProxy::face_for(REFIID riid)
+HRESULT DispatchProxy::face_for(REFIID riid, bool known, void** face)
 {
     const bool enumerator = riid == IID_IEnumVARIANT;
     if (!enumerator && !target_->has_dispatch()) {
-        return nullptr;
+        return E_NOINTERFACE;
     }
+    const auto found = [&]() -> void* {
+        if (enumerator) {
+            return enumerator_ ? enumerator_->as_interface() : nullptr;
+        }
+        for (const auto& made : faces_) {
+            if (made->layout_iid() == riid) {
+                return made->as_interface();
+            }
+        }
+        return nullptr;
+    };
     {
         std::lock_guard lock(faces_mutex_);
-        if (enumerator && enumerator_) {
-            return enumerator_->as_interface();
-        }
-        for (const auto& face : faces_) {
-            if (face->layout_iid() == riid) {
-                return face->as_interface();
-            }
+        *face = found();
+        if (*face != nullptr) {
+            return S_OK;
         }
     }
     // Asked on the object's thread, where call gets the interface or fails.
-    if (FAILED(call(riid, [](void*) { return S_OK; }))) {
-        return nullptr;
+    if (!known) {
+        const HRESULT asked = call(riid, [](void*) { return S_OK; });
+        if (FAILED(asked)) {
+            return asked == RPC_E_DISCONNECTED || asked == RPC_E_WRONG_THREAD ? asked : E_NOINTERFACE;
+        }
     }
     std::lock_guard lock(faces_mutex_);
+    if (*face = found(); *face != nullptr) {
+        return S_OK;
+    }
     if (enumerator) {
-        if (!enumerator_) {
-            enumerator_ = std::make_unique<EnumVariantProxy>(*this);
-        }
-        return enumerator_->as_interface();
+        enumerator_ = std::make_unique<EnumVariantProxy>(*this);
+        *face = enumerator_->as_interface();
+        return S_OK;
     }
     auto made = InterfaceProxy::made_for(*this, riid);
     if (!made) {
-        return nullptr;
+        return E_NOINTERFACE;
     }
     faces_.push_back(std::move(made));
-    return faces_.back()->as_interface();
+    *face = faces_.back()->as_interface();
+    return S_OK;
 }
 
 HRESULT DispatchProxy::GetTypeInfoCount(UINT* count) noexcept { return type_info_count(IID_IDispatch, count); }

@@ -56,8 +56,12 @@ public:
 
     // IUnknown (the identity); IDispatch and each registered dual or
     // automation-compatible interface that the object has, early-bound, or
-    // IEnumVARIANT when the object is an enumerator; E_NOINTERFACE for the rest.
+    // IEnumVARIANT when the object is an enumerator; E_NOINTERFACE for the
+    // rest, RPC_E_DISCONNECTED once the object's apartment has ended.
     STDMETHOD(QueryInterface)(REFIID riid, void** object) noexcept override;
+    // QueryInterface; when known, riid is one the object is known to have,
+    // whose face is made here without asking the object.
+    HRESULT query(REFIID riid, bool known, void** object) noexcept;
     STDMETHOD_(ULONG, AddRef)() noexcept override;
     // Destroys the proxy at 0: it leaves its apartment and gives target back.
     STDMETHOD_(ULONG, Release)() noexcept override;
@@ -102,9 +106,9 @@ private:
     ~DispatchProxy();
 
     // The face for riid (an early-bound interface or the enumerator), made
-    // when the object has riid; null when it cannot be had. Throws
-    // std::bad_alloc.
-    void* face_for(REFIID riid);
+    // when the object has riid (asked of it unless known); E_NOINTERFACE
+    // when it cannot be had, or the failure of asking. Throws std::bad_alloc.
+    HRESULT face_for(REFIID riid, bool known, void** face);
 
     const std::shared_ptr<ApartmentChannel> home_;
     const std::shared_ptr<ExportReference> target_;

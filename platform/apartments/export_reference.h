@@ -28,6 +28,11 @@ public:
     const std::shared_ptr<ApartmentChannel>& apartment() const noexcept { return apartment_; }
     uint64_t id() const noexcept { return id_; }
     bool has_dispatch() const noexcept { return has_dispatch_; }
+    // An interface the object is known to have (it travels as that
+    // interface), which the receiving side gives without asking the object
+    // again; IID_NULL when none is known.
+    const IID& known_interface() const noexcept { return known_interface_; }
+    void set_known_interface(REFIID iid) noexcept { known_interface_ = iid; }
 
     // Gives the reference back, once; later calls do nothing.
     void release() noexcept;
@@ -40,6 +45,7 @@ private:
     const std::shared_ptr<ApartmentChannel> apartment_;
     const uint64_t id_;
     const bool has_dispatch_;
+    IID known_interface_ = IID_NULL;
     std::atomic<bool> released_{false};
 };
 

@@ -190,7 +190,8 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
         VariantInit(&value);
         value.vt = slot.inputs[i].vt;
         std::memcpy(&value.llVal, arguments[i], referenced_size(value.vt));
-        const HRESULT copied = inputs[i].copy_from(value);
+        const HRESULT copied =
+            is_object(value.vt) ? inputs[i].copy_from(value, slot.inputs[i].iid) : inputs[i].copy_from(value);
         if (FAILED(copied)) {
             return copied;
         }
@@ -199,7 +200,6 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
     const IID iid = face.layout().iid;
     const HRESULT answer = face.owner().call(iid, [&](void* target) -> HRESULT {
         std::vector<com::Variant> homes(count);
-        std::vector<ComPtr<IUnknown>> asked(count);
         std::vector<void*> values(count + 2);
         void* self = target;
         values[0] = &self;
@@ -208,16 +208,6 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
             const HRESULT moved = inputs[i].move_to(home);
             if (FAILED(moved)) {
                 return moved;
-            }
-            const Travelling& input = slot.inputs[i];
-            if (is_object(input.vt) && home.punkVal != nullptr && input.iid != IID_IDispatch &&
-                input.iid != IID_IUnknown) {
-                const HRESULT cast = home.punkVal->QueryInterface(input.iid, asked[i].put_void());
-                if (FAILED(cast)) {
-                    return cast;
-                }
-                home.punkVal->Release();
-                home.punkVal = asked[i].detach();
             }
             values[i + 1] = &home.llVal;
         }
@@ -233,7 +223,8 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
             return called;
         }
         given.vt = slot.result->vt;
-        const HRESULT carried = result.copy_from(given);
+        const HRESULT carried =
+            is_object(given.vt) ? result.copy_from(given, slot.result->iid) : result.copy_from(given);
         VariantClear(&given);
         return FAILED(carried) ? carried : called;
     });
@@ -245,17 +236,7 @@ HRESULT forward(InterfaceProxy& face, const ProxySlot& slot, void** arguments)
     if (FAILED(delivered)) {
         return delivered;
     }
-    const Travelling& type = *slot.result;
-    if (is_object(type.vt) && received.punkVal != nullptr && type.iid != IID_IDispatch && type.iid != IID_IUnknown) {
-        void* cast = nullptr;
-        const HRESULT found = received.punkVal->QueryInterface(type.iid, &cast);
-        received.punkVal->Release();
-        if (FAILED(found)) {
-            return found;
-        }
-        received.punkVal = static_cast<IUnknown*>(cast);
-    }
-    std::memcpy(out, &received.llVal, referenced_size(type.vt));
+    std::memcpy(out, &received.llVal, referenced_size(slot.result->vt));
     return answer;
 }
 

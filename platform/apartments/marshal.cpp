@@ -109,7 +109,7 @@ STDAPI CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD 
     }
     return vellum::platform::unless_out_of_memory(E_OUTOFMEMORY, [&] {
         std::unique_ptr<ExportReference> reference;
-        const HRESULT marshalled = vellum::platform::marshal_object(*object, reference);
+        const HRESULT marshalled = vellum::platform::marshal_object(*object, reference, riid);
         if (FAILED(marshalled)) {
             return marshalled;
         }

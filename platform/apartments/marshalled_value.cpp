@@ -20,9 +20,15 @@ size_t travelling_size(VARTYPE type)
 
 HRESULT MarshalledValue::copy_from(const VARIANT& value)
 {
+    return copy_from(value, value.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown);
+}
+
+HRESULT MarshalledValue::copy_from(const VARIANT& value, REFIID iid)
+{
     if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) {
         object_type_ = value.vt;
-        return value.punkVal == nullptr ? S_OK : marshal_object(*value.punkVal, object_);
+        object_iid_ = iid;
+        return value.punkVal == nullptr ? S_OK : marshal_object(*value.punkVal, object_, iid);
     }
     // An array travels nowhere; what it would reach refuses it anyway.
     if ((value.vt & VT_ARRAY) != 0) {
@@ -51,8 +57,7 @@ HRESULT MarshalledValue::move_to(VARIANT& out)
     }
     void* object = nullptr;
     if (object_) {
-        const HRESULT unmarshalled =
-            unmarshal_object(std::move(object_), object_type_ == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &object);
+        const HRESULT unmarshalled = unmarshal_object(std::move(object_), object_iid_, &object);
         if (FAILED(unmarshalled)) {
             return unmarshalled;
         }

@@ -17,12 +17,17 @@ public:
     // DISP_E_BADVARTYPE for a type that cannot travel (a reference among
     // them); the failures of marshal_object; E_OUTOFMEMORY.
     HRESULT copy_from(const VARIANT& value);
+    // The same for an object given as interface iid (value's VT_DISPATCH or
+    // VT_UNKNOWN holding that interface), which it arrives as in one step.
+    HRESULT copy_from(const VARIANT& value, REFIID iid);
     // The same for the value that reference points to, of type type
     // (VT_VARIANT: a whole VARIANT).
     HRESULT copy_from_reference(VARTYPE type, const void* reference);
 
     // On the receiving thread, once: the value, owned by out, which is
-    // overwritten without being cleared. The failures of unmarshal_object.
+    // overwritten without being cleared; an object as IDispatch or IUnknown
+    // (its VARIANT type), or as the interface it was given as. The failures
+    // of unmarshal_object.
     HRESULT move_to(VARIANT& out);
     // The value into the location reference of type type, releasing what
     // was there; DISP_E_TYPEMISMATCH (nothing changed) when it is not of
@@ -33,6 +38,7 @@ private:
     com::Variant plain_;
     // VT_DISPATCH or VT_UNKNOWN for an object, with object_ null for a null one.
     VARTYPE object_type_ = VT_EMPTY;
+    IID object_iid_ = IID_NULL;
     std::unique_ptr<ExportReference> object_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace vellum::platform {
 
-HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference)
+HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference, REFIID known)
 {
     const auto apartment = current_apartment();
     if (!apartment) {
@@ -16,7 +16,11 @@ HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& refer
     const com::ComPtr<IUnknown> given(&object);
     if (const auto proxy = given.query<IProxyTarget>()) {
         reference = proxy->target()->duplicate();
-        return reference ? S_OK : CO_E_OBJNOTCONNECTED;
+        if (!reference) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        reference->set_known_interface(known);
+        return S_OK;
     }
     const bool has_dispatch = static_cast<bool>(given.query<IDispatch>());
     if (!has_dispatch && !given.query<IEnumVARIANT>()) {
@@ -27,6 +31,7 @@ HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& refer
         return CO_E_NOTINITIALIZED;
     }
     reference = std::make_unique<ExportReference>(apartment, *id, has_dispatch);
+    reference->set_known_interface(known);
     return S_OK;
 }
 
@@ -44,13 +49,16 @@ HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid
     }
     if (const auto held = apartment->held_proxy(*reference->apartment(), reference->id())) {
         // The proxy holds a reference of its own already.
+        const bool known = reference->known_interface() == riid;
         reference.reset();
-        return held->QueryInterface(riid, object);
+        // Every proxy an apartment holds is a DispatchProxy.
+        return static_cast<DispatchProxy*>(held.get())->query(riid, known, object);
     }
     return unless_out_of_memory(E_OUTOFMEMORY, [&] {
+        const bool known = reference->known_interface() == riid;
         const auto proxy = com::make<DispatchProxy>(apartment, std::shared_ptr<ExportReference>(std::move(reference)));
         apartment->hold_proxy(*proxy);
-        return proxy->QueryInterface(riid, object);
+        return proxy->query(riid, known, object);
     });
 }
 

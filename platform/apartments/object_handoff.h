@@ -16,13 +16,16 @@ namespace vellum::platform {
 // so the object never travels as a proxy of a proxy. CO_E_NOTINITIALIZED
 // outside an apartment, E_NOINTERFACE for an object with neither IDispatch
 // nor IEnumVARIANT, CO_E_OBJNOTCONNECTED for a proxy whose object's
-// apartment has ended.
-HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference);
+// apartment has ended. known: an interface the object is known to have
+// (the one object is given as), which the receiving side then makes its
+// face for without a second round trip; IID_NULL when none is.
+HRESULT marshal_object(IUnknown& object, std::unique_ptr<ExportReference>& reference, REFIID known = IID_NULL);
 // On the receiving thread: interface riid of the object, for the calling
 // thread's apartment. In the apartment that handed it out, the object
 // itself; elsewhere the apartment's proxy for it (made the first time),
 // which answers IUnknown, and IDispatch and the object's dual interfaces,
-// or IEnumVARIANT, as the object does (E_NOINTERFACE for the rest).
+// or IEnumVARIANT, as the object does (E_NOINTERFACE for the rest); the
+// reference's known interface is given in this one step.
 // Consumes reference. CO_E_NOTINITIALIZED outside an apartment; E_OUTOFMEMORY.
 HRESULT unmarshal_object(std::unique_ptr<ExportReference> reference, REFIID riid, void** object) noexcept;
 

@@ -183,7 +183,12 @@ double DecimalValue::real() const
     if (mantissa_ == 0) {
         return 0;
     }
-    const std::string text = (negative_ ? "-" : "") + digits() + "e-" + std::to_string(scale_);
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) of
+    // a sum that starts from a character pointer.
+    std::string text = negative_ ? "-" : "";
+    text += digits();
+    text += "e-";
+    text += std::to_string(scale_);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;

@@ -28,15 +28,22 @@ struct StandardType {
     int base;
     // Aliases: the type they stand for.
     VARTYPE alias;
+    // Records: their size (their fields are not described).
+    ULONG size = 0;
 };
 
 constexpr int unknown_entry = 0;
 constexpr int dispatch_entry = 1;
 
-constexpr std::array<StandardType, 3> standard_types{{
+// The records are those IDispatch's functions take, named for the type
+// information that describes those functions; they have no GUID.
+constexpr std::array<StandardType, 6> standard_types{{
     {u"IUnknown", IID_IUnknown, TKIND_INTERFACE, TYPEFLAG_FHIDDEN, 3, -1, VT_EMPTY},
     {u"IDispatch", IID_IDispatch, TKIND_INTERFACE, TYPEFLAG_FRESTRICTED, 7, unknown_entry, VT_EMPTY},
     {u"OLE_COLOR", com::GUID_OLE_COLOR, TKIND_ALIAS, 0, 0, -1, VT_UI4},
+    {u"GUID", GUID_NULL, TKIND_RECORD, 0, 0, -1, VT_EMPTY, sizeof(GUID)},
+    {u"DISPPARAMS", GUID_NULL, TKIND_RECORD, 0, 0, -1, VT_EMPTY, sizeof(DISPPARAMS)},
+    {u"EXCEPINFO", GUID_NULL, TKIND_RECORD, 0, 0, -1, VT_EMPTY, sizeof(EXCEPINFO)},
 }};
 static_assert(standard_types[dispatch_entry].guid == IID_IDispatch);
 
@@ -78,7 +85,9 @@ public:
         made->cImplTypes = type_.base >= 0 ? 1 : 0;
         made->cbSizeVft = static_cast<WORD>(type_.slots * sizeof(void*));
         made->cbAlignment = sizeof(void*);
-        made->cbSizeInstance = type_.kind == TKIND_ALIAS ? sizeof(ULONG) : sizeof(void*);
+        made->cbSizeInstance = type_.kind == TKIND_RECORD  ? type_.size
+                               : type_.kind == TKIND_ALIAS ? sizeof(ULONG)
+                                                           : sizeof(void*);
         made->tdescAlias.vt = type_.alias;
         return S_OK;
     }
@@ -203,7 +212,7 @@ public:
     STDMETHOD(GetTypeInfoOfGuid)(REFGUID guid, ITypeInfo** type_info) noexcept override
     {
         for (UINT entry = 0; entry < standard_types.size(); ++entry) {
-            if (standard_types[entry].guid == guid) {
+            if (standard_types[entry].kind != TKIND_RECORD && standard_types[entry].guid == guid) {
                 return entry_type_info(entry, type_info);
             }
         }

@@ -740,6 +740,85 @@ void dispatch_cases(std::FILE* out, IDispatch& picture, const Sides& sides)
     }
 }
 
+// ---- Type information --------------------------------------------------
+
+// A parameter's or result's type as a browser shows it: "PTR PTR VOID",
+// "USERDEFINED _vl_Circle".
+std::string typedesc_text(ITypeInfo& type, const TYPEDESC& description)
+{
+    if (description.vt == VT_PTR) {
+        return "PTR " + typedesc_text(type, *description.lptdesc);
+    }
+    if (description.vt != VT_USERDEFINED) {
+        return type_name(description.vt);
+    }
+    ITypeInfo* referenced = nullptr;
+    BSTR name = nullptr;
+    const HRESULT found = type.GetRefTypeInfo(description.hreftype, &referenced);
+    if (SUCCEEDED(found)) {
+        referenced->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        referenced->Release();
+    }
+    std::string text = "USERDEFINED " + (SUCCEEDED(found) ? bstr_text(name) : result_text(found));
+    SysFreeString(name);
+    return text;
+}
+
+// Every function of the dispatch form of the picture's dual interface, as
+// a type-library browser reads them: the inherited ones first.
+void function_list_cases(std::FILE* out, IDispatch& picture)
+{
+    ITypeInfo* type = nullptr;
+    const HRESULT got = picture.GetTypeInfo(0, LOCALE_USER_DEFAULT, &type);
+    if (FAILED(got)) {
+        std::fprintf(out, "TypeInfo of the picture => %s\n", result_text(got).c_str());
+        return;
+    }
+    TYPEATTR* attributes = nullptr;
+    if (SUCCEEDED(type->GetTypeAttr(&attributes))) {
+        std::fprintf(out, "TypeAttr of the picture => kind %d functions %u flags %s\n",
+            static_cast<int>(attributes->typekind), attributes->cFuncs, hex(attributes->wTypeFlags, 4).c_str());
+        for (UINT i = 0; i < attributes->cFuncs; ++i) {
+            FUNCDESC* function = nullptr;
+            const HRESULT described = type->GetFuncDesc(i, &function);
+            if (FAILED(described)) {
+                std::fprintf(out, "FuncDesc %u => %s\n", i, result_text(described).c_str());
+                continue;
+            }
+            BSTR names[16] = {};
+            UINT count = 0;
+            type->GetNames(function->memid, names, 16, &count);
+            std::string text = "memid " + hex(static_cast<uint32_t>(function->memid), 8) + " kind " +
+                               number_text(static_cast<int>(function->funckind)) + " invoke " +
+                               number_text(static_cast<int>(function->invkind)) + " call " +
+                               number_text(static_cast<int>(function->callconv)) + " flags " +
+                               hex(function->wFuncFlags, 4) + " slot " +
+                               number_text(function->oVft / static_cast<SHORT>(sizeof(void*))) + " optional " +
+                               number_text(function->cParamsOpt) + " returns " +
+                               typedesc_text(*type, function->elemdescFunc.tdesc) + " (";
+            for (SHORT p = 0; p < function->cParams; ++p) {
+                const ELEMDESC& parameter = function->lprgelemdescParam[p];
+                if (p > 0) {
+                    text += ", ";
+                }
+                text += typedesc_text(*type, parameter.tdesc);
+                text += " flags ";
+                text += hex(parameter.paramdesc.wParamFlags, 2);
+            }
+            text += ") names";
+            for (UINT n = 0; n < count; ++n) {
+                text += ' ';
+                text += bstr_text(names[n]);
+                SysFreeString(names[n]);
+            }
+            std::fprintf(out, "FuncDesc %u => %s\n", i, text.c_str());
+            type->ReleaseFuncDesc(function);
+        }
+        type->ReleaseTypeAttr(attributes);
+    }
+    type->Release();
+}
+
 } // namespace
 
 bool write_agreement_cases(std::FILE* out, const Sides& sides)
@@ -754,6 +833,7 @@ bool write_agreement_cases(std::FILE* out, const Sides& sides)
         return false;
     }
     dispatch_cases(out, *picture, sides);
+    function_list_cases(out, *picture);
     picture->Release();
     return std::fflush(out) == 0;
 }

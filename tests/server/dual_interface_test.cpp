@@ -130,8 +130,9 @@ TEST_F(DualInterfaceTest, VtableFormHasEachMemberAtItsEarlyBoundSlot)
         EXPECT_EQ(name_of(*vtable_form), name_of(*dispatch_form));
         EXPECT_EQ(vtable.guid, dispatch.guid);
         EXPECT_EQ(vtable.kind, TKIND_INTERFACE);
-        EXPECT_EQ(vtable.flags, dispatch.flags);
-        EXPECT_EQ(vtable.functions, dispatch.functions);
+        EXPECT_EQ(vtable.flags, dispatch.flags | TYPEFLAG_FOLEAUTOMATION);
+        // The dispatch form lists IUnknown's and IDispatch's functions first.
+        EXPECT_EQ(vtable.functions + 7, dispatch.functions);
         EXPECT_EQ(vtable.vtable_size, (7 + vtable.functions) * sizeof(void*));
         EXPECT_EQ(name_of(*implemented(*vtable_form, 0)), u"IDispatch");
         HREFTYPE none = 0;
@@ -144,7 +145,7 @@ TEST_F(DualInterfaceTest, VtableFormHasEachMemberAtItsEarlyBoundSlot)
             FUNCDESC* early = nullptr;
             FUNCDESC* late = nullptr;
             ASSERT_EQ(vtable_form->GetFuncDesc(i, &early), S_OK);
-            ASSERT_EQ(dispatch_form->GetFuncDesc(i, &late), S_OK);
+            ASSERT_EQ(dispatch_form->GetFuncDesc(7 + i, &late), S_OK);
             SCOPED_TRACE("function " + std::to_string(i));
             // The slot of the method the member table calls: table order is
             // the order of the interface's declaration.

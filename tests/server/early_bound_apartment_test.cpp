@@ -268,13 +268,25 @@ TEST_F(EarlyBoundApartmentTest, AnObjectHasOneProxyInAnApartmentWithEveryInterfa
 TEST_F(EarlyBoundApartmentTest, EndedApartmentDisconnectsTheEarlyBoundProxy)
 {
     ComPtr<_vl_Circle> circle;
+    ComPtr<IDispatch> line;
     {
         ApartmentThread server([this] { return new_picture(); });
         const auto picture = early_bound(*server.take_proxy());
         ASSERT_EQ(picture->NewCircle(1, 1, 5, circle.put()), S_OK);
+        {
+            ComPtr<_vl_Line> made;
+            ASSERT_EQ(picture->NewLine(0, 0, 10, 0, made.put()), S_OK);
+        }
+        // A new proxy, with no face but IDispatch's.
+        ASSERT_EQ(picture->ObjectAt(5, 0, line.put()), S_OK);
+        ASSERT_NE(line, nullptr);
     }
     float radius = 1;
     EXPECT_EQ(circle->get_Radius(&radius), RPC_E_DISCONNECTED);
+    // The proxy has the line's IDispatch only: its own interface can no
+    // longer be asked for, which is a disconnection, not a missing interface.
+    ComPtr<_vl_Line> typed;
+    EXPECT_EQ(line->QueryInterface(IID__vl_Line, typed.put_void()), RPC_E_DISCONNECTED);
 }
 
 } // namespace

@@ -171,6 +171,42 @@ TEST_F(ErrorsTest, CanvasErrorsPassThroughUnchanged)
     EXPECT_EQ(lacking.description, u"Object doesn't support this property or method");
 }
 
+TEST_F(ErrorsTest, ErrorInformationNamesTheInterfaceThatDefinesTheFailingMember)
+{
+    empty_error_log();
+    const auto picture = picture_.query<_vl_Picture>();
+    const com::BStr name(wide(missing_file()));
+    com::ComPtr<_vl_Circle> circle;
+    com::ComPtr<_vl_Line> line;
+    ASSERT_EQ(picture->NewCircle(3e38f, 0, 1, circle.put()), S_OK);
+    ASSERT_EQ(picture->NewLine(3e38f, 0, 3e38f, 1, line.put()), S_OK);
+    const auto list = picture_.query<_vl_ShapeList>();
+    ASSERT_TRUE(list);
+    VARIANT_BOOL hit = 0;
+    com::ComPtr<IDispatch> item;
+    const struct {
+        const char* what;
+        std::function<HRESULT()> call;
+        IID defining;
+    } cases[] = {
+        {"picture DataLoad", [&] { return picture->DataLoad(name.get(), name.get()); }, server::IID__vl_Picture},
+        {"circle IsAt", [&] { return circle->IsAt(-3e38f, 0, &hit); }, server::IID__vl_Circle},
+        {"line IsAt", [&] { return line->IsAt(-3e38f, 0, &hit); }, server::IID__vl_Line},
+        {"shape list Item", [&] { return list->Item(99, item.put()); }, server::IID__vl_ShapeList},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        SetErrorInfo(0, nullptr);
+        const HRESULT result = entry.call();
+        ASSERT_TRUE(FAILED(result));
+        com::ComPtr<IErrorInfo> info;
+        ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
+        GUID guid{0x12345678, 0, 0, {}};
+        EXPECT_EQ(info->GetGUID(&guid), S_OK);
+        EXPECT_EQ(guid, entry.defining);
+    }
+}
+
 TEST_F(ErrorsTest, ObjectsSayTheirDefaultInterfaceGivesErrorInformation)
 {
     const auto circle = object_of(call(*picture_, u"NewCircle", singles({0, 0, 1})));

@@ -71,20 +71,22 @@ TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClassThenTheAddedInterfaces)
         WORD flags;
         WORD functions;
     } entries[] = {
-        {u"_vl_Picture", server::IID__vl_Picture, TKIND_DISPATCH, 0x1D0, 18},
+        {u"_vl_Picture", server::IID__vl_Picture, TKIND_DISPATCH, 0xD0, 25},
         {u"vl_Picture", server::CLSID_vl_Picture, TKIND_COCLASS, TYPEFLAG_FCANCREATE, 0},
-        {u"_vl_Circle", server::IID__vl_Circle, TKIND_DISPATCH, 0x1D0, 24},
+        {u"_vl_Circle", server::IID__vl_Circle, TKIND_DISPATCH, 0xD0, 31},
         {u"vl_Circle", server::CLSID_vl_Circle, TKIND_COCLASS, 0, 0},
-        {u"_vl_Ellipse", server::IID__vl_Ellipse, TKIND_DISPATCH, 0x1D0, 19},
+        {u"_vl_Ellipse", server::IID__vl_Ellipse, TKIND_DISPATCH, 0xD0, 26},
         {u"vl_Ellipse", server::CLSID_vl_Ellipse, TKIND_COCLASS, 0, 0},
-        {u"_vl_Line", server::IID__vl_Line, TKIND_DISPATCH, 0x1D0, 26},
+        {u"_vl_Line", server::IID__vl_Line, TKIND_DISPATCH, 0xD0, 33},
         {u"vl_Line", server::CLSID_vl_Line, TKIND_COCLASS, 0, 0},
-        {u"_vl_Rectangle", server::IID__vl_Rectangle, TKIND_DISPATCH, 0x1D0, 19},
+        {u"_vl_Rectangle", server::IID__vl_Rectangle, TKIND_DISPATCH, 0xD0, 26},
         {u"vl_Rectangle", server::CLSID_vl_Rectangle, TKIND_COCLASS, 0, 0},
-        {u"_vl_ShapeList", server::IID__vl_ShapeList, TKIND_DISPATCH, 0x1D0, 4},
-        {u"_vl_BoxCorners", server::IID__vl_BoxCorners, TKIND_DISPATCH, 0x1D0, 8},
+        {u"_vl_ShapeList", server::IID__vl_ShapeList, TKIND_DISPATCH, 0xD0, 11},
+        {u"_vl_BoxCorners", server::IID__vl_BoxCorners, TKIND_DISPATCH, 0xD0, 15},
     };
-    static_assert((TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION) == 0x1D0);
+    // The dispatch forms, which list the seven inherited functions first;
+    // only the vtable forms are automation-compatible interfaces.
+    static_assert((TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE) == 0xD0);
     ASSERT_EQ(library_->GetTypeInfoCount(), std::size(entries));
     for (UINT index = 0; index < std::size(entries); ++index) {
         const auto& entry = entries[index];
@@ -128,10 +130,10 @@ TEST_F(TypeLibraryTest, EachFactoryGivesItsOwnShapesInterface)
         std::u16string_view factory;
         std::u16string_view gives;
     } factories[] = {
-        {6, u"NewCircle", u"_vl_Circle"},
-        {7, u"NewEllipse", u"_vl_Ellipse"},
-        {8, u"NewRectangle", u"_vl_Rectangle"},
-        {9, u"NewLine", u"_vl_Line"},
+        {13, u"NewCircle", u"_vl_Circle"},
+        {14, u"NewEllipse", u"_vl_Ellipse"},
+        {15, u"NewRectangle", u"_vl_Rectangle"},
+        {16, u"NewLine", u"_vl_Line"},
     };
     for (const auto& factory : factories) {
         SCOPED_TRACE(utf8_from_utf16(factory.factory));
@@ -160,7 +162,7 @@ TEST_F(TypeLibraryTest, ObjectTypeInfoDescribesEachMember)
     EXPECT_EQ(name_of(*type), u"_vl_Picture");
 
     FUNCDESC* function = nullptr;
-    ASSERT_EQ(type->GetFuncDesc(6, &function), S_OK);
+    ASSERT_EQ(type->GetFuncDesc(13, &function), S_OK);
     EXPECT_EQ(function->memid, 0x60030007);
     EXPECT_EQ(function->invkind, INVOKE_FUNC);
     EXPECT_EQ(function->funckind, FUNC_DISPATCH);
@@ -177,7 +179,7 @@ TEST_F(TypeLibraryTest, ObjectTypeInfoDescribesEachMember)
     EXPECT_EQ(name_of(*circle), u"_vl_Circle");
     type->ReleaseFuncDesc(function);
 
-    ASSERT_EQ(type->GetFuncDesc(11, &function), S_OK);
+    ASSERT_EQ(type->GetFuncDesc(18, &function), S_OK);
     EXPECT_EQ(function->invkind, INVOKE_PROPERTYPUTREF);
     EXPECT_EQ(function->lprgelemdescParam[0].tdesc.vt, VT_DISPATCH);
     type->ReleaseFuncDesc(function);
@@ -233,7 +235,7 @@ TEST_F(TypeLibraryTest, AddedInterfacesDescribeThemselves)
         const auto& expected = members[index];
         SCOPED_TRACE(utf8_from_utf16(expected.name));
         FUNCDESC* function = nullptr;
-        ASSERT_EQ(type->GetFuncDesc(index, &function), S_OK);
+        ASSERT_EQ(type->GetFuncDesc(7 + index, &function), S_OK);
         EXPECT_EQ(name_of(*type, function->memid), expected.name);
         EXPECT_EQ(function->memid, expected.memid);
         EXPECT_EQ(function->invkind, expected.kind);
