@@ -370,6 +370,28 @@ HRESULT LibraryTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT name_count, MEMBERI
     if (!is_interface()) {
         return DISP_E_UNKNOWNNAME;
     }
+    if (inherited_count() > 0 && names != nullptr && members != nullptr && name_count > 0) {
+        // The dispatch form lists the inherited functions too, so their
+        // names find them as the others' do.
+        const auto named = [&](const InheritedFunction& function) {
+            return same_name(function.name, com::text_of(names[0]));
+        };
+        const auto inherited = std::find_if(inherited_functions.begin(), inherited_functions.end(), named);
+        if (inherited != inherited_functions.end()) {
+            std::fill(members, members + name_count, MEMBERID_NIL);
+            members[0] = inherited->memid;
+            HRESULT result = S_OK;
+            for (UINT i = 1; i < name_count; ++i) {
+                for (SHORT index = 0; index < inherited->parameter_count; ++index) {
+                    if (same_name(inherited->parameters[index].name, com::text_of(names[i]))) {
+                        members[i] = index;
+                    }
+                }
+                result = members[i] == MEMBERID_NIL ? DISP_E_UNKNOWNNAME : result;
+            }
+            return result;
+        }
+    }
     return ids_of_names(table(), names, name_count, members);
 }
 

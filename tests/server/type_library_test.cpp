@@ -104,6 +104,22 @@ TEST_F(TypeLibraryTest, TenEntriesInterfaceThenClassThenTheAddedInterfaces)
         EXPECT_EQ(attributes->wTypeFlags & ~TYPEFLAG_FDISPATCHABLE, entry.flags);
         EXPECT_EQ(attributes->cFuncs, entry.functions);
         type->ReleaseTypeAttr(attributes);
+        if (entry.kind == TKIND_DISPATCH) {
+            // Every function it lists, the inherited ones too, is found by its name.
+            for (UINT function = 0; function < entry.functions; ++function) {
+                FUNCDESC* description = nullptr;
+                ASSERT_EQ(type->GetFuncDesc(function, &description), S_OK);
+                const MEMBERID id = description->memid;
+                type->ReleaseFuncDesc(description);
+                BSTR name = nullptr;
+                UINT names = 0;
+                ASSERT_EQ(type->GetNames(id, &name, 1, &names), S_OK);
+                MEMBERID found = MEMBERID_NIL;
+                EXPECT_EQ(type->GetIDsOfNames(&name, 1, &found), S_OK) << utf8_from_utf16(com::text_of(name));
+                EXPECT_EQ(found, id);
+                SysFreeString(name);
+            }
+        }
         com::ComPtr<ITypeInfo> by_guid;
         ASSERT_EQ(library_->GetTypeInfoOfGuid(entry.guid, by_guid.put()), S_OK);
         EXPECT_EQ(name_of(*by_guid), entry.name);
