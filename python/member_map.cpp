@@ -126,7 +126,6 @@ std::shared_ptr<const MemberMap> MemberMap::of(IDispatch* object)
         return found->second;
     }
     auto map = std::make_shared<MemberMap>();
-    map->typed_ = true;
     map->type_name_ = utf8_of(entries->name.view());
     for (const FunctionEntry& function : entries->functions) {
         const std::string name = utf8_of(function.name.view());

@@ -50,12 +50,10 @@ public:
     const std::string& type_name() const noexcept { return type_name_; }
     // The members' names, restricted ones left out.
     std::vector<std::string> names() const;
-    bool typed() const noexcept { return typed_; }
 
 private:
     std::unordered_map<std::string, Member> members_;
     std::string type_name_;
-    bool typed_ = false;
 };
 
 // name with ASCII letters in lower case, as automation compares names.

@@ -47,6 +47,18 @@ const py::object& decimal_type()
     throw py::type_error(py::str("{} has no automation value: {}").format(py::repr(value), why).cast<std::string>());
 }
 
+// Room for a decimal's every digit, rounding half to even: the context its
+// conversion computes in, made once.
+const py::object& decimal_context()
+{
+    static const py::object* context = [] {
+        const py::module_ decimal = py::module_::import("decimal");
+        return new py::object(
+            decimal.attr("Context")(py::arg("prec") = 100, py::arg("rounding") = decimal.attr("ROUND_HALF_EVEN")));
+    }();
+    return *context;
+}
+
 // A Decimal as VT_DECIMAL: rounded half to even to at most 28 decimals and
 // as many fewer as it takes to fit 96 bits, as the platform's own
 // conversion from text rounds.
@@ -55,9 +67,7 @@ com::Variant decimal_variant(py::handle value)
     if (!value.attr("is_finite")().cast<bool>()) {
         refuse(value, "not a finite number");
     }
-    const py::module_ decimal = py::module_::import("decimal");
-    py::object context =
-        decimal.attr("Context")(py::arg("prec") = 100, py::arg("rounding") = decimal.attr("ROUND_HALF_EVEN"));
+    const py::object& context = decimal_context();
     const py::tuple parts = value.attr("as_tuple")();
     int scale = std::max(0, -parts[2].cast<int>());
     const py::object limit = py::int_(1).attr("__lshift__")(96);
