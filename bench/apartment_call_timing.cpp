@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "com/system.h"
-#include "server/guids.h"
-#include "server/interfaces.h"
+#include "vellum/com/system.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/interfaces.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "canvas/fill_style.h"
-#include "canvas/pen_style.h"
+#include "vellum/canvas/fill_style.h"
+#include "vellum/canvas/pen_style.h"
 
 namespace vellum::bench {
 

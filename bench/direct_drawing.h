@@ -5,7 +5,7 @@
 #include <cairo.h>
 
 #include "bench/mixed_drawing.h"
-#include "view/canvas_view.h"
+#include "vellum/view/canvas_view.h"
 
 namespace vellum::bench {
 

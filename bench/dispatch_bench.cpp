@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
-#include "com/com_ptr.h"
-#include "server/class_factory.h"
-#include "server/interfaces.h"
-#include "server/shape_objects.h"
-#include "shapes/circle.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/server/class_factory.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/shape_objects.h"
+#include "vellum/shapes/circle.h"
 
 namespace vellum::bench {
 namespace {

@@ -39,14 +39,14 @@
 #include "bench/mixed_drawing.h"
 #include "bench/saved_picture.h"
 #include "bench/side_by_side.h"
-#include "canvas/cairo_canvas.h"
-#include "conversions/text.h"
-#include "document/picture.h"
-#include "editor/drawing.h"
-#include "editor/editor.h"
-#include "editor/layered_painter.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/canvas/cairo_canvas.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/editor/drawing.h"
+#include "vellum/editor/editor.h"
+#include "vellum/editor/layered_painter.h"
 
 namespace vellum::bench {
 namespace {

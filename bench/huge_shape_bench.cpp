@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/side_by_side.h"
-#include "canvas/cairo_file_canvas.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 namespace vellum::bench {
 namespace {

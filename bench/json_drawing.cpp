@@ -2,7 +2,7 @@
 
 #include <simdjson.h>
 
-#include "document/picture.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::bench {
 

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "bench/mixed_drawing.h"
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "document/picture.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::bench {
 

@@ -8,7 +8,7 @@
 
 #include "bench/mixed_drawing.h"
 #include "bench/side_by_side.h"
-#include "document/picture.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::bench {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "conversions/text.h"
-#include "document/picture.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
 
 namespace {
 

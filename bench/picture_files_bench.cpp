@@ -14,10 +14,10 @@
 #include "bench/mixed_drawing.h"
 #include "bench/saved_picture.h"
 #include "bench/side_by_side.h"
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::bench {
 namespace {

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
-#include "com/system.h"
-#include "shapes/circle.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/com/system.h"
+#include "vellum/shapes/circle.h"
 
 namespace py = pybind11;
 

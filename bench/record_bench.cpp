@@ -7,9 +7,9 @@
 #include "bench/ideal_records.h"
 #include "bench/mixed_drawing.h"
 #include "bench/side_by_side.h"
-#include "conversions/text.h"
-#include "document/picture.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::bench {
 namespace {

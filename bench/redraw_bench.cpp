@@ -13,9 +13,9 @@
 #include "bench/direct_drawing.h"
 #include "bench/mixed_drawing.h"
 #include "bench/side_by_side.h"
-#include "canvas/cairo_file_canvas.h"
-#include "document/picture.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/canvas/cairo_file_canvas.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::bench {
 namespace {

@@ -1,6 +1,6 @@
 #include "bench/saved_picture.h"
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::bench {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "server/guids.h"
-#include "windows/standard_dispatch.h"
+#include "vellum/server/guids.h"
+#include "vellum/windows/standard_dispatch.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shapes/rectangle.h"
-#include "tokens/error_log.h"
-#include "tokens/tokenizer.h"
+#include "vellum/shapes/rectangle.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/tokens/tokenizer.h"
 
 namespace vellum {
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas/cairo_canvas.h"
+#include "vellum/canvas/cairo_canvas.h"
 
 #include <cmath>
 
@@ -7,13 +7,13 @@
 
 #include <cairo.h>
 
-#include "canvas/cairo_status.h"
-#include "canvas/fill_style.h"
-#include "canvas/page_reach.h"
-#include "canvas/pen_style.h"
-#include "canvas/shape_paint.h"
-#include "tokens/error_codes.h"
-#include "view/canvas_number.h"
+#include "vellum/canvas/cairo_status.h"
+#include "vellum/canvas/fill_style.h"
+#include "vellum/canvas/page_reach.h"
+#include "vellum/canvas/pen_style.h"
+#include "vellum/canvas/shape_paint.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/view/canvas_number.h"
 
 namespace vellum {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "conversions/api.h"
-#include "shapes/canvas.h"
-#include "view/canvas_view.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/canvas.h"
+#include "vellum/view/canvas_view.h"
 
 // Cairo's own declaration: the canvas takes a context of its user's, whose
 // code includes Cairo itself, while this header needs none of it.

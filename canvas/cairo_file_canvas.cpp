@@ -1,4 +1,4 @@
-#include "canvas/cairo_file_canvas.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 #include <new>
 #include <utility>
@@ -6,10 +6,10 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
-#include "canvas/cairo_handles.h"
-#include "canvas/cairo_status.h"
-#include "canvas/output_file.h"
-#include "tokens/error_codes.h"
+#include "vellum/canvas/cairo_handles.h"
+#include "vellum/canvas/cairo_status.h"
+#include "vellum/canvas/output_file.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

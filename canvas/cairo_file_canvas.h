@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "canvas/cairo_canvas.h"
-#include "conversions/api.h"
+#include "vellum/canvas/cairo_canvas.h"
+#include "vellum/conversions/api.h"
 
 namespace vellum {
 

@@ -1,8 +1,8 @@
-#include "canvas/cairo_status.h"
+#include "vellum/canvas/cairo_status.h"
 
 #include <cerrno>
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

@@ -1,4 +1,4 @@
-#include "canvas/fill_style.h"
+#include "vellum/canvas/fill_style.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "canvas/output_file.h"
+#include "vellum/canvas/output_file.h"
 
 #include <cerrno>
 #include <utility>
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

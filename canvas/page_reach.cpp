@@ -1,4 +1,4 @@
-#include "canvas/page_reach.h"
+#include "vellum/canvas/page_reach.h"
 
 #include <algorithm>
 #include <cmath>

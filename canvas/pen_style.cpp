@@ -1,4 +1,4 @@
-#include "canvas/pen_style.h"
+#include "vellum/canvas/pen_style.h"
 
 #include <algorithm>
 #include <array>

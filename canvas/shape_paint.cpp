@@ -1,6 +1,6 @@
-#include "canvas/shape_paint.h"
+#include "vellum/canvas/shape_paint.h"
 
-#include "shapes/colour_channels.h"
+#include "vellum/shapes/colour_channels.h"
 
 namespace vellum {
 

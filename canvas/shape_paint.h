@@ -5,8 +5,8 @@
 
 #include <cairo.h>
 
-#include "canvas/fill_style.h"
-#include "canvas/pen_style.h"
+#include "vellum/canvas/fill_style.h"
+#include "vellum/canvas/pen_style.h"
 
 namespace vellum {
 

@@ -1,4 +1,4 @@
-#include "cli/argument_values.h"
+#include "vellum/cli/argument_values.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "cli/usage_error.h"
+#include "vellum/cli/usage_error.h"
 
 namespace vellum::cli {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "canvas/cairo_file_canvas.h"
-#include "cli/pixel_size.h"
+#include "vellum/canvas/cairo_file_canvas.h"
+#include "vellum/cli/pixel_size.h"
 
 namespace vellum::cli {
 

@@ -1,14 +1,14 @@
-#include "cli/automation_picture_driver.h"
+#include "vellum/cli/automation_picture_driver.h"
 
 #include <array>
 
-#include "com/system.h"
-#include "conversions/text.h"
-#include "server/canvas_automation_object.h"
-#include "server/class_factory.h"
-#include "server/guids.h"
-#include "server/named_dispatch.h"
-#include "tokens/error_log.h"
+#include "vellum/com/system.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/canvas_automation_object.h"
+#include "vellum/server/class_factory.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/named_dispatch.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::cli {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "cli/picture_driver.h"
-#include "com/scoped_apartment.h"
+#include "vellum/cli/picture_driver.h"
+#include "vellum/com/scoped_apartment.h"
 
 namespace vellum::server {
 class NamedDispatch;

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/parsed_arguments.h"
+#include "vellum/cli/parsed_arguments.h"
 
 namespace vellum::cli {
 

@@ -1,13 +1,13 @@
-#include "cli/command_line.h"
+#include "vellum/cli/command_line.h"
 
 #include <algorithm>
 #include <array>
 #include <ostream>
 
-#include "cli/command.h"
-#include "cli/text_output.h"
-#include "cli/usage_error.h"
-#include "tokens/error.h"
+#include "vellum/cli/command.h"
+#include "vellum/cli/text_output.h"
+#include "vellum/cli/usage_error.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::cli {
 

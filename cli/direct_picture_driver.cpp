@@ -1,6 +1,6 @@
-#include "cli/direct_picture_driver.h"
+#include "vellum/cli/direct_picture_driver.h"
 
-#include "cli/picture_loading.h"
+#include "vellum/cli/picture_loading.h"
 
 namespace vellum::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/picture_driver.h"
-#include "document/picture.h"
+#include "vellum/cli/picture_driver.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::cli {
 

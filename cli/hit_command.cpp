@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli/argument_values.h"
-#include "cli/command.h"
-#include "cli/picture_loading.h"
-#include "cli/text_output.h"
+#include "vellum/cli/argument_values.h"
+#include "vellum/cli/command.h"
+#include "vellum/cli/picture_loading.h"
+#include "vellum/cli/text_output.h"
 
 namespace vellum::cli {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "vellum/cli/command_line.h"
 
 int main(int argc, char** argv)
 {

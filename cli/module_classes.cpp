@@ -1,8 +1,8 @@
-#include "cli/module_classes.h"
+#include "vellum/cli/module_classes.h"
 
-#include "com/com_ptr.h"
-#include "com/ole_text.h"
-#include "com/system.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/com/system.h"
 
 namespace vellum::cli {
 

@@ -1,8 +1,8 @@
-#include "cli/parsed_arguments.h"
+#include "vellum/cli/parsed_arguments.h"
 
 #include <algorithm>
 
-#include "cli/usage_error.h"
+#include "vellum/cli/usage_error.h"
 
 namespace vellum::cli {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shapes/canvas.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::cli {
 

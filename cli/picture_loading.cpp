@@ -1,4 +1,4 @@
-#include "cli/picture_loading.h"
+#include "vellum/cli/picture_loading.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <system_error>
 
-#include "cli/usage_error.h"
-#include "conversions/text.h"
-#include "tokens/error_log.h"
+#include "vellum/cli/usage_error.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::cli {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/picture.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::cli {
 

@@ -1,11 +1,11 @@
-#include "cli/picture_render.h"
+#include "vellum/cli/picture_render.h"
 
 #include <memory>
 
-#include "cli/render_frame.h"
-#include "cli/usage_error.h"
-#include "files/replacing_file.h"
-#include "view/extent_canvas.h"
+#include "vellum/cli/render_frame.h"
+#include "vellum/cli/usage_error.h"
+#include "vellum/files/replacing_file.h"
+#include "vellum/view/extent_canvas.h"
 
 namespace vellum::cli {
 

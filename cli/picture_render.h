@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "canvas/cairo_file_canvas.h"
-#include "cli/argument_values.h"
-#include "cli/picture_driver.h"
-#include "cli/pixel_size.h"
+#include "vellum/canvas/cairo_file_canvas.h"
+#include "vellum/cli/argument_values.h"
+#include "vellum/cli/picture_driver.h"
+#include "vellum/cli/pixel_size.h"
 
 namespace vellum::cli {
 

@@ -1,10 +1,10 @@
-#include "cli/registered_classes.h"
+#include "vellum/cli/registered_classes.h"
 
 #include <optional>
 
-#include "cli/server_module.h"
-#include "cli/usage_error.h"
-#include "com/system.h"
+#include "vellum/cli/server_module.h"
+#include "vellum/cli/usage_error.h"
+#include "vellum/com/system.h"
 
 namespace vellum::cli {
 

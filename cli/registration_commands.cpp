@@ -7,13 +7,13 @@
 #include <ostream>
 #include <vector>
 
-#include "cli/command.h"
-#include "cli/module_classes.h"
-#include "cli/registered_classes.h"
-#include "cli/server_module.h"
-#include "cli/usage_error.h"
-#include "com/scoped_apartment.h"
-#include "conversions/text.h"
+#include "vellum/cli/command.h"
+#include "vellum/cli/module_classes.h"
+#include "vellum/cli/registered_classes.h"
+#include "vellum/cli/server_module.h"
+#include "vellum/cli/usage_error.h"
+#include "vellum/com/scoped_apartment.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::cli {
 

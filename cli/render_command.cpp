@@ -3,13 +3,13 @@
 #include <memory>
 #include <ostream>
 
-#include "cli/argument_values.h"
-#include "cli/automation_picture_driver.h"
-#include "cli/command.h"
-#include "cli/direct_picture_driver.h"
-#include "cli/picture_loading.h"
-#include "cli/picture_render.h"
-#include "cli/text_output.h"
+#include "vellum/cli/argument_values.h"
+#include "vellum/cli/automation_picture_driver.h"
+#include "vellum/cli/command.h"
+#include "vellum/cli/direct_picture_driver.h"
+#include "vellum/cli/picture_loading.h"
+#include "vellum/cli/picture_render.h"
+#include "vellum/cli/text_output.h"
 
 namespace vellum::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/render_frame.h"
+#include "vellum/cli/render_frame.h"
 
 #include <algorithm>
 #include <cmath>

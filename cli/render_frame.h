@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/pixel_size.h"
-#include "view/canvas_view.h"
-#include "view/extent_canvas.h"
+#include "vellum/cli/pixel_size.h"
+#include "vellum/view/canvas_view.h"
+#include "vellum/view/extent_canvas.h"
 
 namespace vellum::cli {
 

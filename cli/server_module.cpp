@@ -1,4 +1,4 @@
-#include "cli/server_module.h"
+#include "vellum/cli/server_module.h"
 
 #include <array>
 #include <cstdio>
@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "cli/picture_loading.h"
-#include "cli/usage_error.h"
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/scoped_apartment.h"
-#include "conversions/text.h"
-#include "file_trust/trusted_files.h"
+#include "vellum/cli/picture_loading.h"
+#include "vellum/cli/usage_error.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/scoped_apartment.h"
+#include "vellum/conversions/text.h"
+#include "vellum/file_trust/trusted_files.h"
 
 namespace vellum::cli {
 

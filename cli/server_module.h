@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::cli {
 

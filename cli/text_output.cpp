@@ -1,11 +1,11 @@
-#include "cli/text_output.h"
+#include "vellum/cli/text_output.h"
 
 #include <ostream>
 #include <string>
 
-#include "conversions/text.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::cli {
 

@@ -12,10 +12,10 @@ if(NOT DEFINED VELLUM_SHARED_LIBS)
 endif()
 # Installed headers go into a folder each below this one; a host names
 # vellum_host_include_dir in its flags (the CMake package and vellum.pc)
-# and includes them as "folder/file.h". Reached as <vellum/folder/file.h>,
-# the second would be CMAKE_INSTALL_INCLUDEDIR and nothing else changes here.
+# and includes them as <vellum/folder/file.h>, so that only the vellum/
+# prefix can meet a host's own headers.
 set(vellum_installed_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/vellum)
-set(vellum_host_include_dir ${vellum_installed_include_dir})
+set(vellum_host_include_dir ${CMAKE_INSTALL_INCLUDEDIR})
 # The server module is loaded by path, never linked, so it is installed off
 # the linker's path, in a folder of its own.
 set(vellum_module_dir ${CMAKE_INSTALL_LIBDIR}/vellum)
@@ -50,8 +50,10 @@ endif()
 
 # vellum_header_dir(VARIABLE FOLDER)
 # Sets VARIABLE to an include directory in which FOLDER (a path below the
-# source root, such as shapes or tests/support) and nothing else is seen, as
-# "FOLDER/file.h": the build tree's include/NAME holding a link to it. A
+# source root, such as shapes or tests/support) and nothing else is seen:
+# the build tree's include/NAME holding a link to it. A product folder's
+# headers are seen as "vellum/FOLDER/file.h", as hosts include them once
+# installed; those of tests, benchmarks and fuzzers as "FOLDER/file.h". A
 # target that has not declared the folder cannot include its headers.
 function(vellum_header_dir variable folder)
   string(REPLACE "/" "_" name ${folder})
@@ -59,10 +61,15 @@ function(vellum_header_dir variable folder)
   if(NOT IS_DIRECTORY ${vellum_source_root}/${folder})
     message(FATAL_ERROR "${folder}/ is not there")
   endif()
-  if(NOT EXISTS ${directory}/${folder})
-    get_filename_component(parent ${directory}/${folder} DIRECTORY)
+  if(folder MATCHES "^(tests|bench|fuzz)(/|$)")
+    set(link ${directory}/${folder})
+  else()
+    set(link ${directory}/vellum/${folder})
+  endif()
+  if(NOT EXISTS ${link})
+    get_filename_component(parent ${link} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${vellum_source_root}/${folder} ${directory}/${folder} SYMBOLIC)
+    file(CREATE_LINK ${vellum_source_root}/${folder} ${link} SYMBOLIC)
   endif()
   set(${variable} ${directory} PARENT_SCOPE)
 endfunction()

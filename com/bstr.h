@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "com/ole_text.h"
-#include "com/system.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

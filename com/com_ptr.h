@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "com/interface_id.h"
-#include "com/system.h"
+#include "vellum/com/interface_id.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

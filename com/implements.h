@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "com/com_ptr.h"
-#include "com/live_objects.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/live_objects.h"
 
 namespace vellum::com {
 

@@ -4,7 +4,7 @@
 // __uuidof gives it: iid_of<IDispatch>() is IID_IDispatch. A server
 // specialises iid_of for each interface of its own.
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

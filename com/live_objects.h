@@ -14,7 +14,7 @@
 // A DLL exports only what its .def file lists.
 #define VELLUM_MODULE_LOCAL
 #else
-#include "platform_api/live_object_total.h"
+#include "vellum/platform_api/live_object_total.h"
 // Each shared library and program keeps its own count, which no other
 // module's definition may stand in for: the definitions below are inline,
 // so every module that makes objects holds one, and hidden, so the dynamic

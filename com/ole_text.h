@@ -4,7 +4,7 @@
 // code units of the same size. These view one as the other, so that code
 // written with char16_t texts hands them to the platform and back unchanged.
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

@@ -1,6 +1,6 @@
-#include "com/scoped_apartment.h"
+#include "vellum/com/scoped_apartment.h"
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

@@ -4,7 +4,7 @@
 // and of the types of it that other libraries refer to. The same on every
 // platform.
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

@@ -12,7 +12,7 @@
 #include <oleauto.h>
 #include <olectl.h>
 
-#include "com/windows_signatures.h"
+#include "vellum/com/windows_signatures.h"
 #else
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 #endif

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "com/bstr.h"
-#include "com/system.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/system.h"
 
 namespace vellum::com {
 

@@ -1,4 +1,4 @@
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversions/api.h"
+#include "vellum/conversions/api.h"
 
 namespace vellum {
 

@@ -1,8 +1,8 @@
-#include "document/file_failure.h"
+#include "vellum/document/file_failure.h"
 
-#include "conversions/text.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum {
 

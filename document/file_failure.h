@@ -3,7 +3,7 @@
 // The picture's side of the file layer (files/): its failures as the
 // core's errors.
 
-#include "files/file_result.h"
+#include "vellum/files/file_result.h"
 
 namespace vellum {
 

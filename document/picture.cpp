@@ -1,10 +1,10 @@
-#include "document/picture.h"
+#include "vellum/document/picture.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "shapes/hit_by_kind.h"
-#include "tokens/error_codes.h"
+#include "vellum/shapes/hit_by_kind.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "conversions/api.h"
-#include "shapes/canvas.h"
-#include "shapes/circle.h"
-#include "shapes/ellipse.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
-#include "shapes/selectable.h"
-#include "shapes/shape.h"
-#include "shapes/shape_blocks.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/canvas.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
+#include "vellum/shapes/selectable.h"
+#include "vellum/shapes/shape.h"
+#include "vellum/shapes/shape_blocks.h"
 
 namespace vellum {
 

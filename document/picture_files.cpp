@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "conversions/text.h"
-#include "document/file_failure.h"
-#include "document/picture.h"
-#include "files/input_file.h"
-#include "files/replacing_file.h"
-#include "shapes/shape_records.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
-#include "tokens/line_breaks.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/file_failure.h"
+#include "vellum/document/picture.h"
+#include "vellum/files/input_file.h"
+#include "vellum/files/replacing_file.h"
+#include "vellum/shapes/shape_records.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/tokens/line_breaks.h"
 
 namespace vellum {
 

@@ -1,6 +1,6 @@
-#include "editor/canvas_relay.h"
+#include "vellum/editor/canvas_relay.h"
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shapes/canvas.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::editor {
 

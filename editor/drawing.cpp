@@ -1,15 +1,15 @@
-#include "editor/drawing.h"
+#include "vellum/editor/drawing.h"
 
 #include <algorithm>
 
-#include "com/bstr.h"
-#include "conversions/text.h"
-#include "server/canvas_automation_object.h"
-#include "server/class_factory.h"
-#include "server/guids.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
+#include "vellum/com/bstr.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/canvas_automation_object.h"
+#include "vellum/server/class_factory.h"
+#include "vellum/server/guids.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::editor {
 

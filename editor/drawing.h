@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "editor/canvas_relay.h"
-#include "editor/shape_geometry.h"
-#include "editor/shape_handle.h"
-#include "editor/shape_slot.h"
-#include "editor/shape_style.h"
-#include "server/interfaces.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/editor/canvas_relay.h"
+#include "vellum/editor/shape_geometry.h"
+#include "vellum/editor/shape_handle.h"
+#include "vellum/editor/shape_slot.h"
+#include "vellum/editor/shape_style.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::editor {
 

@@ -1,4 +1,4 @@
-#include "editor/edit.h"
+#include "vellum/editor/edit.h"
 
 #include <utility>
 

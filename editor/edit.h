@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "editor/drawing.h"
+#include "vellum/editor/drawing.h"
 
 namespace vellum::editor {
 

@@ -1,18 +1,18 @@
-#include "editor/editor.h"
+#include "vellum/editor/editor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <unistd.h>
 
-#include "canvas/cairo_file_canvas.h"
-#include "conversions/text.h"
-#include "editor/drawing.h"
-#include "editor/selection_frame.h"
-#include "editor/shape_preview.h"
-#include "editor/undo_stack.h"
-#include "tokens/error_codes.h"
-#include "view/extent_canvas.h"
+#include "vellum/canvas/cairo_file_canvas.h"
+#include "vellum/conversions/text.h"
+#include "vellum/editor/drawing.h"
+#include "vellum/editor/selection_frame.h"
+#include "vellum/editor/shape_preview.h"
+#include "vellum/editor/undo_stack.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/view/extent_canvas.h"
 
 namespace vellum::editor {
 

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "editor/canvas_relay.h"
-#include "editor/editor_view.h"
-#include "editor/shape_geometry.h"
-#include "editor/shape_slot.h"
-#include "editor/shape_style.h"
-#include "shapes/canvas.h"
+#include "vellum/editor/canvas_relay.h"
+#include "vellum/editor/editor_view.h"
+#include "vellum/editor/shape_geometry.h"
+#include "vellum/editor/shape_slot.h"
+#include "vellum/editor/shape_style.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::editor {
 

@@ -1,4 +1,4 @@
-#include "editor/editor_view.h"
+#include "vellum/editor/editor_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "view/canvas_view.h"
-#include "view/extent_canvas.h"
+#include "vellum/view/canvas_view.h"
+#include "vellum/view/extent_canvas.h"
 
 namespace vellum::editor {
 

@@ -1,7 +1,7 @@
-#include "editor/layered_painter.h"
+#include "vellum/editor/layered_painter.h"
 
-#include "canvas/cairo_canvas.h"
-#include "editor/editor.h"
+#include "vellum/canvas/cairo_canvas.h"
+#include "vellum/editor/editor.h"
 
 namespace vellum::editor {
 

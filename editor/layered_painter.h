@@ -6,8 +6,8 @@
 
 #include <cairo.h>
 
-#include "canvas/cairo_handles.h"
-#include "view/canvas_view.h"
+#include "vellum/canvas/cairo_handles.h"
+#include "vellum/view/canvas_view.h"
 
 namespace vellum::editor {
 

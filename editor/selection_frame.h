@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "editor/shape_geometry.h"
-#include "shapes/canvas.h"
-#include "view/extent_canvas.h"
+#include "vellum/editor/shape_geometry.h"
+#include "vellum/shapes/canvas.h"
+#include "vellum/view/extent_canvas.h"
 
 namespace vellum::editor {
 

@@ -1,8 +1,8 @@
-#include "editor/shape_geometry.h"
+#include "vellum/editor/shape_geometry.h"
 
 #include <cmath>
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::editor {
 

@@ -1,7 +1,7 @@
-#include "editor/shape_handle.h"
+#include "vellum/editor/shape_handle.h"
 
-#include "server/bstr_text.h"
-#include "tokens/error_codes.h"
+#include "vellum/server/bstr_text.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::editor {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "com/com_ptr.h"
-#include "editor/shape_geometry.h"
-#include "editor/shape_style.h"
-#include "server/interfaces.h"
-#include "server/named_dispatch.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/editor/shape_geometry.h"
+#include "vellum/editor/shape_style.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/named_dispatch.h"
 
 namespace vellum::editor {
 

@@ -1,8 +1,8 @@
-#include "editor/shape_preview.h"
+#include "vellum/editor/shape_preview.h"
 
 #include <algorithm>
 
-#include "shapes/ellipse.h"
+#include "vellum/shapes/ellipse.h"
 
 namespace vellum::editor {
 

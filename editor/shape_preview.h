@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/shape_geometry.h"
-#include "editor/shape_style.h"
-#include "shapes/canvas.h"
+#include "vellum/editor/shape_geometry.h"
+#include "vellum/editor/shape_style.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::editor {
 

@@ -1,4 +1,4 @@
-#include "editor/shape_style.h"
+#include "vellum/editor/shape_style.h"
 
 namespace vellum::editor {
 

@@ -1,4 +1,4 @@
-#include "editor/undo_stack.h"
+#include "vellum/editor/undo_stack.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/edit.h"
+#include "vellum/editor/edit.h"
 
 namespace vellum::editor {
 

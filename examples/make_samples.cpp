@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "conversions/text.h"
-#include "document/picture.h"
-#include "tokens/error.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error.h"
 
 namespace {
 

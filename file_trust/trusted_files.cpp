@@ -1,4 +1,4 @@
-#include "file_trust/trusted_files.h"
+#include "vellum/file_trust/trusted_files.h"
 
 #include <unistd.h>
 

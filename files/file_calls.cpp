@@ -1,6 +1,6 @@
-#include "files/file_calls.h"
+#include "vellum/files/file_calls.h"
 
-#include "files/native_calls.h"
+#include "vellum/files/native_calls.h"
 
 namespace vellum::files {
 

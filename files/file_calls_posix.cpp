@@ -1,4 +1,4 @@
-#include "files/native_calls.h"
+#include "vellum/files/native_calls.h"
 
 #include <atomic>
 #include <cerrno>

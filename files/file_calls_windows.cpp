@@ -1,4 +1,4 @@
-#include "files/native_calls.h"
+#include "vellum/files/native_calls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <windows.h>
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::files {
 

@@ -1,4 +1,4 @@
-#include "files/file_lock.h"
+#include "vellum/files/file_lock.h"
 
 #include <algorithm>
 #include <cerrno>

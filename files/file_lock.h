@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/file_calls.h"
-#include "files/file_result.h"
+#include "vellum/files/file_calls.h"
+#include "vellum/files/file_result.h"
 
 namespace vellum::files {
 

@@ -1,4 +1,4 @@
-#include "files/file_result.h"
+#include "vellum/files/file_result.h"
 
 #include <cerrno>
 

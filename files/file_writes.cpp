@@ -1,4 +1,4 @@
-#include "files/file_writes.h"
+#include "vellum/files/file_writes.h"
 
 #include <cerrno>
 #include <random>

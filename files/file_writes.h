@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_calls.h"
-#include "files/file_result.h"
+#include "vellum/files/file_calls.h"
+#include "vellum/files/file_result.h"
 
 namespace vellum::files {
 

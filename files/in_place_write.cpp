@@ -1,9 +1,9 @@
-#include "files/in_place_write.h"
+#include "vellum/files/in_place_write.h"
 
 #include <cerrno>
 
-#include "files/file_writes.h"
-#include "files/saved_path.h"
+#include "vellum/files/file_writes.h"
+#include "vellum/files/saved_path.h"
 
 namespace vellum::files {
 

@@ -1,9 +1,9 @@
-#include "files/input_file.h"
+#include "vellum/files/input_file.h"
 
 #include <cerrno>
 #include <cstdint>
 
-#include "files/file_lock.h"
+#include "vellum/files/file_lock.h"
 
 namespace vellum::files {
 

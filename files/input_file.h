@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "files/file_calls.h"
-#include "files/file_result.h"
+#include "vellum/files/file_calls.h"
+#include "vellum/files/file_result.h"
 
 namespace vellum::files {
 

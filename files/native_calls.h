@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "files/file_calls.h"
+#include "vellum/files/file_calls.h"
 
 namespace vellum::files::native {
 

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "files/native_calls.h"
+#include "vellum/files/native_calls.h"
 
 namespace vellum::files::native {
 

@@ -1,12 +1,12 @@
-#include "files/replacing_file.h"
+#include "vellum/files/replacing_file.h"
 
 #include <cerrno>
 #include <utility>
 
-#include "files/file_lock.h"
-#include "files/file_writes.h"
-#include "files/in_place_write.h"
-#include "files/saved_path.h"
+#include "vellum/files/file_lock.h"
+#include "vellum/files/file_writes.h"
+#include "vellum/files/in_place_write.h"
+#include "vellum/files/saved_path.h"
 
 namespace vellum::files {
 

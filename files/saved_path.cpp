@@ -1,4 +1,4 @@
-#include "files/saved_path.h"
+#include "vellum/files/saved_path.h"
 
 #include <cerrno>
 

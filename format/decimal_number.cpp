@@ -1,9 +1,9 @@
-#include "format/decimal_number.h"
+#include "vellum/format/decimal_number.h"
 
 #include <algorithm>
 
-#include "tokens/code_units.h"
-#include "tokens/error_codes.h"
+#include "vellum/tokens/code_units.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

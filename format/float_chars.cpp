@@ -1,4 +1,4 @@
-#include "format/float_chars.h"
+#include "vellum/format/float_chars.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "format/number_text.h"
+#include "vellum/format/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,11 +10,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "format/decimal_number.h"
-#include "format/float_chars.h"
-#include "format/plain_number.h"
-#include "tokens/code_units.h"
-#include "tokens/error_codes.h"
+#include "vellum/format/decimal_number.h"
+#include "vellum/format/float_chars.h"
+#include "vellum/format/plain_number.h"
+#include "vellum/tokens/code_units.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

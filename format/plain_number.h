@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tokens/code_units.h"
+#include "vellum/tokens/code_units.h"
 
 namespace vellum {
 

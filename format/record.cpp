@@ -1,6 +1,6 @@
-#include "format/record.h"
+#include "vellum/format/record.h"
 
-#include "tokens/error_log.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum {
 

@@ -18,11 +18,11 @@
 #include <utility>
 #include <variant>
 
-#include "format/number_text.h"
-#include "format/plain_number.h"
-#include "tokens/code_units.h"
-#include "tokens/error.h"
-#include "tokens/next_token.h"
+#include "vellum/format/number_text.h"
+#include "vellum/format/plain_number.h"
+#include "vellum/tokens/code_units.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/next_token.h"
 
 namespace vellum {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "com/variant.h"
 #include "fuzz/byte_reader.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::fuzz {
 

@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 
-#include "canvas/cairo_file_canvas.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error.h"
+#include "vellum/canvas/cairo_file_canvas.h"
+#include "vellum/tokens/error.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temporary_registry.h"
-#include "tokens/error_log.h"
+#include "vellum/cli/command_line.h"
+#include "vellum/tokens/error_log.h"
 
 namespace {
 

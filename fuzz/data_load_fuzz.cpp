@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/picture_records.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/two_loads.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
 
 namespace {
 

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "com/live_objects.h"
 #include "fuzz/argument_list.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/host_dispatch.h"
-#include "server/class_factory.h"
-#include "server/dispatcher.h"
-#include "server/interfaces.h"
-#include "server/member_tables.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error_log.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/server/class_factory.h"
+#include "vellum/server/dispatcher.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/member_tables.h"
+#include "vellum/tokens/error_log.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "com/implements.h"
-#include "com/system.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/system.h"
 
 namespace vellum::fuzz {
 

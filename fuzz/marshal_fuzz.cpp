@@ -23,18 +23,18 @@
 #include <thread>
 #include <vector>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/live_objects.h"
 #include "fuzz/argument_list.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/host_dispatch.h"
 #include "fuzz/server_module.h"
-#include "server/guids.h"
-#include "server/interfaces.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/interfaces.h"
 
 namespace {
 

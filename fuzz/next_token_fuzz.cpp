@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
-#include "tokens/code_units.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
-#include "tokens/tokenizer.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/code_units.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/tokens/tokenizer.h"
 
 namespace {
 

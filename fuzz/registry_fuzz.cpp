@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/registry/registry_file.h"
-#include "platform_api/com.h"
-#include "platform_api/result_codes.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/platform/registry/registry_file.h"
+#include "vellum/platform_api/com.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace {
 

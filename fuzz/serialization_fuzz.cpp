@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "conversions/text.h"
 #include "fuzz/fuzz_check.h"
-#include "shapes/circle.h"
-#include "shapes/ellipse.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
+#include "vellum/tokens/error_log.h"
 
 namespace {
 

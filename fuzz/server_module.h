@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::fuzz {
 

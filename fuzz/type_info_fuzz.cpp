@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <string>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/live_objects.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
-#include "server/type_library.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/server/type_library.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_check.h"
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "gtk_shell/colour_button.h"
+#include "vellum/gtk_shell/colour_button.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "shapes/colour_channels.h"
+#include "vellum/shapes/colour_channels.h"
 
 namespace vellum::gtk_shell {
 

@@ -1,10 +1,10 @@
-#include "gtk_shell/dialogs.h"
+#include "vellum/gtk_shell/dialogs.h"
 
 #include <cstdio>
 #include <memory>
 #include <utility>
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::gtk_shell {
 

@@ -7,7 +7,7 @@
 
 #include <gtk/gtk.h>
 
-#include "tokens/error.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::gtk_shell {
 

@@ -1,18 +1,18 @@
-#include "gtk_shell/editor_window.h"
+#include "vellum/gtk_shell/editor_window.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "canvas/cairo_canvas.h"
-#include "conversions/text.h"
-#include "gtk_shell/colour_button.h"
-#include "gtk_shell/dialogs.h"
-#include "gtk_shell/main_menu.h"
-#include "gtk_shell/style_choices.h"
-#include "gtk_shell/window_actions.h"
-#include "tokens/error.h"
+#include "vellum/canvas/cairo_canvas.h"
+#include "vellum/conversions/text.h"
+#include "vellum/gtk_shell/colour_button.h"
+#include "vellum/gtk_shell/dialogs.h"
+#include "vellum/gtk_shell/main_menu.h"
+#include "vellum/gtk_shell/style_choices.h"
+#include "vellum/gtk_shell/window_actions.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::gtk_shell {
 

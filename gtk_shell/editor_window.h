@@ -8,8 +8,8 @@
 
 #include <gtk/gtk.h>
 
-#include "editor/editor.h"
-#include "editor/layered_painter.h"
+#include "vellum/editor/editor.h"
+#include "vellum/editor/layered_painter.h"
 
 namespace vellum::gtk_shell {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "com/scoped_apartment.h"
-#include "gtk_shell/editor_window.h"
+#include "vellum/com/scoped_apartment.h"
+#include "vellum/gtk_shell/editor_window.h"
 
 namespace {
 

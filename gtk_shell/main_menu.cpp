@@ -1,9 +1,9 @@
-#include "gtk_shell/main_menu.h"
+#include "vellum/gtk_shell/main_menu.h"
 
 #include <algorithm>
 #include <string>
 
-#include "gtk_shell/window_actions.h"
+#include "vellum/gtk_shell/window_actions.h"
 
 namespace vellum::gtk_shell {
 

@@ -1,9 +1,9 @@
-#include "gtk_shell/style_choices.h"
+#include "vellum/gtk_shell/style_choices.h"
 
 #include <array>
 
-#include "canvas/cairo_canvas.h"
-#include "tokens/error.h"
+#include "vellum/canvas/cairo_canvas.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::gtk_shell {
 

@@ -1,8 +1,8 @@
-#include "platform_api/live_object_total.h"
+#include "vellum/platform_api/live_object_total.h"
 
 #include <mutex>
 
-#include "com/live_objects.h"
+#include "vellum/com/live_objects.h"
 
 namespace vellum::com {
 

@@ -5,7 +5,7 @@
 // names its shared library, which is loaded and asked, through its
 // exported DllGetClassObject, for the class object.
 
-#include "platform_api/unknown.h"
+#include "vellum/platform_api/unknown.h"
 
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 inline constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;

@@ -7,8 +7,8 @@
 // object's thread and run there while that thread waits: in
 // CoWaitForMultipleHandles, or for a call of its own through a proxy.
 
-#include "platform_api/base_types.h"
-#include "platform_api/synchronization.h"
+#include "vellum/platform_api/base_types.h"
+#include "vellum/platform_api/synchronization.h"
 
 inline constexpr DWORD COINIT_MULTITHREADED = 0x0;
 inline constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;

@@ -2,8 +2,8 @@
 
 // Late binding: IDispatch, its call parameters and its exception record.
 
-#include "platform_api/unknown.h"
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/unknown.h"
+#include "vellum/platform_api/variant_types.h"
 
 struct ITypeInfo;
 

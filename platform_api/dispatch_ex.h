@@ -3,7 +3,7 @@
 // IDispatchEx: the dynamic dispatch that script engines' objects offer
 // beside IDispatch, with name lookups that can ignore case.
 
-#include "platform_api/dispatch.h"
+#include "vellum/platform_api/dispatch.h"
 
 struct IServiceProvider;
 

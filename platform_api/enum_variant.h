@@ -3,8 +3,8 @@
 // Enumerating a collection's items: IEnumVARIANT, what a collection's
 // _NewEnum gives (for each ... in a script), in the platform's slot order.
 
-#include "platform_api/unknown.h"
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/unknown.h"
+#include "vellum/platform_api/variant_types.h"
 
 inline constexpr IID IID_IEnumVARIANT{0x00020404, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 

@@ -3,7 +3,7 @@
 // Automation error information: what a failed call leaves for its caller
 // (number aside: source, description, help), kept per thread.
 
-#include "platform_api/unknown.h"
+#include "vellum/platform_api/unknown.h"
 
 inline constexpr IID IID_IErrorInfo{0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 inline constexpr IID IID_ICreateErrorInfo{0x22F03340, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};

@@ -3,7 +3,7 @@
 // Globally unique identifiers and their registry text form
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 struct GUID {
     uint32_t Data1;

@@ -18,7 +18,7 @@
 // The usual pair: CoMarshalInterThreadInterfaceInStream on the object's
 // thread, CoGetInterfaceAndReleaseStream on the other.
 
-#include "platform_api/stream.h"
+#include "vellum/platform_api/stream.h"
 
 // Where marshal data is for, and how often it may be read.
 inline constexpr DWORD MSHCTX_LOCAL = 0;

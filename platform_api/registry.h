@@ -31,8 +31,8 @@
 // whole path has at most 32767 characters, value names at most 16383; names
 // beyond that are ERROR_INVALID_PARAMETER. Values are strings (REG_SZ) only.
 
-#include "platform_api/base_types.h"
-#include "platform_api/result_codes.h"
+#include "vellum/platform_api/base_types.h"
+#include "vellum/platform_api/result_codes.h"
 
 struct HKEY__;
 using HKEY = HKEY__*;

@@ -3,7 +3,7 @@
 // The standard result codes of COM and automation, and the Win32 error codes
 // of the registry functions, with the platform's values.
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 constexpr HRESULT hresult_of(uint32_t bits) { return static_cast<HRESULT>(bits); }
 

@@ -3,7 +3,7 @@
 // Byte streams, the carrier of marshal data: ISequentialStream and IStream
 // in the platform's slot order.
 
-#include "platform_api/unknown.h"
+#include "vellum/platform_api/unknown.h"
 
 inline constexpr IID IID_ISequentialStream{0x0C733A30, 0x2A1C, 0x11CE,
     {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}};

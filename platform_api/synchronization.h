@@ -3,7 +3,7 @@
 // Events: the handles that CoWaitForMultipleHandles waits on. Only unnamed
 // events exist; a handle is valid from CreateEventW to CloseHandle.
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 using HANDLE = void*;
 using LPHANDLE = HANDLE*;

@@ -2,7 +2,7 @@
 
 // BSTR allocation. A null BSTR is a valid empty string for every reader.
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 // A copy of the NUL-terminated text; null for null text or no memory.
 STDAPI_(BSTR) SysAllocString(const OLECHAR* text);

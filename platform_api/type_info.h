@@ -4,7 +4,7 @@
 // their members, and the two interfaces that hand them out, in the
 // platform's layouts and vtable slot orders.
 
-#include "platform_api/dispatch.h"
+#include "vellum/platform_api/dispatch.h"
 
 struct ITypeComp;
 struct ITypeLib;

@@ -17,7 +17,7 @@
 //   Interface\{iid}\TypeLib                    default: {libid}; Version: "{major}.{minor}"
 // with versions and locale in lower-case hexadecimal, as on the platform.
 
-#include "platform_api/type_info.h"
+#include "vellum/platform_api/type_info.h"
 
 // Exported by a server library that has a type library: a new reference to
 // it, for the caller to release.

@@ -6,8 +6,8 @@
 // protected, as an object ends in its own Release, never by a delete
 // through an interface.
 
-#include "platform_api/base_types.h"
-#include "platform_api/guid.h"
+#include "vellum/platform_api/base_types.h"
+#include "vellum/platform_api/guid.h"
 
 inline constexpr IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IClassFactory{0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

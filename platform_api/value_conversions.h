@@ -10,7 +10,7 @@
 // reserved first word is never written, so that a VARIANT's decVal may be
 // the result.
 
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/variant_types.h"
 
 // A point in time by its calendar fields, as the platform's clock gives it.
 struct SYSTEMTIME {

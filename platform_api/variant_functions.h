@@ -7,7 +7,7 @@
 // other type fails with DISP_E_BADVARTYPE, but an array (VT_ARRAY), which
 // the platform does not convert, is DISP_E_TYPEMISMATCH as a source.
 
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/variant_types.h"
 
 // Flags of VariantChangeType.
 // An object converts as itself only: its default member is not read.

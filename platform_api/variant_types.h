@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 struct IUnknown;
 struct IDispatch;

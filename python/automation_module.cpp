@@ -11,11 +11,11 @@
 
 #include <pybind11/pybind11.h>
 
-#include "python/dispatch_object.h"
-#include "python/error_conversion.h"
-#include "python/item_enumerator.h"
-#include "python/thread_apartment.h"
-#include "python/thread_handoff.h"
+#include "vellum/python/dispatch_object.h"
+#include "vellum/python/error_conversion.h"
+#include "vellum/python/item_enumerator.h"
+#include "vellum/python/thread_apartment.h"
+#include "vellum/python/thread_handoff.h"
 
 namespace py = pybind11;
 

@@ -1,8 +1,8 @@
-#include "python/call_arguments.h"
+#include "vellum/python/call_arguments.h"
 
 #include <string>
 
-#include "python/value_conversion.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

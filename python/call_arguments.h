@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "com/variant.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::python {
 

@@ -1,14 +1,14 @@
-#include "python/dispatch_object.h"
+#include "vellum/python/dispatch_object.h"
 
 #include <pybind11/stl.h>
 
 #include <vector>
 
-#include "python/call_arguments.h"
-#include "python/error_conversion.h"
-#include "python/item_enumerator.h"
-#include "python/thread_apartment.h"
-#include "python/value_conversion.h"
+#include "vellum/python/call_arguments.h"
+#include "vellum/python/error_conversion.h"
+#include "vellum/python/item_enumerator.h"
+#include "vellum/python/thread_apartment.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

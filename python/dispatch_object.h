@@ -12,9 +12,9 @@
 #include <memory>
 #include <thread>
 
-#include "com/com_ptr.h"
-#include "com/variant.h"
-#include "python/member_map.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/variant.h"
+#include "vellum/python/member_map.h"
 
 namespace vellum::python {
 

@@ -1,12 +1,12 @@
-#include "python/error_conversion.h"
+#include "vellum/python/error_conversion.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "python/value_conversion.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::python {
 

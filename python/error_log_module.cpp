@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "python/text_conversion.h"
-#include "tokens/error_log.h"
+#include "vellum/python/text_conversion.h"
+#include "vellum/tokens/error_log.h"
 
 namespace py = pybind11;
 

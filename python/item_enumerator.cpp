@@ -1,8 +1,8 @@
-#include "python/item_enumerator.h"
+#include "vellum/python/item_enumerator.h"
 
-#include "com/variant.h"
-#include "python/error_conversion.h"
-#include "python/value_conversion.h"
+#include "vellum/com/variant.h"
+#include "vellum/python/error_conversion.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "com/com_ptr.h"
+#include "vellum/com/com_ptr.h"
 
 namespace vellum::python {
 

@@ -1,4 +1,4 @@
-#include "python/member_map.h"
+#include "vellum/python/member_map.h"
 
 #include <pybind11/pybind11.h>
 
@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "com/bstr.h"
-#include "python/value_conversion.h"
+#include "vellum/com/bstr.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

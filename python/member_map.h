@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "com/com_ptr.h"
+#include "vellum/com/com_ptr.h"
 
 namespace vellum::python {
 

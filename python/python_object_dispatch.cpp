@@ -1,4 +1,4 @@
-#include "python/python_object_dispatch.h"
+#include "vellum/python/python_object_dispatch.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "com/implements.h"
-#include "com/ole_text.h"
-#include "python/error_conversion.h"
-#include "python/value_conversion.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/python/error_conversion.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

@@ -1,4 +1,4 @@
-#include "python/text_conversion.h"
+#include "vellum/python/text_conversion.h"
 
 #include <cstring>
 

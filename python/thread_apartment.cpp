@@ -1,11 +1,11 @@
-#include "python/thread_apartment.h"
+#include "vellum/python/thread_apartment.h"
 
 #include <pybind11/pybind11.h>
 
 #include <cmath>
 
-#include "com/system.h"
-#include "python/error_conversion.h"
+#include "vellum/com/system.h"
+#include "vellum/python/error_conversion.h"
 
 namespace vellum::python {
 

@@ -1,9 +1,9 @@
-#include "python/thread_handoff.h"
+#include "vellum/python/thread_handoff.h"
 
-#include "python/dispatch_object.h"
-#include "python/error_conversion.h"
-#include "python/thread_apartment.h"
-#include "python/value_conversion.h"
+#include "vellum/python/dispatch_object.h"
+#include "vellum/python/error_conversion.h"
+#include "vellum/python/thread_apartment.h"
+#include "vellum/python/value_conversion.h"
 
 namespace py = pybind11;
 

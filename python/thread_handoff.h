@@ -9,7 +9,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "com/com_ptr.h"
+#include "vellum/com/com_ptr.h"
 
 namespace vellum::python {
 

@@ -1,4 +1,4 @@
-#include "python/value_conversion.h"
+#include "vellum/python/value_conversion.h"
 
 #include <datetime.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "com/ole_text.h"
-#include "python/dispatch_object.h"
-#include "python/python_object_dispatch.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/python/dispatch_object.h"
+#include "vellum/python/python_object_dispatch.h"
 
 namespace py = pybind11;
 

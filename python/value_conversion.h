@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "com/variant.h"
-#include "python/text_conversion.h"
+#include "vellum/com/variant.h"
+#include "vellum/python/text_conversion.h"
 
 namespace vellum::python {
 

@@ -92,15 +92,16 @@ done
   || { echo "test-install: the prefix's vellum has the run path '$(run_path "$prefix/bin/vellum")'" >&2; exit 1; }
 
 # Each header alone, as the first thing a host includes.
-includes=$prefix/include/vellum
-(cd "$includes" && find . -name '*.h' | sed 's|^\./||') \
+includes=$prefix/include
+(cd "$includes" && find vellum -name '*.h') \
   | xargs -P "$jobs" -I{} sh -c \
     'echo "#include \"{}\"" | c++ -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror -fsyntax-only -I "$0" -x c++ - || { echo "test-install: {} does not compile on its own" >&2; exit 255; }' \
     "$includes"
 echo "test-install: every installed header compiles on its own"
 # GLib and GTK define TRUE and FALSE as the platform's headers do.
-for order in "gtk/gtk.h server/interfaces.h com/variant.h" "server/interfaces.h com/variant.h gtk/gtk.h" \
-  "glib.h com/system.h" "com/system.h glib.h"; do
+for order in "gtk/gtk.h vellum/server/interfaces.h vellum/com/variant.h" \
+  "vellum/server/interfaces.h vellum/com/variant.h gtk/gtk.h" \
+  "glib.h vellum/com/system.h" "vellum/com/system.h glib.h"; do
   # shellcheck disable=SC2086
   printf '#include <%s>\n' $order > "$scratch/gtk_host.cpp"
   echo 'int main() { return TRUE == 1 && FALSE == 0 ? 0 : 1; }' >> "$scratch/gtk_host.cpp"
@@ -109,6 +110,14 @@ for order in "gtk/gtk.h server/interfaces.h com/variant.h" "server/interfaces.h 
     || { echo "test-install: a host including $order does not compile" >&2; exit 1; }
 done
 echo "test-install: a host includes GTK's headers before and after the server's"
+# A host's own header of the same name as one of ours stays its own.
+mkdir -p "$scratch/own_headers/format"
+echo '#define HOST_OWN_RECORD_HEADER 1' > "$scratch/own_headers/format/record.h"
+printf '#include "format/record.h"\n#include <vellum/document/picture.h>\n' > "$scratch/own_header_host.cpp"
+echo 'static_assert(HOST_OWN_RECORD_HEADER == 1); int main() {}' >> "$scratch/own_header_host.cpp"
+c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I "$scratch/own_headers" -I "$includes" "$scratch/own_header_host.cpp" \
+  || { echo "test-install: a host with a format/record.h of its own does not compile" >&2; exit 1; }
+echo "test-install: a host's own format/record.h does not meet the installed headers"
 run_host "$prefix" prefix
 
 # Two installations, the copy registered last: each platform library runs

@@ -36,10 +36,10 @@
 
 #include <memory>
 
-#include "com/com_ptr.h"
-#include "com/system.h"
-#include "conversions/api.h"
-#include "shapes/canvas.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/system.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::server {
 

@@ -3,9 +3,9 @@
 // The dispatch interface of CanvasAutomationObject: the canvas contract's
 // members as an automation host calls them. Not in the type library.
 
-#include "com/interface_id.h"
-#include "com/system.h"
-#include "server/guids.h"
+#include "vellum/com/interface_id.h"
+#include "vellum/com/system.h"
+#include "vellum/server/guids.h"
 
 struct ICanvasAutomation : IDispatch {
     STDMETHOD(put_ForeColor)(LONG colour) = 0;

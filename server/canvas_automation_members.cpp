@@ -1,6 +1,6 @@
-#include "server/canvas_automation_members.h"
-#include "server/canvas_automation_interface.h"
-#include "server/member_invoker.h"
+#include "vellum/server/canvas_automation_members.h"
+#include "vellum/server/canvas_automation_interface.h"
+#include "vellum/server/member_invoker.h"
 
 namespace vellum::server {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/member_table.h"
+#include "vellum/server/member_table.h"
 
 namespace vellum::server {
 

@@ -1,9 +1,9 @@
-#include "server/canvas_automation_object.h"
+#include "vellum/server/canvas_automation_object.h"
 
-#include "server/canvas_automation.h"
+#include "vellum/server/canvas_automation.h"
 
-#include "server/canvas_value.h"
-#include "server/error_result.h"
+#include "vellum/server/canvas_value.h"
+#include "vellum/server/error_result.h"
 
 namespace vellum::server {
 

@@ -14,10 +14,10 @@
 
 #include <memory>
 
-#include "server/canvas_automation_interface.h"
-#include "server/canvas_automation_members.h"
-#include "server/dispatchable.h"
-#include "shapes/canvas.h"
+#include "vellum/server/canvas_automation_interface.h"
+#include "vellum/server/canvas_automation_members.h"
+#include "vellum/server/dispatchable.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::server {
 

@@ -1,11 +1,11 @@
-#include "server/canvas_value.h"
+#include "vellum/server/canvas_value.h"
 
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::server {
 

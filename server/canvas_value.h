@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "com/variant.h"
-#include "shapes/canvas.h"
+#include "vellum/com/variant.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::server {
 

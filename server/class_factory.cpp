@@ -1,9 +1,9 @@
-#include "server/class_factory.h"
+#include "vellum/server/class_factory.h"
 
-#include "server/error_result.h"
-#include "server/guids.h"
-#include "server/module_state.h"
-#include "server/picture_object.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/module_state.h"
+#include "vellum/server/picture_object.h"
 
 namespace vellum::server {
 

@@ -3,7 +3,7 @@
 // The class object of vl_Picture: each creation makes a new, independent
 // picture.
 
-#include "com/implements.h"
+#include "vellum/com/implements.h"
 
 namespace vellum::server {
 

@@ -9,10 +9,10 @@
 // its own over its own table. Each interface's type information is the
 // type library's when the library describes it.
 
-#include "com/implements.h"
-#include "server/dispatcher.h"
-#include "server/member_table.h"
-#include "server/type_library.h"
+#include "vellum/com/implements.h"
+#include "vellum/server/dispatcher.h"
+#include "vellum/server/member_table.h"
+#include "vellum/server/type_library.h"
 
 namespace vellum::server {
 

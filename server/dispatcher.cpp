@@ -1,12 +1,12 @@
-#include "server/dispatcher.h"
+#include "vellum/server/dispatcher.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <new>
 
-#include "com/com_ptr.h"
-#include "com/ole_text.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/ole_text.h"
 
 namespace vellum::server {
 

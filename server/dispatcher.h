@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "server/member_table.h"
+#include "vellum/server/member_table.h"
 
 namespace vellum::server {
 

@@ -1,14 +1,14 @@
-#include "server/dts_text.h"
+#include "vellum/server/dts_text.h"
 
 #include <algorithm>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "conversions/text.h"
-#include "server/canvas_automation_members.h"
-#include "server/library_description.h"
-#include "server/member_tables.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/canvas_automation_members.h"
+#include "vellum/server/library_description.h"
+#include "vellum/server/member_tables.h"
 
 namespace vellum::server {
 

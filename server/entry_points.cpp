@@ -2,13 +2,13 @@
 // the server's parts and returns their answer; the DLL entry point of a
 // Windows build is the platform's.
 
-#include "com/system.h"
-#include "server/class_factory.h"
-#include "server/error_result.h"
-#include "server/module_state.h"
-#include "server/registration.h"
-#include "server/type_library.h"
-#include "server/version.h"
+#include "vellum/com/system.h"
+#include "vellum/server/class_factory.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/module_state.h"
+#include "vellum/server/registration.h"
+#include "vellum/server/type_library.h"
+#include "vellum/server/version.h"
 
 using namespace vellum::server;
 

@@ -1,14 +1,14 @@
-#include "server/error_result.h"
+#include "vellum/server/error_result.h"
 
 #include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
 
-#include "com/com_ptr.h"
-#include "com/ole_text.h"
-#include "conversions/text.h"
-#include "tokens/error.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::server {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::server {
 

@@ -1,4 +1,4 @@
-#include "server/generated_file.h"
+#include "vellum/server/generated_file.h"
 
 #include <algorithm>
 #include <cstddef>

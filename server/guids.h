@@ -6,7 +6,7 @@
 // VellumServer.idl repeats them for a Windows build; a test keeps the two
 // in step.
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::server {
 

@@ -1,8 +1,8 @@
-#include "server/host_canvas.h"
+#include "vellum/server/host_canvas.h"
 
 #include <array>
 
-#include "server/canvas_value.h"
+#include "vellum/server/canvas_value.h"
 
 namespace vellum::server {
 

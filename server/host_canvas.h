@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "server/named_dispatch.h"
-#include "shapes/canvas.h"
+#include "vellum/server/named_dispatch.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::server {
 

@@ -1,4 +1,4 @@
-#include "server/host_selection.h"
+#include "vellum/server/host_selection.h"
 
 namespace vellum::server {
 

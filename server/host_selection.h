@@ -3,8 +3,8 @@
 // A host's own object put as a picture's selection: the picture writes its
 // Selected by name, as a VT_BOOL.
 
-#include "server/named_dispatch.h"
-#include "shapes/selectable.h"
+#include "vellum/server/named_dispatch.h"
+#include "vellum/shapes/selectable.h"
 
 namespace vellum::server {
 

@@ -1,13 +1,13 @@
-#include "server/idl_text.h"
+#include "vellum/server/idl_text.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
-#include "com/ole_text.h"
-#include "conversions/text.h"
-#include "server/guids.h"
-#include "server/library_description.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/library_description.h"
 
 namespace vellum::server {
 

@@ -1,4 +1,4 @@
-#include "server/inherited_functions.h"
+#include "vellum/server/inherited_functions.h"
 
 namespace vellum::server {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::server {
 

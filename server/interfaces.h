@@ -6,10 +6,10 @@
 // Every accessor returns an HRESULT and gives its value, if any, through a
 // last out-parameter; every other parameter is an input.
 
-#include "com/interface_id.h"
-#include "com/system.h"
-#include "server/guids.h"
-#include "server/ole_color.h"
+#include "vellum/com/interface_id.h"
+#include "vellum/com/system.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/ole_color.h"
 
 struct _vl_Circle;
 struct _vl_Ellipse;

@@ -1,7 +1,7 @@
-#include "server/library_description.h"
+#include "vellum/server/library_description.h"
 
-#include "server/guids.h"
-#include "server/member_tables.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/member_tables.h"
 
 namespace vellum::server {
 

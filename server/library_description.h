@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "com/system.h"
-#include "server/member_table.h"
+#include "vellum/com/system.h"
+#include "vellum/server/member_table.h"
 
 namespace vellum::server {
 

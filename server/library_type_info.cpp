@@ -1,17 +1,17 @@
-#include "server/library_type_info.h"
+#include "vellum/server/library_type_info.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <new>
 
-#include "com/ole_text.h"
-#include "com/standard_types.h"
-#include "server/dispatcher.h"
-#include "server/error_result.h"
-#include "server/inherited_functions.h"
-#include "server/type_documentation.h"
-#include "server/type_library.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/com/standard_types.h"
+#include "vellum/server/dispatcher.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/inherited_functions.h"
+#include "vellum/server/type_documentation.h"
+#include "vellum/server/type_library.h"
 
 namespace vellum::server {
 

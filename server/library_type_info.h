@@ -11,8 +11,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "com/implements.h"
-#include "server/library_description.h"
+#include "vellum/com/implements.h"
+#include "vellum/server/library_description.h"
 
 namespace vellum::server {
 

@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "server/member_table.h"
-#include "server/ole_color.h"
+#include "vellum/server/member_table.h"
+#include "vellum/server/ole_color.h"
 
 namespace vellum::server {
 

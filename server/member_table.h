@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "com/system.h"
-#include "com/variant.h"
+#include "vellum/com/system.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::server {
 

@@ -2,7 +2,7 @@
 
 // The member table of each interface the server exposes.
 
-#include "server/member_table.h"
+#include "vellum/server/member_table.h"
 
 namespace vellum::server {
 

@@ -1,4 +1,4 @@
-#include "server/module_path.h"
+#include "vellum/server/module_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 #endif
 
-#include "com/ole_text.h"
-#include "conversions/text.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::server {
 

@@ -1,8 +1,8 @@
-#include "server/module_state.h"
+#include "vellum/server/module_state.h"
 
 #include <atomic>
 
-#include "com/live_objects.h"
+#include "vellum/com/live_objects.h"
 
 namespace vellum::server {
 

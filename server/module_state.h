@@ -5,7 +5,7 @@
 // leaves out its class object), and the locks clients hold on its class
 // object.
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::server {
 

@@ -1,13 +1,13 @@
-#include "server/named_dispatch.h"
+#include "vellum/server/named_dispatch.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "com/bstr.h"
-#include "com/ole_text.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::server {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "com/variant.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::server {
 

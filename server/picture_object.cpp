@@ -1,12 +1,12 @@
-#include "server/picture_object.h"
+#include "vellum/server/picture_object.h"
 
-#include "com/bstr.h"
-#include "server/bstr_text.h"
-#include "server/error_result.h"
-#include "server/host_canvas.h"
-#include "server/host_selection.h"
-#include "server/shape_enumerator.h"
-#include "server/shape_objects.h"
+#include "vellum/com/bstr.h"
+#include "vellum/server/bstr_text.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/host_canvas.h"
+#include "vellum/server/host_selection.h"
+#include "vellum/server/shape_enumerator.h"
+#include "vellum/server/shape_objects.h"
 
 namespace vellum::server {
 

@@ -4,10 +4,10 @@
 // also answers to _vl_ShapeList, the list of its shapes, with an IDispatch
 // of its own.
 
-#include "document/picture.h"
-#include "server/dispatchable.h"
-#include "server/interfaces.h"
-#include "server/member_tables.h"
+#include "vellum/document/picture.h"
+#include "vellum/server/dispatchable.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/member_tables.h"
 
 namespace vellum::server {
 

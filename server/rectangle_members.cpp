@@ -1,5 +1,5 @@
-#include "server/member_tables.h"
-#include "server/shape_members.h"
+#include "vellum/server/member_tables.h"
+#include "vellum/server/shape_members.h"
 
 namespace vellum::server {
 

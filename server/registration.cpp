@@ -1,13 +1,13 @@
-#include "server/registration.h"
+#include "vellum/server/registration.h"
 
 #include <string>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "com/ole_text.h"
-#include "server/guids.h"
-#include "server/library_description.h"
-#include "server/module_path.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/library_description.h"
+#include "vellum/server/module_path.h"
 
 namespace vellum::server {
 

@@ -11,7 +11,7 @@
 // and the type library with its interfaces (RegisterTypeLib's keys). The
 // shape classes get no entries: they cannot be created.
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::server {
 

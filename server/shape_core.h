@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "com/interface_id.h"
-#include "server/guids.h"
-#include "shapes/shape.h"
+#include "vellum/com/interface_id.h"
+#include "vellum/server/guids.h"
+#include "vellum/shapes/shape.h"
 
 struct IShapeCore : IUnknown {
     // The shape this object wraps, shared.

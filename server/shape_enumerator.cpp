@@ -1,9 +1,9 @@
-#include "server/shape_enumerator.h"
+#include "vellum/server/shape_enumerator.h"
 
 #include <algorithm>
 
-#include "server/error_result.h"
-#include "server/shape_objects.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/shape_objects.h"
 
 namespace vellum::server {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "com/implements.h"
-#include "shapes/shape.h"
+#include "vellum/com/implements.h"
+#include "vellum/shapes/shape.h"
 
 namespace vellum::server {
 

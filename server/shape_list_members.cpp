@@ -1,6 +1,6 @@
-#include "server/interfaces.h"
-#include "server/member_invoker.h"
-#include "server/member_tables.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/member_invoker.h"
+#include "vellum/server/member_tables.h"
 
 namespace vellum::server {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 
-#include "server/interfaces.h"
-#include "server/member_invoker.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/member_invoker.h"
 
 namespace vellum::server {
 

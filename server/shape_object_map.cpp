@@ -1,4 +1,4 @@
-#include "server/shape_object_map.h"
+#include "vellum/server/shape_object_map.h"
 
 namespace vellum::server {
 

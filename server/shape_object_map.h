@@ -6,8 +6,8 @@
 // picture's thread (other apartments reach its object through proxies), so
 // the note needs no lock.
 
-#include "com/system.h"
-#include "shapes/shape.h"
+#include "vellum/com/system.h"
+#include "vellum/shapes/shape.h"
 
 namespace vellum::server {
 

@@ -1,4 +1,4 @@
-#include "server/shape_objects.h"
+#include "vellum/server/shape_objects.h"
 
 #include <typeinfo>
 

@@ -8,20 +8,20 @@
 #include <memory>
 #include <type_traits>
 
-#include "com/bstr.h"
-#include "server/bstr_text.h"
-#include "server/dispatchable.h"
-#include "server/error_result.h"
-#include "server/host_canvas.h"
-#include "server/interfaces.h"
-#include "server/member_invoker.h"
-#include "server/member_tables.h"
-#include "server/shape_core.h"
-#include "server/shape_object_map.h"
-#include "shapes/circle.h"
-#include "shapes/ellipse.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
+#include "vellum/com/bstr.h"
+#include "vellum/server/bstr_text.h"
+#include "vellum/server/dispatchable.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/host_canvas.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/member_invoker.h"
+#include "vellum/server/member_tables.h"
+#include "vellum/server/shape_core.h"
+#include "vellum/server/shape_object_map.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
 
 namespace vellum::server {
 

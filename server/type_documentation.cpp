@@ -1,7 +1,7 @@
-#include "server/type_documentation.h"
+#include "vellum/server/type_documentation.h"
 
-#include "com/bstr.h"
-#include "com/ole_text.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/ole_text.h"
 
 namespace vellum::server {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::server {
 

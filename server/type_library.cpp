@@ -1,16 +1,16 @@
-#include "server/type_library.h"
+#include "vellum/server/type_library.h"
 
 #include <new>
 
-#include "server/error_result.h"
-#include "server/guids.h"
-#include "server/library_description.h"
-#include "server/library_type_info.h"
-#include "server/type_documentation.h"
+#include "vellum/server/error_result.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/library_description.h"
+#include "vellum/server/library_type_info.h"
+#include "vellum/server/type_documentation.h"
 
 #ifdef _WIN32
-#include "com/ole_text.h"
-#include "server/module_path.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/server/module_path.h"
 #endif
 
 namespace vellum::server {

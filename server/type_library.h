@@ -4,7 +4,7 @@
 // tables: for each class its interface (a dual interface, described in its
 // dispatch form) and then the class itself.
 
-#include "com/implements.h"
+#include "vellum/com/implements.h"
 
 namespace vellum::server {
 

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "server/dts_text.h"
-#include "server/generated_file.h"
+#include "vellum/server/dts_text.h"
+#include "vellum/server/generated_file.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 // vellum_idl: VellumServer.idl as the member tables describe the library
 // (usage in server/generated_file.h).
 
-#include "server/generated_file.h"
-#include "server/idl_text.h"
+#include "vellum/server/generated_file.h"
+#include "vellum/server/idl_text.h"
 
 int main(int argc, char** argv)
 {

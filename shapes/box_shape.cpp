@@ -1,4 +1,4 @@
-#include "shapes/box_shape.h"
+#include "vellum/shapes/box_shape.h"
 
 #include <utility>
 

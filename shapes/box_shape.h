@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversions/api.h"
-#include "shapes/shape.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/shape.h"
 
 namespace vellum {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <variant>
 
-#include "conversions/api.h"
+#include "vellum/conversions/api.h"
 
 namespace vellum {
 

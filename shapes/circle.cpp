@@ -1,6 +1,6 @@
-#include "shapes/circle.h"
+#include "vellum/shapes/circle.h"
 
-#include "shapes/shape_format.h"
+#include "vellum/shapes/shape_format.h"
 
 namespace vellum {
 

@@ -1,9 +1,9 @@
-#include "shapes/ellipse.h"
+#include "vellum/shapes/ellipse.h"
 
 #include <cmath>
 
-#include "shapes/shape_format.h"
-#include "tokens/single_rounding.h"
+#include "vellum/shapes/shape_format.h"
+#include "vellum/tokens/single_rounding.h"
 
 namespace vellum {
 

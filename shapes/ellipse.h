@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "conversions/api.h"
-#include "shapes/box_shape.h"
-#include "shapes/canvas.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/box_shape.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum {
 

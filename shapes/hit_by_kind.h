@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shapes/box_shape.h"
-#include "shapes/circle.h"
-#include "shapes/line.h"
-#include "shapes/shape.h"
+#include "vellum/shapes/box_shape.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/shape.h"
 
 namespace vellum {
 

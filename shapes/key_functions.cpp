@@ -2,8 +2,8 @@
 // their headers so that each class's vtable and type information live in
 // the shapes' library alone, exported the same way however it is built.
 
-#include "shapes/canvas.h"
-#include "shapes/selectable.h"
+#include "vellum/shapes/canvas.h"
+#include "vellum/shapes/selectable.h"
 
 namespace vellum {
 

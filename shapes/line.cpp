@@ -1,6 +1,6 @@
-#include "shapes/line.h"
+#include "vellum/shapes/line.h"
 
-#include "shapes/shape_format.h"
+#include "vellum/shapes/shape_format.h"
 
 namespace vellum {
 

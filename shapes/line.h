@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "conversions/api.h"
-#include "shapes/shape.h"
-#include "tokens/geometry.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/shape.h"
+#include "vellum/tokens/geometry.h"
 
 namespace vellum {
 

@@ -1,6 +1,6 @@
-#include "shapes/rectangle.h"
+#include "vellum/shapes/rectangle.h"
 
-#include "shapes/shape_format.h"
+#include "vellum/shapes/shape_format.h"
 
 namespace vellum {
 

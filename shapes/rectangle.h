@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "conversions/api.h"
-#include "shapes/box_shape.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/box_shape.h"
 
 namespace vellum {
 

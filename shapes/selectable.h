@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversions/api.h"
+#include "vellum/conversions/api.h"
 
 namespace vellum {
 

@@ -1,7 +1,7 @@
-#include "shapes/shape.h"
+#include "vellum/shapes/shape.h"
 
-#include "shapes/shape_format.h"
-#include "tokens/error_codes.h"
+#include "vellum/shapes/shape_format.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "conversions/api.h"
-#include "shapes/canvas.h"
-#include "shapes/selectable.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/canvas.h"
+#include "vellum/shapes/selectable.h"
 
 namespace vellum {
 

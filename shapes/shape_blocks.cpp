@@ -1,4 +1,4 @@
-#include "shapes/shape_blocks.h"
+#include "vellum/shapes/shape_blocks.h"
 
 #include <new>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "conversions/api.h"
+#include "vellum/conversions/api.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELLUM_ADDRESS_SANITIZER 1

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "format/record.h"
-#include "shapes/box_shape.h"
-#include "shapes/shape.h"
+#include "vellum/format/record.h"
+#include "vellum/shapes/box_shape.h"
+#include "vellum/shapes/shape.h"
 
 namespace vellum {
 

@@ -1,14 +1,14 @@
-#include "shapes/shape_records.h"
+#include "vellum/shapes/shape_records.h"
 
 #include <string>
 
-#include "shapes/circle.h"
-#include "shapes/ellipse.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
-#include "tokens/code_units.h"
-#include "tokens/error_log.h"
-#include "tokens/next_token.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
+#include "vellum/tokens/code_units.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/tokens/next_token.h"
 
 namespace vellum {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shapes/canvas.h"
-#include "shapes/shape.h"
-#include "shapes/shape_blocks.h"
+#include "vellum/shapes/canvas.h"
+#include "vellum/shapes/shape.h"
+#include "vellum/shapes/shape_blocks.h"
 
 namespace vellum {
 

@@ -1,6 +1,6 @@
-#include "tokens/error.h"
+#include "vellum/tokens/error.h"
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum {
 

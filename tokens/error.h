@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "conversions/api.h"
+#include "vellum/conversions/api.h"
 
 namespace vellum {
 

@@ -1,10 +1,10 @@
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::errors {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "conversions/api.h"
-#include "tokens/error.h"
+#include "vellum/conversions/api.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::errors {
 

@@ -1,8 +1,8 @@
-#include "tokens/error_log.h"
+#include "vellum/tokens/error_log.h"
 
 #include <utility>
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "tokens/single_rounding.h"
+#include "vellum/tokens/single_rounding.h"
 
 namespace vellum {
 

@@ -1,11 +1,11 @@
-#include "tokens/line_breaks.h"
+#include "vellum/tokens/line_breaks.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "tokens/next_token.h"
+#include "vellum/tokens/next_token.h"
 
 namespace vellum {
 

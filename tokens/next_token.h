@@ -13,8 +13,8 @@
 #define VELLUM_TOKENIZER_SSE2 1
 #endif
 
-#include "tokens/code_units.h"
-#include "tokens/error_codes.h"
+#include "vellum/tokens/code_units.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "conversions/nearest_single.h"
-#include "tokens/error_codes.h"
+#include "vellum/conversions/nearest_single.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

@@ -1,11 +1,11 @@
-#include "tokens/tokenizer.h"
+#include "vellum/tokens/tokenizer.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "tokens/error_log.h"
-#include "tokens/next_token.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/tokens/next_token.h"
 
 namespace vellum {
 

@@ -1,9 +1,9 @@
-#include "view/canvas_number.h"
+#include "vellum/view/canvas_number.h"
 
 #include <cmath>
 #include <type_traits>
 
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum {
 

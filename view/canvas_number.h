@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shapes/canvas.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum {
 

@@ -1,9 +1,9 @@
-#include "view/extent_canvas.h"
+#include "vellum/view/extent_canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "view/canvas_number.h"
+#include "vellum/view/canvas_number.h"
 
 namespace vellum {
 

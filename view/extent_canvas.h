@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversions/api.h"
-#include "shapes/canvas.h"
+#include "vellum/conversions/api.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum {
 

@@ -1,4 +1,4 @@
-#include "web/argument_values.h"
+#include "vellum/web/argument_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "conversions/nearest_single.h"
-#include "platform/values/invariant_text.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
+#include "vellum/conversions/nearest_single.h"
+#include "vellum/platform/values/invariant_text.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::web {
 

@@ -7,13 +7,13 @@
 
 #include <emscripten/bind.h>
 
-#include "document/picture.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
-#include "web/argument_values.h"
-#include "web/boundary.h"
-#include "web/js_canvas.h"
-#include "web/js_selection.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/web/argument_values.h"
+#include "vellum/web/boundary.h"
+#include "vellum/web/js_canvas.h"
+#include "vellum/web/js_selection.h"
 
 // Every shape reaches JavaScript through a shared pointer, so embind never
 // deletes one itself; the destructor it registers for the shape class goes

@@ -1,6 +1,6 @@
-#include "web/boundary.h"
+#include "vellum/web/boundary.h"
 
-#include "web/host_hooks.h"
+#include "vellum/web/host_hooks.h"
 
 namespace vellum::web {
 

@@ -5,9 +5,9 @@
 
 #include <emscripten/val.h>
 
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
-#include "web/host_error.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/web/host_error.h"
 
 namespace vellum::web {
 

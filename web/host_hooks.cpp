@@ -1,4 +1,4 @@
-#include "web/host_hooks.h"
+#include "vellum/web/host_hooks.h"
 
 namespace vellum::web {
 

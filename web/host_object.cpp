@@ -1,8 +1,8 @@
-#include "web/host_object.h"
+#include "vellum/web/host_object.h"
 
-#include "tokens/error_codes.h"
-#include "web/host_error.h"
-#include "web/host_hooks.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/web/host_error.h"
+#include "vellum/web/host_hooks.h"
 
 namespace vellum::web {
 

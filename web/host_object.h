@@ -2,7 +2,7 @@
 
 #include <emscripten/val.h>
 
-#include "web/host_hooks.h"
+#include "vellum/web/host_hooks.h"
 
 namespace vellum::web {
 

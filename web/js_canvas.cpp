@@ -1,4 +1,4 @@
-#include "web/js_canvas.h"
+#include "vellum/web/js_canvas.h"
 
 #include <memory>
 #include <type_traits>

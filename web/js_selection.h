@@ -2,8 +2,8 @@
 
 #include <emscripten/val.h>
 
-#include "shapes/selectable.h"
-#include "web/host_object.h"
+#include "vellum/shapes/selectable.h"
+#include "vellum/web/host_object.h"
 
 namespace vellum::web {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/implements.h"
-#include "server/library_description.h"
-#include "server/library_type_info.h"
-#include "server/type_library.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/implements.h"
+#include "vellum/server/library_description.h"
+#include "vellum/server/library_type_info.h"
+#include "vellum/server/type_library.h"
 
 namespace {
 

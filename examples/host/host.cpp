@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cairo_file_canvas.h"
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/scoped_apartment.h"
-#include "conversions/text.h"
-#include "document/picture.h"
-#include "server/canvas_automation.h"
-#include "server/interfaces.h"
-#include "tokens/error.h"
-#include "tokens/error_log.h"
+#include <vellum/canvas/cairo_file_canvas.h>
+#include <vellum/com/bstr.h>
+#include <vellum/com/com_ptr.h>
+#include <vellum/com/scoped_apartment.h>
+#include <vellum/conversions/text.h>
+#include <vellum/document/picture.h>
+#include <vellum/server/canvas_automation.h>
+#include <vellum/server/interfaces.h>
+#include <vellum/tokens/error.h>
+#include <vellum/tokens/error_log.h>
 
 namespace {
 

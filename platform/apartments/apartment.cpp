@@ -1,11 +1,11 @@
-#include "platform_api/apartment.h"
+#include "vellum/platform_api/apartment.h"
 
-#include "platform/apartments/apartment_channel.h"
-#include "platform/apartments/apartment_state.h"
-#include "platform/apartments/marshal_data.h"
-#include "platform/out_of_memory.h"
-#include "platform_api/error_info.h"
-#include "platform_api/result_codes.h"
+#include "vellum/platform/apartments/apartment_channel.h"
+#include "vellum/platform/apartments/apartment_state.h"
+#include "vellum/platform/apartments/marshal_data.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform_api/error_info.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace {
 

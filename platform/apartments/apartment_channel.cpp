@@ -1,8 +1,8 @@
-#include "platform/apartments/apartment_channel.h"
+#include "vellum/platform/apartments/apartment_channel.h"
 
 #include <vector>
 
-#include "platform/apartments/dispatch_proxy.h"
+#include "vellum/platform/apartments/dispatch_proxy.h"
 
 namespace vellum::platform {
 

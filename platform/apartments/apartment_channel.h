@@ -20,8 +20,8 @@
 #include <thread>
 #include <utility>
 
-#include "com/com_ptr.h"
-#include "platform_api/dispatch.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/platform_api/dispatch.h"
 
 namespace vellum::platform {
 

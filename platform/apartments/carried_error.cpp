@@ -1,7 +1,7 @@
-#include "platform/apartments/carried_error.h"
+#include "vellum/platform/apartments/carried_error.h"
 
-#include "com/com_ptr.h"
-#include "platform_api/error_info.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/platform_api/error_info.h"
 
 namespace vellum::platform {
 

@@ -4,8 +4,8 @@
 // thread, as a copy that the caller's thread makes its own. Error
 // information objects stay on their own thread; only their fields travel.
 
-#include "com/bstr.h"
-#include "platform_api/guid.h"
+#include "vellum/com/bstr.h"
+#include "vellum/platform_api/guid.h"
 
 namespace vellum::platform {
 

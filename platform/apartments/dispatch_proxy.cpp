@@ -1,15 +1,15 @@
-#include "platform/apartments/dispatch_proxy.h"
+#include "vellum/platform/apartments/dispatch_proxy.h"
 
 #include <atomic>
 #include <string>
 #include <vector>
 
-#include "com/live_objects.h"
-#include "platform/apartments/apartment_state.h"
-#include "platform/apartments/carried_error.h"
-#include "platform/apartments/marshalled_call.h"
-#include "platform/out_of_memory.h"
-#include "platform_api/error_info.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/platform/apartments/apartment_state.h"
+#include "vellum/platform/apartments/carried_error.h"
+#include "vellum/platform/apartments/marshalled_call.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform_api/error_info.h"
 
 namespace vellum::platform {
 

@@ -20,12 +20,12 @@
 #include <mutex>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "platform/apartments/apartment_channel.h"
-#include "platform/apartments/enum_variant_proxy.h"
-#include "platform/apartments/export_reference.h"
-#include "platform/apartments/interface_proxy.h"
-#include "platform_api/dispatch.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/platform/apartments/apartment_channel.h"
+#include "vellum/platform/apartments/enum_variant_proxy.h"
+#include "vellum/platform/apartments/export_reference.h"
+#include "vellum/platform/apartments/interface_proxy.h"
+#include "vellum/platform_api/dispatch.h"
 
 namespace vellum::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/apartments/enum_variant_proxy.h"
+#include "vellum/platform/apartments/enum_variant_proxy.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/apartments/dispatch_proxy.h"
-#include "platform/apartments/marshalled_value.h"
-#include "platform/out_of_memory.h"
+#include "vellum/platform/apartments/dispatch_proxy.h"
+#include "vellum/platform/apartments/marshalled_value.h"
+#include "vellum/platform/out_of_memory.h"
 
 namespace vellum::platform {
 

@@ -7,7 +7,7 @@
 // and the items Next gives travel back as values do (objects as proxies
 // for the calling apartment), as does the enumerator Clone makes.
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::platform {
 

@@ -1,8 +1,8 @@
-#include "platform/apartments/event.h"
+#include "vellum/platform/apartments/event.h"
 
 #include <algorithm>
 
-#include "platform/apartments/apartment_channel.h"
+#include "vellum/platform/apartments/apartment_channel.h"
 
 namespace vellum::platform {
 

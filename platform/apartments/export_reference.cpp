@@ -1,4 +1,4 @@
-#include "platform/apartments/export_reference.h"
+#include "vellum/platform/apartments/export_reference.h"
 
 namespace vellum::platform {
 

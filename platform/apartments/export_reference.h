@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/apartments/apartment_channel.h"
+#include "vellum/platform/apartments/apartment_channel.h"
 
 namespace vellum::platform {
 

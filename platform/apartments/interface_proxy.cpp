@@ -1,4 +1,4 @@
-#include "platform/apartments/interface_proxy.h"
+#include "vellum/platform/apartments/interface_proxy.h"
 
 #include <ffi.h>
 
@@ -9,11 +9,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/apartments/dispatch_proxy.h"
-#include "platform/apartments/marshalled_value.h"
-#include "platform/out_of_memory.h"
-#include "platform/registry/registry_text.h"
-#include "platform/values/variant_type_checks.h"
+#include "vellum/platform/apartments/dispatch_proxy.h"
+#include "vellum/platform/apartments/marshalled_value.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform/registry/registry_text.h"
+#include "vellum/platform/values/variant_type_checks.h"
 
 namespace vellum::platform {
 

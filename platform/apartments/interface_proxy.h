@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::platform {
 

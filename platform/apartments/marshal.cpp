@@ -1,15 +1,15 @@
-#include "platform_api/marshal.h"
+#include "vellum/platform_api/marshal.h"
 
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/apartments/apartment_state.h"
-#include "platform/apartments/marshal_data.h"
-#include "platform/apartments/memory_stream.h"
-#include "platform/apartments/object_handoff.h"
-#include "platform/out_of_memory.h"
+#include "vellum/platform/apartments/apartment_state.h"
+#include "vellum/platform/apartments/marshal_data.h"
+#include "vellum/platform/apartments/memory_stream.h"
+#include "vellum/platform/apartments/object_handoff.h"
+#include "vellum/platform/out_of_memory.h"
 
 using vellum::platform::ExportReference;
 

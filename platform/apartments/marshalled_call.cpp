@@ -1,6 +1,6 @@
-#include "platform/apartments/marshalled_call.h"
+#include "vellum/platform/apartments/marshalled_call.h"
 
-#include "platform/values/variant_type_checks.h"
+#include "vellum/platform/values/variant_type_checks.h"
 
 namespace vellum::platform {
 

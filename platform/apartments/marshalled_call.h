@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "com/bstr.h"
-#include "platform/apartments/marshalled_value.h"
+#include "vellum/com/bstr.h"
+#include "vellum/platform/apartments/marshalled_value.h"
 
 namespace vellum::platform {
 

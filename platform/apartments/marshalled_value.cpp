@@ -1,9 +1,9 @@
-#include "platform/apartments/marshalled_value.h"
+#include "vellum/platform/apartments/marshalled_value.h"
 
 #include <cstring>
 
-#include "platform/apartments/object_handoff.h"
-#include "platform/values/variant_type_checks.h"
+#include "vellum/platform/apartments/object_handoff.h"
+#include "vellum/platform/values/variant_type_checks.h"
 
 namespace vellum::platform {
 

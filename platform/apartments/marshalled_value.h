@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "com/variant.h"
-#include "platform/apartments/export_reference.h"
+#include "vellum/com/variant.h"
+#include "vellum/platform/apartments/export_reference.h"
 
 namespace vellum::platform {
 

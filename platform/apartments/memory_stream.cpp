@@ -1,5 +1,5 @@
-#include "platform/apartments/memory_stream.h"
-#include "platform/out_of_memory.h"
+#include "vellum/platform/apartments/memory_stream.h"
+#include "vellum/platform/out_of_memory.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "com/implements.h"
-#include "platform_api/stream.h"
+#include "vellum/com/implements.h"
+#include "vellum/platform_api/stream.h"
 
 namespace vellum::platform {
 

@@ -1,9 +1,9 @@
-#include "platform/apartments/object_handoff.h"
+#include "vellum/platform/apartments/object_handoff.h"
 
-#include "com/implements.h"
-#include "platform/apartments/apartment_state.h"
-#include "platform/apartments/dispatch_proxy.h"
-#include "platform/out_of_memory.h"
+#include "vellum/com/implements.h"
+#include "vellum/platform/apartments/apartment_state.h"
+#include "vellum/platform/apartments/dispatch_proxy.h"
+#include "vellum/platform/out_of_memory.h"
 
 namespace vellum::platform {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/apartments/export_reference.h"
+#include "vellum/platform/apartments/export_reference.h"
 
 namespace vellum::platform {
 

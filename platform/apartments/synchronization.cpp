@@ -1,16 +1,16 @@
-#include "platform_api/synchronization.h"
+#include "vellum/platform_api/synchronization.h"
 
 #include <chrono>
 #include <new>
 #include <optional>
 #include <vector>
 
-#include "platform/apartments/apartment_channel.h"
-#include "platform/apartments/apartment_state.h"
-#include "platform/apartments/event.h"
-#include "platform/out_of_memory.h"
-#include "platform_api/apartment.h"
-#include "platform_api/result_codes.h"
+#include "vellum/platform/apartments/apartment_channel.h"
+#include "vellum/platform/apartments/apartment_state.h"
+#include "vellum/platform/apartments/event.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform_api/apartment.h"
+#include "vellum/platform_api/result_codes.h"
 
 using vellum::platform::ApartmentChannel;
 using vellum::platform::Event;

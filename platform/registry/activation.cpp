@@ -1,16 +1,16 @@
-#include "platform_api/activation.h"
+#include "vellum/platform_api/activation.h"
 
 #include <string>
 #include <string_view>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "conversions/text.h"
-#include "platform/apartments/apartment_state.h"
-#include "platform/out_of_memory.h"
-#include "platform/registry/registry_text.h"
-#include "platform/registry/server_library.h"
-#include "platform_api/result_codes.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform/apartments/apartment_state.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform/registry/registry_text.h"
+#include "vellum/platform/registry/server_library.h"
+#include "vellum/platform_api/result_codes.h"
 
 using vellum::platform::guid_text;
 using vellum::platform::registry_text;

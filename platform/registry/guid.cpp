@@ -1,9 +1,9 @@
-#include "platform_api/guid.h"
+#include "vellum/platform_api/guid.h"
 
 #include <optional>
 #include <string_view>
 
-#include "platform_api/result_codes.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace {
 

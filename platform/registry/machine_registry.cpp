@@ -1,4 +1,4 @@
-#include "platform/registry/machine_registry.h"
+#include "vellum/platform/registry/machine_registry.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform_api/registry.h"
+#include "vellum/platform_api/registry.h"
 
 namespace vellum::platform {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/registry/registry_key.h"
+#include "vellum/platform/registry/registry_key.h"
 
 namespace vellum::platform {
 

@@ -1,8 +1,8 @@
-#include "platform/registry/refusal.h"
+#include "vellum/platform/registry/refusal.h"
 
-#include "com/com_ptr.h"
-#include "conversions/text.h"
-#include "platform_api/error_info.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/error_info.h"
 
 namespace vellum::platform {
 

@@ -1,4 +1,4 @@
-#include "platform_api/registry.h"
+#include "vellum/platform_api/registry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,12 +8,12 @@
 #include <set>
 #include <string_view>
 
-#include "platform/out_of_memory.h"
-#include "platform/registry/machine_registry.h"
-#include "platform/registry/registry_file.h"
-#include "platform/registry/registry_key.h"
-#include "platform/registry/registry_lock.h"
-#include "platform/registry/registry_trust.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform/registry/machine_registry.h"
+#include "vellum/platform/registry/registry_file.h"
+#include "vellum/platform/registry/registry_key.h"
+#include "vellum/platform/registry/registry_lock.h"
+#include "vellum/platform/registry/registry_trust.h"
 
 using vellum::platform::RegistryKey;
 using vellum::platform::RegistryPath;

@@ -1,13 +1,13 @@
-#include "platform/registry/registry_file.h"
+#include "vellum/platform/registry/registry_file.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "conversions/text.h"
-#include "files/input_file.h"
-#include "files/replacing_file.h"
-#include "platform_api/result_codes.h"
+#include "vellum/conversions/text.h"
+#include "vellum/files/input_file.h"
+#include "vellum/files/replacing_file.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace vellum::platform {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry/registry_key.h"
-#include "platform_api/base_types.h"
+#include "vellum/platform/registry/registry_key.h"
+#include "vellum/platform_api/base_types.h"
 
 namespace vellum::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/registry/registry_key.h"
+#include "vellum/platform/registry/registry_key.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/registry/registry_lock.h"
+#include "vellum/platform/registry/registry_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/registry/refusal.h"
-#include "platform/registry/registry_trust.h"
-#include "platform_api/result_codes.h"
+#include "vellum/platform/registry/refusal.h"
+#include "vellum/platform/registry/registry_trust.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace vellum::platform {
 

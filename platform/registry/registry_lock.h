@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 namespace vellum::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/registry/registry_text.h"
+#include "vellum/platform/registry/registry_text.h"
 
 namespace vellum::platform {
 

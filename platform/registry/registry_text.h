@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/out_of_memory.h"
-#include "platform_api/guid.h"
-#include "platform_api/registry.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform_api/guid.h"
+#include "vellum/platform_api/registry.h"
 
 namespace vellum::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/registry/registry_trust.h"
+#include "vellum/platform/registry/registry_trust.h"
 
 #include <cerrno>
 #include <filesystem>
 
-#include "file_trust/trusted_files.h"
-#include "platform/registry/refusal.h"
-#include "platform_api/result_codes.h"
+#include "vellum/file_trust/trusted_files.h"
+#include "vellum/platform/registry/refusal.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace vellum::platform {
 

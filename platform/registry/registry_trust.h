@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 namespace vellum::platform {
 

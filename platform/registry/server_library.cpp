@@ -1,4 +1,4 @@
-#include "platform/registry/server_library.h"
+#include "vellum/platform/registry/server_library.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "conversions/text.h"
-#include "file_trust/trusted_files.h"
-#include "platform/registry/refusal.h"
-#include "platform_api/result_codes.h"
+#include "vellum/conversions/text.h"
+#include "vellum/file_trust/trusted_files.h"
+#include "vellum/platform/registry/refusal.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace vellum::platform {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform_api/base_types.h"
+#include "vellum/platform_api/base_types.h"
 
 namespace vellum::platform {
 

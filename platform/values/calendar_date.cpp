@@ -1,11 +1,11 @@
-#include "platform/values/calendar_date.h"
+#include "vellum/platform/values/calendar_date.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "platform/values/invariant_text.h"
+#include "vellum/platform/values/invariant_text.h"
 
 namespace vellum::platform {
 

@@ -1,8 +1,8 @@
-#include "platform/values/currency_date_decimal.h"
+#include "vellum/platform/values/currency_date_decimal.h"
 
-#include "platform/values/calendar_date.h"
-#include "platform/values/variant_number.h"
-#include "platform_api/result_codes.h"
+#include "vellum/platform/values/calendar_date.h"
+#include "vellum/platform/values/variant_number.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace vellum::platform {
 

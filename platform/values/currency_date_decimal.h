@@ -3,7 +3,7 @@
 // VariantChangeType's conversions to currency, dates and decimals, from a
 // source already dereferenced that is no object.
 
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/variant_types.h"
 
 namespace vellum::platform {
 

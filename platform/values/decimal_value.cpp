@@ -1,4 +1,4 @@
-#include "platform/values/decimal_value.h"
+#include "vellum/platform/values/decimal_value.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/variant_types.h"
 
 namespace vellum::platform {
 

@@ -1,8 +1,8 @@
-#include "platform_api/error_info.h"
+#include "vellum/platform_api/error_info.h"
 
-#include "com/bstr.h"
-#include "com/implements.h"
-#include "platform/out_of_memory.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/implements.h"
+#include "vellum/platform/out_of_memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/values/invariant_text.h"
+#include "vellum/platform/values/invariant_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,14 +1,14 @@
-#include "platform/values/standard_type_library.h"
+#include "vellum/platform/values/standard_type_library.h"
 
 #include <array>
 #include <new>
 
-#include "com/bstr.h"
-#include "com/implements.h"
-#include "com/standard_types.h"
-#include "platform/out_of_memory.h"
-#include "platform_api/result_codes.h"
-#include "platform_api/sys_string.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/standard_types.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform_api/result_codes.h"
+#include "vellum/platform_api/sys_string.h"
 
 namespace vellum::platform {
 

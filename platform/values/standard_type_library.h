@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform_api/type_info.h"
+#include "vellum/platform_api/type_info.h"
 
 namespace vellum::platform {
 

@@ -1,4 +1,4 @@
-#include "platform_api/sys_string.h"
+#include "vellum/platform_api/sys_string.h"
 
 #include <algorithm>
 #include <cstdlib>

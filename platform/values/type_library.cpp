@@ -1,4 +1,4 @@
-#include "platform_api/type_library.h"
+#include "vellum/platform_api/type_library.h"
 
 #include <charconv>
 #include <initializer_list>
@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/standard_types.h"
-#include "platform/out_of_memory.h"
-#include "platform/registry/registry_text.h"
-#include "platform/registry/server_library.h"
-#include "platform/values/standard_type_library.h"
-#include "platform_api/result_codes.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/standard_types.h"
+#include "vellum/platform/out_of_memory.h"
+#include "vellum/platform/registry/registry_text.h"
+#include "vellum/platform/registry/server_library.h"
+#include "vellum/platform/values/standard_type_library.h"
+#include "vellum/platform_api/result_codes.h"
 
 namespace {
 

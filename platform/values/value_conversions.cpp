@@ -1,10 +1,10 @@
-#include "platform_api/value_conversions.h"
+#include "vellum/platform_api/value_conversions.h"
 
-#include "com/variant.h"
-#include "platform/values/calendar_date.h"
-#include "platform_api/result_codes.h"
-#include "platform_api/sys_string.h"
-#include "platform_api/variant_functions.h"
+#include "vellum/com/variant.h"
+#include "vellum/platform/values/calendar_date.h"
+#include "vellum/platform_api/result_codes.h"
+#include "vellum/platform_api/sys_string.h"
+#include "vellum/platform_api/variant_functions.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <type_traits>
 #include <utility>
 
-#include "com/variant.h"
-#include "conversions/nearest_single.h"
-#include "platform/values/calendar_date.h"
-#include "platform/values/currency_date_decimal.h"
-#include "platform/values/decimal_value.h"
-#include "platform/values/invariant_text.h"
-#include "platform/values/variant_number.h"
-#include "platform/values/variant_type_checks.h"
-#include "platform_api/dispatch.h"
-#include "platform_api/result_codes.h"
-#include "platform_api/sys_string.h"
-#include "platform_api/variant_functions.h"
+#include "vellum/com/variant.h"
+#include "vellum/conversions/nearest_single.h"
+#include "vellum/platform/values/calendar_date.h"
+#include "vellum/platform/values/currency_date_decimal.h"
+#include "vellum/platform/values/decimal_value.h"
+#include "vellum/platform/values/invariant_text.h"
+#include "vellum/platform/values/variant_number.h"
+#include "vellum/platform/values/variant_type_checks.h"
+#include "vellum/platform_api/dispatch.h"
+#include "vellum/platform_api/result_codes.h"
+#include "vellum/platform_api/sys_string.h"
+#include "vellum/platform_api/variant_functions.h"
 
 namespace {
 

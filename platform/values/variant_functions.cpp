@@ -1,11 +1,11 @@
-#include "platform_api/variant_functions.h"
+#include "vellum/platform_api/variant_functions.h"
 
 #include <cstring>
 
-#include "platform/values/variant_type_checks.h"
-#include "platform_api/result_codes.h"
-#include "platform_api/sys_string.h"
-#include "platform_api/unknown.h"
+#include "vellum/platform/values/variant_type_checks.h"
+#include "vellum/platform_api/result_codes.h"
+#include "vellum/platform_api/sys_string.h"
+#include "vellum/platform_api/unknown.h"
 
 namespace vellum::platform {
 

@@ -1,7 +1,7 @@
-#include "platform/values/variant_number.h"
+#include "vellum/platform/values/variant_number.h"
 
-#include "platform_api/result_codes.h"
-#include "platform_api/sys_string.h"
+#include "vellum/platform_api/result_codes.h"
+#include "vellum/platform_api/sys_string.h"
 
 namespace vellum::platform {
 

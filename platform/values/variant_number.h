@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/values/decimal_value.h"
-#include "platform/values/invariant_text.h"
-#include "platform_api/variant_types.h"
+#include "vellum/platform/values/decimal_value.h"
+#include "vellum/platform/values/invariant_text.h"
+#include "vellum/platform_api/variant_types.h"
 
 namespace vellum::platform {
 

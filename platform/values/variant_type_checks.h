@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform_api/variant_types.h"
+#include "vellum/platform_api/variant_types.h"
 
 namespace vellum::platform {
 

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::agreement {
 

@@ -7,11 +7,11 @@
 
 #include <cstdio>
 
-#include "server/guids.h"
 #include "tests/agreement/agreement_cases.h"
+#include "vellum/server/guids.h"
 
 #ifdef _WIN32
-#include "windows/standard_dispatch.h"
+#include "vellum/windows/standard_dispatch.h"
 #else
 #include <dlfcn.h>
 #endif

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "com/system.h"
+#include "vellum/com/system.h"
 
 namespace vellum::agreement {
 

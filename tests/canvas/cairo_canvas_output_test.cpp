@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/cairo_file_canvas.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 namespace vellum::testing {
 namespace {

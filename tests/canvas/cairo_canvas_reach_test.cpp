@@ -9,10 +9,10 @@
 #include <regex>
 #include <string>
 
-#include "canvas/cairo_file_canvas.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 namespace vellum::testing {
 namespace {

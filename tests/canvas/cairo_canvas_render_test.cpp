@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/cairo_file_canvas.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 namespace vellum::testing {
 namespace {

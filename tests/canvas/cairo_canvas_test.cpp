@@ -1,4 +1,4 @@
-#include "canvas/cairo_file_canvas.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 #include <limits>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 #include "tests/support/raised_by.h"
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas/cairo_canvas.h"
+#include "vellum/canvas/cairo_canvas.h"
 
 #include <cstring>
 #include <functional>
@@ -10,7 +10,7 @@
 
 #include "tests/canvas/canvas_calls.h"
 #include "tests/support/raised_by.h"
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "canvas/cairo_file_canvas.h"
+#include "vellum/canvas/cairo_file_canvas.h"
 
 namespace vellum::testing {
 

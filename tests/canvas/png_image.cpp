@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "canvas/cairo_handles.h"
+#include "vellum/canvas/cairo_handles.h"
 
 namespace vellum::testing {
 

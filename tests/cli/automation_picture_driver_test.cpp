@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "cli/argument_values.h"
-#include "cli/automation_picture_driver.h"
-#include "cli/direct_picture_driver.h"
-#include "com/live_objects.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/recording_canvas.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
+#include "vellum/cli/argument_values.h"
+#include "vellum/cli/automation_picture_driver.h"
+#include "vellum/cli/direct_picture_driver.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "cli/command_line.h"
 #include "tests/canvas/canvas_calls.h"
+#include "vellum/cli/command_line.h"
 
 namespace vellum::testing {
 

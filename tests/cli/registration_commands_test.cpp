@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "com/scoped_apartment.h"
-#include "com/system.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/scoped_apartment.h"
+#include "vellum/com/system.h"
 
 namespace vellum::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/render_frame.h"
-#include "com/live_objects.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/canvas/png_image.h"
 #include "tests/cli/cli_run.h"
+#include "vellum/cli/render_frame.h"
+#include "vellum/com/live_objects.h"
 
 namespace vellum::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "cli/render_frame.h"
-#include "document/picture.h"
+#include "vellum/cli/render_frame.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::cli {
 namespace {

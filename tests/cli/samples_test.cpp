@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "cli/picture_loading.h"
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/canvas/canvas_calls.h"
 #include "tests/cli/cli_run.h"
+#include "vellum/cli/picture_loading.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::testing {
 namespace {

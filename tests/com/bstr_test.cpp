@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "com/bstr.h"
-#include "com/variant.h"
 #include "tests/platform/counting_object.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::testing {
 namespace {

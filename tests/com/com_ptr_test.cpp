@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "com/com_ptr.h"
 #include "tests/platform/counting_object.h"
+#include "vellum/com/com_ptr.h"
 
 namespace vellum::testing {
 namespace {

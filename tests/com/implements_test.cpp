@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "com/implements.h"
-#include "com/live_objects.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/live_objects.h"
 
 namespace vellum::testing {
 namespace {

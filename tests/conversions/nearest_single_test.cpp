@@ -1,4 +1,4 @@
-#include "conversions/nearest_single.h"
+#include "vellum/conversions/nearest_single.h"
 
 #include <cmath>
 #include <limits>

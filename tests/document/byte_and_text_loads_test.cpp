@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "conversions/text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/two_loads.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::testing {
 namespace {

@@ -8,14 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/picture_records.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
-#include "tokens/error.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
 
 namespace {
 

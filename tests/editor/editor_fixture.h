@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/editor/editor.h"
 
 namespace vellum::testing {
 

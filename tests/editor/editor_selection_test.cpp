@@ -1,9 +1,9 @@
 // The editor's commands on a selection of several shapes, and the
 // clipboard's records text and the export of the drawing or the selection.
 
-#include "editor/editor.h"
+#include "vellum/editor/editor.h"
 
-#include "editor/drawing.h"
+#include "vellum/editor/drawing.h"
 
 #include <algorithm>
 #include <string>
@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/text.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error_codes.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

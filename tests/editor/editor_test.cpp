@@ -1,7 +1,7 @@
-#include "editor/editor.h"
+#include "vellum/editor/editor.h"
 
-#include "editor/drawing.h"
-#include "editor/shape_handle.h"
+#include "vellum/editor/drawing.h"
+#include "vellum/editor/shape_handle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/text.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/recording_canvas.h"
-#include "tokens/error_codes.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

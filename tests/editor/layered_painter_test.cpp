@@ -1,4 +1,4 @@
-#include "editor/layered_painter.h"
+#include "vellum/editor/layered_painter.h"
 
 #include <cstring>
 #include <string>
@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/cairo_canvas.h"
-#include "canvas/cairo_handles.h"
-#include "editor/drawing.h"
-#include "editor/editor.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/recording_canvas.h"
+#include "vellum/canvas/cairo_canvas.h"
+#include "vellum/canvas/cairo_handles.h"
+#include "vellum/editor/drawing.h"
+#include "vellum/editor/editor.h"
 
 namespace vellum::testing {
 namespace {

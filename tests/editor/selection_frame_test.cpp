@@ -1,4 +1,4 @@
-#include "editor/selection_frame.h"
+#include "vellum/editor/selection_frame.h"
 
 #include <gtest/gtest.h>
 

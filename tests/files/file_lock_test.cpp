@@ -1,7 +1,7 @@
 // Saves and loads take the file's advisory lock, and wait for it a few
 // seconds at most.
 
-#include "files/file_lock.h"
+#include "vellum/files/file_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "files/input_file.h"
-#include "files/replacing_file.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/files/input_file.h"
+#include "vellum/files/replacing_file.h"
 
 namespace vellum::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/input_file.h"
+#include "vellum/files/input_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // holds the old, and a failure is reported. Then what a replacing save
 // keeps of the file it replaces: its extended attributes and access list.
 
-#include "files/replacing_file.h"
+#include "vellum/files/replacing_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "files/in_place_write.h"
 #include "tests/support/scratch_folder.h"
+#include "vellum/files/in_place_write.h"
 
 namespace vellum::testing {
 namespace {

@@ -2,7 +2,7 @@
 // toolchain has: the WebAssembly build, whose libc++ has none, uses the
 // portable ones and must give what the native build gives.
 
-#include "format/float_chars.h"
+#include "vellum/format/float_chars.h"
 
 #include <array>
 #include <charconv>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/bit_cast.h"
+#include "vellum/conversions/bit_cast.h"
 
 namespace vellum {
 namespace {

@@ -1,4 +1,4 @@
-#include "format/number_text.h"
+#include "vellum/format/number_text.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/bit_cast.h"
-#include "conversions/text.h"
-#include "format/float_chars.h"
 #include "tests/support/code_unit_texts.h"
 #include "tests/support/raised_by.h"
-#include "tokens/error_codes.h"
+#include "vellum/conversions/bit_cast.h"
+#include "vellum/conversions/text.h"
+#include "vellum/format/float_chars.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

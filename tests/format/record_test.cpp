@@ -1,4 +1,4 @@
-#include "format/record.h"
+#include "vellum/format/record.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/bit_cast.h"
-#include "conversions/text.h"
-#include "format/number_text.h"
 #include "tests/support/code_unit_texts.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/bit_cast.h"
+#include "vellum/conversions/text.h"
+#include "vellum/format/number_text.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

@@ -1,4 +1,4 @@
 // Must not compile: its target declares only tokens/, and this reaches
 // into shapes/.
-#include "shapes/circle.h"
-#include "tokens/error.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/tokens/error.h"

@@ -10,16 +10,16 @@
 #include <fstream>
 #include <string>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/live_objects.h"
-#include "com/variant.h"
-#include "conversions/text.h"
-#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/server_entry_point.h"
 #include "tests/platform/test_server/greeter_ids.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/com/variant.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

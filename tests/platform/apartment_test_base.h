@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "com/live_objects.h"
-#include "platform_api/com.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "platform_api/com.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 

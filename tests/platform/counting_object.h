@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 

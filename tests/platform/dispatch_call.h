@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "com/variant.h"
-#include "platform_api/com.h"
+#include "vellum/com/variant.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <thread>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/live_objects.h"
-#include "platform_api/com.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

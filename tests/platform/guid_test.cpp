@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

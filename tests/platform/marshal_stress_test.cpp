@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "com/implements.h"
-#include "com/variant.h"
-#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/variant.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

@@ -18,17 +18,17 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <string_view>
 #include <thread>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/implements.h"
-#include "com/live_objects.h"
-#include "com/variant.h"
-#include "platform_api/com.h"
 #include "tests/platform/apartment_test_base.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/probe.h"
-#include "tokens/error_log.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/com/variant.h"
+#include "vellum/platform_api/com.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

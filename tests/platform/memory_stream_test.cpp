@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "com/com_ptr.h"
-#include "com/implements.h"
-#include "platform_api/com.h"
 #include "tests/platform/probe.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/implements.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

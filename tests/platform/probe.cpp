@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "com/variant.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/platform/test_server/dispatch_exception.h"
 #include "tests/platform/test_server/member_names.h"
-#include "tokens/error_log.h"
+#include "vellum/com/variant.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 

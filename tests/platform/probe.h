@@ -19,8 +19,8 @@
 #include <mutex>
 #include <thread>
 
-#include "com/implements.h"
-#include "platform_api/com.h"
+#include "vellum/com/implements.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
-#include "platform_api/com.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

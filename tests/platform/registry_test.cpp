@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "conversions/text.h"
-#include "platform_api/com.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

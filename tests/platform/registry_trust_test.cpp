@@ -15,12 +15,12 @@
 #include <functional>
 #include <string>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "conversions/text.h"
-#include "platform_api/com.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

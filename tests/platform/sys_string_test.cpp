@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

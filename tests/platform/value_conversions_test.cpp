@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "com/bstr.h"
-#include "conversions/text.h"
-#include "platform_api/com.h"
+#include "vellum/com/bstr.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "com/variant.h"
-#include "conversions/text.h"
-#include "platform_api/com.h"
 #include "tests/platform/counting_object.h"
+#include "vellum/com/variant.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

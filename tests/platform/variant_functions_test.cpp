@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform_api/com.h"
 #include "tests/platform/counting_object.h"
+#include "vellum/platform_api/com.h"
 
 namespace vellum::testing {
 namespace {

@@ -20,13 +20,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/picture_records.h"
 #include "tests/support/raised_by.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/picture_records.h"
 #include "tests/support/scratch_folder.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

@@ -15,16 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "com/implements.h"
-#include "com/live_objects.h"
-#include "com/system.h"
-#include "conversions/text.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/platform/dispatch_call.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
-#include "tokens/error_log.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/com/system.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "server/interfaces.h"
-#include "server/named_dispatch.h"
 #include "tests/server/server_client.h"
-#include "tokens/error.h"
+#include "vellum/server/interfaces.h"
+#include "vellum/server/named_dispatch.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "document/picture.h"
-#include "server/canvas_automation_object.h"
 #include "tests/server/server_client.h"
 #include "tests/support/recording_canvas.h"
+#include "vellum/document/picture.h"
+#include "vellum/server/canvas_automation_object.h"
 
 namespace vellum::testing {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conversions/text.h"
-#include "server/version.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/version.h"
 
 namespace vellum::testing {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
-#include "com/bstr.h"
-#include "com/standard_types.h"
-#include "conversions/text.h"
-#include "server/guids.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/standard_types.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/guids.h"
 
 namespace vellum::testing {
 

@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/system.h"
-#include "server/interfaces.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/system.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::testing {
 

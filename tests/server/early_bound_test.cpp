@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "com/bstr.h"
-#include "server/interfaces.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/bstr.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::testing {
 

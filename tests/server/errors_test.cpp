@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "com/bstr.h"
-#include "server/interfaces.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/bstr.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::testing {
 

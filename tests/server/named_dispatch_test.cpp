@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "com/implements.h"
-#include "com/ole_text.h"
-#include "server/named_dispatch.h"
-#include "tokens/error.h"
-#include "tokens/error_codes.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/ole_text.h"
+#include "vellum/server/named_dispatch.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "com/implements.h"
-#include "com/variant.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::testing {
 

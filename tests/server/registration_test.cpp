@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "com/live_objects.h"
-#include "conversions/text.h"
-#include "server/guids.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/guids.h"
 
 namespace vellum::testing {
 

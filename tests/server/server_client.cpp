@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include "com/bstr.h"
-#include "com/live_objects.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/live_objects.h"
 
 namespace vellum::testing {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "com/system.h"
-#include "com/variant.h"
 #include "tests/server/recording_dispatch.h"
 #include "tests/support/temporary_registry.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/system.h"
+#include "vellum/com/variant.h"
 
 namespace vellum::testing {
 

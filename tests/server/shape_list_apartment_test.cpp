@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "com/com_ptr.h"
-#include "server/interfaces.h"
 #include "tests/platform/apartment_thread.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::testing {
 

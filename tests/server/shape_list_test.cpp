@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "com/bstr.h"
-#include "server/interfaces.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/bstr.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::testing {
 

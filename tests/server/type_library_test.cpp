@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "com/bstr.h"
-#include "conversions/text.h"
-#include "server/guids.h"
-#include "server/interfaces.h"
 #include "tests/server/server_client.h"
+#include "vellum/com/bstr.h"
+#include "vellum/conversions/text.h"
+#include "vellum/server/guids.h"
+#include "vellum/server/interfaces.h"
 
 namespace vellum::testing {
 

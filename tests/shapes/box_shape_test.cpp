@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "shapes/ellipse.h"
-#include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/rectangle.h"
 
 namespace vellum::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "shapes/circle.h"
-#include "tokens/error.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "shapes/circle.h"
-#include "shapes/ellipse.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
-#include "tokens/error.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "shapes/ellipse.h"
 #include "tests/support/recording_canvas.h"
-#include "tokens/error.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 namespace {

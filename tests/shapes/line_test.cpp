@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "shapes/line.h"
 #include "tests/support/recording_canvas.h"
+#include "vellum/shapes/line.h"
 
 namespace vellum::testing {
 namespace {

@@ -8,14 +8,14 @@
 #include <memory>
 #include <random>
 
-#include "conversions/text.h"
-#include "shapes/circle.h"
-#include "shapes/ellipse.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
 #include "tests/support/recording_canvas.h"
-#include "tokens/error.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/ellipse.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

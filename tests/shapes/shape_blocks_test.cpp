@@ -1,4 +1,4 @@
-#include "shapes/shape_blocks.h"
+#include "vellum/shapes/shape_blocks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shapes/circle.h"
-#include "shapes/line.h"
-#include "shapes/rectangle.h"
+#include "vellum/shapes/circle.h"
+#include "vellum/shapes/line.h"
+#include "vellum/shapes/rectangle.h"
 
 namespace vellum::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/text.h"
-#include "tokens/code_units.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/code_units.h"
 
 namespace vellum::testing {
 

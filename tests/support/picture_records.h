@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/picture.h"
+#include "vellum/document/picture.h"
 
 namespace vellum::testing {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tokens/error.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 

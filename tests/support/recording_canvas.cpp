@@ -4,7 +4,7 @@
 #include <sstream>
 #include <variant>
 
-#include "tokens/error.h"
+#include "vellum/tokens/error.h"
 
 namespace vellum::testing {
 

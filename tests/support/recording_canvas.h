@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "shapes/canvas.h"
+#include "vellum/shapes/canvas.h"
 
 namespace vellum::testing {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "conversions/text.h"
+#include "vellum/conversions/text.h"
 
 namespace vellum::testing {
 

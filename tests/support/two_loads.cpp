@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "conversions/text.h"
-#include "document/picture.h"
 #include "tests/support/picture_records.h"
-#include "tokens/error.h"
-#include "tokens/error_log.h"
-#include "tokens/tokenizer.h"
+#include "vellum/conversions/text.h"
+#include "vellum/document/picture.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/error_log.h"
+#include "vellum/tokens/tokenizer.h"
 
 namespace vellum::testing {
 

@@ -1,4 +1,4 @@
-#include "tokens/error_log.h"
+#include "vellum/tokens/error_log.h"
 
 #include <barrier>
 #include <functional>
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/raised_by.h"
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <random>
 
-#include "conversions/bit_cast.h"
-#include "tokens/error.h"
-#include "tokens/geometry.h"
-#include "tokens/single_rounding.h"
+#include "vellum/conversions/bit_cast.h"
+#include "vellum/tokens/error.h"
+#include "vellum/tokens/geometry.h"
+#include "vellum/tokens/single_rounding.h"
 
 namespace vellum::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tokens/line_breaks.h"
+#include "vellum/tokens/line_breaks.h"
 
 #include <random>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tokens/tokenizer.h"
+#include "vellum/tokens/tokenizer.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/text.h"
 #include "tests/support/code_unit_texts.h"
-#include "tokens/error_codes.h"
-#include "tokens/error_log.h"
+#include "vellum/conversions/text.h"
+#include "vellum/tokens/error_codes.h"
+#include "vellum/tokens/error_log.h"
 
 namespace vellum::testing {
 namespace {

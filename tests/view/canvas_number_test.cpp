@@ -1,4 +1,4 @@
-#include "view/canvas_number.h"
+#include "vellum/view/canvas_number.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/raised_by.h"
-#include "tokens/error_codes.h"
+#include "vellum/tokens/error_codes.h"
 
 namespace vellum::testing {
 namespace {

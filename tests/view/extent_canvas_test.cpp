@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "tests/canvas/canvas_calls.h"
-#include "view/extent_canvas.h"
+#include "vellum/view/extent_canvas.h"
 
 namespace vellum::testing {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "VellumServer_h.h"
-#include "com/bstr.h"
-#include "com/com_ptr.h"
-#include "com/variant.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/com/variant.h"
 
 namespace {
 

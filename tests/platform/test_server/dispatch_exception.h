@@ -1,7 +1,7 @@
 #pragma once
 
-#include "com/com_ptr.h"
-#include "platform_api/com.h"
+#include "vellum/com/com_ptr.h"
+#include "vellum/platform_api/com.h"
 
 // How the test objects fail: error information with source and
 // description for the calling thread, the same in the exception record

@@ -7,12 +7,12 @@
 #include <new>
 #include <string>
 
-#include "com/implements.h"
-#include "com/live_objects.h"
-#include "conversions/text.h"
-#include "platform_api/com.h"
 #include "tests/platform/test_server/greeter.h"
 #include "tests/platform/test_server/greeter_type_library.h"
+#include "vellum/com/implements.h"
+#include "vellum/com/live_objects.h"
+#include "vellum/conversions/text.h"
+#include "vellum/platform_api/com.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "com/variant.h"
 #include "tests/platform/test_server/dispatch_exception.h"
 #include "tests/platform/test_server/greeter_type_info.h"
 #include "tests/platform/test_server/member_names.h"
+#include "vellum/com/variant.h"
 
 using vellum::com::Variant;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "com/bstr.h"
-#include "com/implements.h"
 #include "tests/platform/test_server/greeter_ids.h"
+#include "vellum/com/bstr.h"
+#include "vellum/com/implements.h"
 
 // The test server's object, reached by name through IDispatch.
 class Greeter final : public vellum::com::Implements<Greeter, IGreeter, ISupportErrorInfo> {

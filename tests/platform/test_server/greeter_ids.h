@@ -3,8 +3,8 @@
 // What the test server registers and serves, shared with the tests that
 // call it.
 
-#include "com/interface_id.h"
-#include "platform_api/com.h"
+#include "vellum/com/interface_id.h"
+#include "vellum/platform_api/com.h"
 
 // The one class the server serves, its interface and its type library.
 inline constexpr CLSID CLSID_Greeter{0x6B1C1C20, 0x3D41, 0x4E0B, {0x9A, 0x57, 0x1D, 0x2C, 0x3E, 0x4F, 0x5A, 0x61}};

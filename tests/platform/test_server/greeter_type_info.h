@@ -1,7 +1,7 @@
 #pragma once
 
-#include "com/implements.h"
 #include "tests/platform/test_server/greeter_ids.h"
+#include "vellum/com/implements.h"
 
 // The type description of IGreeter: its attributes and its name; the rest
 // of ITypeInfo is not implemented.

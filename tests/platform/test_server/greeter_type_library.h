@@ -1,7 +1,7 @@
 #pragma once
 
-#include "com/implements.h"
 #include "tests/platform/test_server/greeter_ids.h"
+#include "vellum/com/implements.h"
 
 // The test server's type library: its attributes, its name and its one
 // type, IGreeter; the rest of ITypeLib is not implemented.

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 // One row of a test object's table of member names.
 struct MemberName {

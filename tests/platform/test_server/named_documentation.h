@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_api/com.h"
+#include "vellum/platform_api/com.h"
 
 // GetDocumentation's answer for an element that has a name and nothing
 // else; each out-parameter may be null.
