@@ -74,10 +74,15 @@ void Drawing::list_loaded_shapes()
     check(list->get_Count(&count));
     shapes_.clear();
     shapes_.reserve(static_cast<size_t>(count));
+    // The handles in one block that every slot shares, so that an Open
+    // allocates once rather than once a shape; the block lives while any
+    // of its slots does. Reserved whole, so no handle moves.
+    const auto handles = std::make_shared<std::vector<ShapeHandle>>();
+    handles->reserve(static_cast<size_t>(count));
     for (LONG index = 1; index <= count; ++index) {
         com::ComPtr<IDispatch> shape;
         check(list->Item(index, shape.put()));
-        shapes_.push_back(std::make_shared<ShapeHandle>(std::move(shape)));
+        shapes_.emplace_back(handles, &handles->emplace_back(std::move(shape)));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "vellum/editor/shape_handle.h"
 
+#include <optional>
+
 #include "vellum/server/bstr_text.h"
+#include "vellum/server/named_dispatch.h"
 #include "vellum/tokens/error_codes.h"
 
 namespace vellum::editor {
@@ -53,27 +56,74 @@ void check(HRESULT result)
         server::throw_failure(result);
 }
 
-ShapeHandle::ShapeHandle(com::ComPtr<IDispatch> shape) : shape_(shape), identity_(shape.query<IUnknown>())
+struct ShapeHandle::Faces {
+    explicit Faces(const com::ComPtr<IDispatch>& shape);
+
+    server::NamedDispatch named;
+    com::ComPtr<IUnknown> identity;
+    ShapeKind kind;
+    com::ComPtr<_vl_Circle> circle;
+    com::ComPtr<_vl_Line> line;
+    com::ComPtr<_vl_Ellipse> ellipse;
+    com::ComPtr<_vl_Rectangle> rectangle;
+    // A box's, null for the others.
+    com::ComPtr<_vl_BoxCorners> corners;
+    std::optional<ShapeGeometry> geometry;
+    std::optional<ShapeStyle> style;
+};
+
+ShapeHandle::Faces::Faces(const com::ComPtr<IDispatch>& shape) : named(shape), identity(shape.query<IUnknown>())
 {
-    // Asked in turn, and only until the kind is found: an Open makes one
-    // of these for every shape of the file.
-    if ((circle_ = shape.query<_vl_Circle>()))
-        kind_ = ShapeKind::circle;
-    else if ((line_ = shape.query<_vl_Line>()))
-        kind_ = ShapeKind::line;
-    else if ((ellipse_ = shape.query<_vl_Ellipse>()))
-        kind_ = ShapeKind::ellipse;
-    else if ((rectangle_ = shape.query<_vl_Rectangle>()))
-        kind_ = ShapeKind::rectangle;
+    // Asked in turn, and only until the kind is found.
+    if ((circle = shape.query<_vl_Circle>()))
+        kind = ShapeKind::circle;
+    else if ((line = shape.query<_vl_Line>()))
+        kind = ShapeKind::line;
+    else if ((ellipse = shape.query<_vl_Ellipse>()))
+        kind = ShapeKind::ellipse;
+    else if ((rectangle = shape.query<_vl_Rectangle>()))
+        kind = ShapeKind::rectangle;
     else
         throw errors::invalid_argument_error();
-    if (kind_ == ShapeKind::ellipse || kind_ == ShapeKind::rectangle)
-        corners_ = shape.query<_vl_BoxCorners>();
+    if (kind == ShapeKind::ellipse || kind == ShapeKind::rectangle)
+        corners = shape.query<_vl_BoxCorners>();
 }
+
+ShapeHandle::ShapeHandle(com::ComPtr<IDispatch> shape) noexcept : shape_(std::move(shape)) {}
+
+ShapeHandle::ShapeHandle(const ShapeHandle& other)
+    : shape_(other.shape_)
+    , faces_(other.faces_ ? std::make_unique<Faces>(*other.faces_) : nullptr)
+{
+}
+
+ShapeHandle& ShapeHandle::operator=(const ShapeHandle& other)
+{
+    if (this != &other)
+        *this = ShapeHandle(other);
+    return *this;
+}
+
+ShapeHandle::ShapeHandle(ShapeHandle&&) noexcept = default;
+
+ShapeHandle& ShapeHandle::operator=(ShapeHandle&&) noexcept = default;
+
+ShapeHandle::~ShapeHandle() = default;
+
+ShapeHandle::Faces& ShapeHandle::faces()
+{
+    if (!faces_)
+        faces_ = std::make_unique<Faces>(shape_);
+    return *faces_;
+}
+
+IUnknown* ShapeHandle::identity() { return faces().identity.get(); }
+
+ShapeKind ShapeHandle::kind() { return faces().kind; }
 
 std::u16string ShapeHandle::record()
 {
-    com::Variant record = shape_.get(u"Serialization");
+    com::Variant record = faces().named.get(u"Serialization");
     check(record.change_type(VT_BSTR));
     return std::u16string(server::text_of(record.value().bstrVal));
 }
@@ -85,35 +135,38 @@ void ShapeHandle::restore(std::u16string_view record)
     const size_t close = record.rfind(u')');
     if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open)
         throw errors::invalid_argument_error();
-    geometry_.reset();
-    style_.reset();
-    shape_.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
+    Faces& faces = this->faces();
+    faces.geometry.reset();
+    faces.style.reset();
+    faces.named.put(u"Serialization", com::Variant(record.substr(open + 1, close - open - 1)));
 }
 
 ShapeGeometry ShapeHandle::geometry()
 {
-    if (!geometry_)
-        geometry_ = geometry_read();
-    return *geometry_;
+    Faces& faces = this->faces();
+    if (!faces.geometry)
+        faces.geometry = geometry_read(faces);
+    return *faces.geometry;
 }
 
-ShapeGeometry ShapeHandle::geometry_read()
+ShapeGeometry ShapeHandle::geometry_read(Faces& faces)
 {
-    switch (kind_) {
+    const ShapeKind kind = faces.kind;
+    switch (kind) {
     case ShapeKind::circle: {
-        ShapeGeometry geometry{kind_, 0, 0, 0, 0};
-        check(circle_->get_X0(&geometry.x1));
-        check(circle_->get_Y0(&geometry.y1));
-        check(circle_->get_Radius(&geometry.radius));
+        ShapeGeometry geometry{kind, 0, 0, 0, 0};
+        check(faces.circle->get_X0(&geometry.x1));
+        check(faces.circle->get_Y0(&geometry.y1));
+        check(faces.circle->get_Radius(&geometry.radius));
         geometry.x2 = geometry.x1;
         geometry.y2 = geometry.y1;
         return geometry;
     }
     case ShapeKind::line:
-        return two_points(kind_, *line_.get());
+        return two_points(kind, *faces.line.get());
     case ShapeKind::ellipse:
     case ShapeKind::rectangle:
-        return two_points(kind_, *corners_.get());
+        return two_points(kind, *faces.corners.get());
     }
     throw errors::invalid_argument_error();
 }
@@ -121,65 +174,69 @@ ShapeGeometry ShapeHandle::geometry_read()
 void ShapeHandle::set_geometry(const ShapeGeometry& geometry)
 {
     // Read back when next asked, as the shape keeps it (a box's corners in order).
-    geometry_.reset();
-    switch (kind_) {
+    Faces& faces = this->faces();
+    faces.geometry.reset();
+    switch (faces.kind) {
     case ShapeKind::circle:
-        check(circle_->put_X0(geometry.x1));
-        check(circle_->put_Y0(geometry.y1));
-        check(circle_->put_Radius(geometry.radius));
+        check(faces.circle->put_X0(geometry.x1));
+        check(faces.circle->put_Y0(geometry.y1));
+        check(faces.circle->put_Radius(geometry.radius));
         return;
     case ShapeKind::line:
-        check(line_->put_X1(geometry.x1));
-        check(line_->put_Y1(geometry.y1));
-        check(line_->put_X2(geometry.x2));
-        check(line_->put_Y2(geometry.y2));
+        check(faces.line->put_X1(geometry.x1));
+        check(faces.line->put_Y1(geometry.y1));
+        check(faces.line->put_X2(geometry.x2));
+        check(faces.line->put_Y2(geometry.y2));
         return;
     case ShapeKind::ellipse:
-        check(ellipse_->SetCoordinates(geometry.x1, geometry.y1, geometry.x2, geometry.y2));
+        check(faces.ellipse->SetCoordinates(geometry.x1, geometry.y1, geometry.x2, geometry.y2));
         return;
     case ShapeKind::rectangle:
-        check(rectangle_->SetCoordinates(geometry.x1, geometry.y1, geometry.x2, geometry.y2));
+        check(faces.rectangle->SetCoordinates(geometry.x1, geometry.y1, geometry.x2, geometry.y2));
         return;
     }
 }
 
 void ShapeHandle::draw()
 {
-    switch (kind_) {
+    Faces& faces = this->faces();
+    switch (faces.kind) {
     case ShapeKind::circle:
-        check(circle_->Draw());
+        check(faces.circle->Draw());
         return;
     case ShapeKind::line:
-        check(line_->Draw());
+        check(faces.line->Draw());
         return;
     case ShapeKind::ellipse:
-        check(ellipse_->Draw());
+        check(faces.ellipse->Draw());
         return;
     case ShapeKind::rectangle:
-        check(rectangle_->Draw());
+        check(faces.rectangle->Draw());
         return;
     }
 }
 
 ShapeStyle ShapeHandle::style()
 {
-    if (style_)
-        return *style_;
+    Faces& faces = this->faces();
+    if (faces.style)
+        return *faces.style;
     ShapeStyle style;
     for (const auto& entry : style_names) {
-        style = with_property(style, entry.property, integer_of(shape_.get(entry.name)));
+        style = with_property(style, entry.property, integer_of(faces.named.get(entry.name)));
     }
-    style_ = style;
+    faces.style = style;
     return style;
 }
 
 void ShapeHandle::set_style(StyleProperty property, int32_t value)
 {
-    style_.reset();
+    Faces& faces = this->faces();
+    faces.style.reset();
     if (property == StyleProperty::draw_width)
-        shape_.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
+        faces.named.put(name_of(property), com::Variant(static_cast<int16_t>(value)));
     else
-        shape_.put(name_of(property), com::Variant(value));
+        faces.named.put(name_of(property), com::Variant(value));
 }
 
 void ShapeHandle::set_style(const ShapeStyle& style)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,26 +8,34 @@
 #include "vellum/editor/shape_geometry.h"
 #include "vellum/editor/shape_style.h"
 #include "vellum/server/interfaces.h"
-#include "vellum/server/named_dispatch.h"
 
 namespace vellum::editor {
 
 // One shape of the picture as the editor reaches it: its geometry through
 // its kind's dual interface, its shared attributes and its record by name
-// through IDispatch. Copies share the shape. The geometry and style read
-// are kept until a change through this object, the only way the editor
-// changes a shape, so that a repaint that culls reads them once. A failed
-// call throws the automation error as a vellum::Error.
+// through IDispatch. Copies share the shape. Its kind's interfaces are
+// asked for (QueryInterface) when first needed, since an Open makes one of
+// these for every shape of the file and most are never used; a shape that
+// is not one of the server's four kinds fails there with the
+// invalid-argument error. The geometry and style read are kept until a
+// change through this object, the only way the editor changes a shape, so
+// that a repaint that culls reads them once. A failed call throws the
+// automation error as a vellum::Error.
 class ShapeHandle {
 public:
-    // Shares shape, which must be one of the server's four kinds (else the
-    // invalid-argument error).
-    explicit ShapeHandle(com::ComPtr<IDispatch> shape);
+    // Holds its own reference to shape, which must not be null.
+    explicit ShapeHandle(com::ComPtr<IDispatch> shape) noexcept;
+    ShapeHandle(const ShapeHandle& other);
+    ShapeHandle& operator=(const ShapeHandle& other);
+    ShapeHandle(ShapeHandle&&) noexcept;
+    ShapeHandle& operator=(ShapeHandle&&) noexcept;
+    ~ShapeHandle();
 
-    IDispatch* dispatch() const noexcept { return shape_.object(); }
-    // The object's identity (its IUnknown), to tell it from others.
-    IUnknown* identity() const noexcept { return identity_.get(); }
-    ShapeKind kind() const noexcept { return kind_; }
+    // The object as given; no reference is added.
+    IDispatch* dispatch() const noexcept { return shape_.get(); }
+    // The object's identity (its IUnknown, borrowed), to tell it from others.
+    IUnknown* identity();
+    ShapeKind kind();
 
     // Serialization: the whole record.
     std::u16string record();
@@ -49,19 +57,15 @@ public:
     void set_style(const ShapeStyle& style);
 
 private:
-    ShapeGeometry geometry_read();
+    struct Faces;
 
-    server::NamedDispatch shape_;
-    com::ComPtr<IUnknown> identity_;
-    ShapeKind kind_;
-    com::ComPtr<_vl_Circle> circle_;
-    com::ComPtr<_vl_Line> line_;
-    com::ComPtr<_vl_Ellipse> ellipse_;
-    com::ComPtr<_vl_Rectangle> rectangle_;
-    // A box's, null for the others.
-    com::ComPtr<_vl_BoxCorners> corners_;
-    std::optional<ShapeGeometry> geometry_;
-    std::optional<ShapeStyle> style_;
+    // The interfaces, found at the first call that needs them.
+    Faces& faces();
+    ShapeGeometry geometry_read(Faces& faces);
+
+    com::ComPtr<IDispatch> shape_;
+    // Null until first needed; kept apart so that a handle never used stays two pointers.
+    std::unique_ptr<Faces> faces_;
 };
 
 // Throws a failed call's automation error as a vellum::Error; nothing for success.
