@@ -6,10 +6,14 @@ namespace vellum::server {
 
 namespace {
 
+// The new object's one reference, handed over as Interface: a listing of
+// the shapes makes an object for each, and every count step is an atomic one.
 template <class Object, class Interface, class Core>
 com::ComPtr<Interface> new_object(std::shared_ptr<Core> shape)
 {
-    return com::ComPtr<Interface>(com::make<Object>(std::move(shape)).get());
+    com::ComPtr<Interface> object;
+    object.attach(com::make<Object>(std::move(shape)).detach());
+    return object;
 }
 
 template <class Object, class Interface, class Core>
@@ -21,10 +25,13 @@ com::ComPtr<Interface> object_of(std::shared_ptr<Core> shape)
     return new_object<Object, Interface>(std::move(shape));
 }
 
+// The same reference, as IDispatch.
 template <class Interface>
-com::ComPtr<IDispatch> as_dispatch(const com::ComPtr<Interface>& object)
+com::ComPtr<IDispatch> as_dispatch(com::ComPtr<Interface>&& object)
 {
-    return com::ComPtr<IDispatch>(object.get());
+    com::ComPtr<IDispatch> dispatch;
+    dispatch.attach(object.detach());
+    return dispatch;
 }
 
 // A new object for shape, which has none, of its own kind: told by its
