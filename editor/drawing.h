@@ -81,9 +81,12 @@ private:
     void list_loaded_shapes();
 
     std::shared_ptr<CanvasRelay> relay_;
-    com::ComPtr<_vl_Picture> picture_;
     std::vector<ShapeSlot> shapes_;
     ShapeSlot selection_;
+    // Let go of before the shapes, so that each core shape ends with its
+    // object, while its memory is at hand, rather than in a second walk
+    // over all of them.
+    com::ComPtr<_vl_Picture> picture_;
 };
 
 } // namespace vellum::editor

@@ -23,12 +23,12 @@ std::shared_ptr<Selectable> selectable_of(IDispatch* object)
     return std::make_shared<HostSelection>(com::ComPtr<IDispatch>(object));
 }
 
-com::ComPtr<IDispatch> dispatch_of_selection(const std::shared_ptr<Selectable>& selected)
+com::ComPtr<IDispatch> dispatch_of_selection(ShapeBlocks& blocks, const std::shared_ptr<Selectable>& selected)
 {
     if (const auto* foreign = dynamic_cast<const HostSelection*>(selected.get())) {
         return com::ComPtr<IDispatch>(foreign->object());
     }
-    return shape_dispatch(std::dynamic_pointer_cast<vl_Shape>(selected));
+    return shape_dispatch(blocks, std::dynamic_pointer_cast<vl_Shape>(selected));
 }
 
 } // namespace
@@ -66,29 +66,31 @@ HRESULT PictureObject::IsDirty(VARIANT_BOOL* value) noexcept
 HRESULT PictureObject::NewCircle(float Cx, float Cy, float Radius, _vl_Circle** value) noexcept
 {
     return to_hresult(IID__vl_Picture, value,
-        [&] { return shape_object(picture_.NewCircle(Cx, Cy, Radius)).detach(); });
+        [&] { return shape_object(objects_, picture_.NewCircle(Cx, Cy, Radius)).detach(); });
 }
 
 HRESULT PictureObject::NewEllipse(float X1, float Y1, float X2, float Y2, _vl_Ellipse** value) noexcept
 {
     return to_hresult(IID__vl_Picture, value,
-        [&] { return shape_object(picture_.NewEllipse(X1, Y1, X2, Y2)).detach(); });
+        [&] { return shape_object(objects_, picture_.NewEllipse(X1, Y1, X2, Y2)).detach(); });
 }
 
 HRESULT PictureObject::NewRectangle(float X1, float Y1, float X2, float Y2, _vl_Rectangle** value) noexcept
 {
     return to_hresult(IID__vl_Picture, value,
-        [&] { return shape_object(picture_.NewRectangle(X1, Y1, X2, Y2)).detach(); });
+        [&] { return shape_object(objects_, picture_.NewRectangle(X1, Y1, X2, Y2)).detach(); });
 }
 
 HRESULT PictureObject::NewLine(float X1, float Y1, float X2, float Y2, _vl_Line** value) noexcept
 {
-    return to_hresult(IID__vl_Picture, value, [&] { return shape_object(picture_.NewLine(X1, Y1, X2, Y2)).detach(); });
+    return to_hresult(IID__vl_Picture, value,
+        [&] { return shape_object(objects_, picture_.NewLine(X1, Y1, X2, Y2)).detach(); });
 }
 
 HRESULT PictureObject::ObjectAt(float X, float Y, IDispatch** value) noexcept
 {
-    return to_hresult(IID__vl_Picture, value, [&] { return shape_dispatch(picture_.ObjectAt(X, Y)).detach(); });
+    return to_hresult(IID__vl_Picture, value,
+        [&] { return shape_dispatch(objects_, picture_.ObjectAt(X, Y)).detach(); });
 }
 
 HRESULT PictureObject::putref_SelectedObject(IDispatch* obj) noexcept
@@ -99,7 +101,7 @@ HRESULT PictureObject::putref_SelectedObject(IDispatch* obj) noexcept
 HRESULT PictureObject::get_SelectedObject(IDispatch** value) noexcept
 {
     return to_hresult(IID__vl_Picture, value,
-        [&] { return dispatch_of_selection(picture_.SelectedObject()).detach(); });
+        [&] { return dispatch_of_selection(objects_, picture_.SelectedObject()).detach(); });
 }
 
 HRESULT PictureObject::SelectedObjectToBottom() noexcept
@@ -134,7 +136,8 @@ HRESULT PictureObject::get_Count(LONG* value) noexcept
 
 HRESULT PictureObject::Item(LONG Index, IDispatch** value) noexcept
 {
-    return to_hresult(IID__vl_ShapeList, value, [&] { return shape_dispatch(picture_.Item(Index)).detach(); });
+    return to_hresult(IID__vl_ShapeList, value,
+        [&] { return shape_dispatch(objects_, picture_.Item(Index)).detach(); });
 }
 
 HRESULT PictureObject::IndexOf(IDispatch* shape, LONG* value) noexcept

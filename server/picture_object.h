@@ -8,6 +8,7 @@
 #include "vellum/server/dispatchable.h"
 #include "vellum/server/interfaces.h"
 #include "vellum/server/member_tables.h"
+#include "vellum/shapes/shape_blocks.h"
 
 namespace vellum::server {
 
@@ -47,6 +48,8 @@ public:
 
 private:
     vl_Picture picture_;
+    // Where the objects of its shapes are made.
+    ShapeBlocks objects_;
 };
 
 } // namespace vellum::server

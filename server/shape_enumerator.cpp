@@ -21,7 +21,7 @@ HRESULT ShapeEnumerator::Next(ULONG count, VARIANT* items, ULONG* fetched) noexc
         for (; filled < given; ++filled) {
             VARIANT& item = items[filled];
             VariantInit(&item);
-            item.pdispVal = shape_dispatch((*shapes_)[next_ + filled]).detach();
+            item.pdispVal = shape_dispatch(objects_, (*shapes_)[next_ + filled]).detach();
             item.vt = VT_DISPATCH;
         }
     });

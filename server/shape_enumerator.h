@@ -11,6 +11,7 @@
 
 #include "vellum/com/implements.h"
 #include "vellum/shapes/shape.h"
+#include "vellum/shapes/shape_blocks.h"
 
 namespace vellum::server {
 
@@ -33,6 +34,8 @@ private:
 
     const Snapshot shapes_;
     size_t next_;
+    // Where the objects of shapes that have none are made.
+    ShapeBlocks objects_;
 };
 
 } // namespace vellum::server

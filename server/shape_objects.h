@@ -22,6 +22,7 @@
 #include "vellum/shapes/ellipse.h"
 #include "vellum/shapes/line.h"
 #include "vellum/shapes/rectangle.h"
+#include "vellum/shapes/shape_blocks.h"
 
 namespace vellum::server {
 
@@ -53,11 +54,21 @@ protected:
 
 public:
     // Enters itself as its shape's object.
-    explicit ShapeObject(std::shared_ptr<Core> shape) : shape_(std::move(shape))
+    explicit ShapeObject(std::shared_ptr<Core> shape) noexcept : shape_(std::move(shape))
     {
         add_shape_object(*shape_, static_cast<Interface*>(this));
     }
     ~ShapeObject() override { remove_shape_object(*shape_); }
+
+    // Made only in blocks (new (blocks) Object(shape)), as the core's
+    // shapes are: a listing makes an object for every shape of a picture,
+    // and a heap allocation and free each would cost as much as the rest
+    // of it. The size is the whole object's, as its delete passes it.
+    static void* operator new(std::size_t size, ShapeBlocks& blocks) { return blocks.piece(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept
+    {
+        ShapeBlocks::piece_given_back(memory, size);
+    }
 
     STDMETHOD(get_Canvas)(IDispatch** value) noexcept override
     {
@@ -195,13 +206,13 @@ public:
 };
 
 // The one object of a shape, as its kind's interface: the live one, or a
-// new one. Throws std::bad_alloc.
-com::ComPtr<_vl_Circle> shape_object(std::shared_ptr<vl_Circle> shape);
-com::ComPtr<_vl_Ellipse> shape_object(std::shared_ptr<vl_Ellipse> shape);
-com::ComPtr<_vl_Line> shape_object(std::shared_ptr<vl_Line> shape);
-com::ComPtr<_vl_Rectangle> shape_object(std::shared_ptr<vl_Rectangle> shape);
+// new one made in blocks. Throws std::bad_alloc.
+com::ComPtr<_vl_Circle> shape_object(ShapeBlocks& blocks, std::shared_ptr<vl_Circle> shape);
+com::ComPtr<_vl_Ellipse> shape_object(ShapeBlocks& blocks, std::shared_ptr<vl_Ellipse> shape);
+com::ComPtr<_vl_Line> shape_object(ShapeBlocks& blocks, std::shared_ptr<vl_Line> shape);
+com::ComPtr<_vl_Rectangle> shape_object(ShapeBlocks& blocks, std::shared_ptr<vl_Rectangle> shape);
 // The same for a shape of any kind, as IDispatch; null stays null.
-com::ComPtr<IDispatch> shape_dispatch(const std::shared_ptr<vl_Shape>& shape);
+com::ComPtr<IDispatch> shape_dispatch(ShapeBlocks& blocks, const std::shared_ptr<vl_Shape>& shape);
 
 // The core shape of one of our shape objects, or null for any other object.
 std::shared_ptr<vl_Shape> core_shape_of(IUnknown* object) noexcept;

@@ -27,7 +27,8 @@ namespace vellum {
 // reference goes, wherever the others are. A block is freed once all its
 // shapes are gone and no ShapeBlocks is filling it any more, so a shape
 // that a host keeps after its picture is gone keeps its block's memory
-// with it, and nothing else.
+// with it, and nothing else. The same blocks hand out plain pieces for
+// objects that end themselves, such as the server's object of each shape.
 class VELLUM_API ShapeBlocks {
 public:
     ShapeBlocks() = default;
@@ -42,6 +43,14 @@ public:
     // Throws std::bad_alloc.
     template <typename Shape>
     std::shared_ptr<Shape> made();
+
+    // size bytes on an eight-byte boundary, in the current block or a new
+    // one, for an object that ends itself (as a COM object deletes itself)
+    // rather than through a shared_ptr. Throws std::bad_alloc.
+    inline void* piece(std::size_t size);
+    // Gives back size bytes that piece handed out, wherever the ShapeBlocks
+    // that did so is now.
+    static inline void piece_given_back(void* memory, std::size_t size) noexcept;
 
 private:
     class Block;
@@ -86,6 +95,22 @@ public:
         return memory;
     }
     void given_back(void* memory, std::size_t size) noexcept;
+
+    // What a piece of size bytes takes with the note of its block before it.
+    static constexpr std::size_t with_owner(std::size_t size) { return sizeof(Block*) + rounded_up(size, granule); }
+    // size bytes after a note of this block, which given_back_with_owner
+    // reads; has_room(with_owner(size)) first.
+    void* taken_with_owner(std::size_t size)
+    {
+        auto** const owner = static_cast<Block**>(taken(with_owner(size), alignof(Block*)));
+        *owner = this;
+        return owner + 1;
+    }
+    static void given_back_with_owner(void* memory, std::size_t size) noexcept
+    {
+        Block** const owner = static_cast<Block**>(memory) - 1;
+        (*owner)->given_back(owner, with_owner(size));
+    }
     // The ShapeBlocks filling the block lets go of it.
     void filled() noexcept;
 
@@ -172,6 +197,16 @@ inline ShapeBlocks::Block& ShapeBlocks::block_with_room(std::size_t size)
         start_block();
     }
     return *current_;
+}
+
+inline void* ShapeBlocks::piece(std::size_t size)
+{
+    return block_with_room(Block::with_owner(size)).taken_with_owner(size);
+}
+
+inline void ShapeBlocks::piece_given_back(void* memory, std::size_t size) noexcept
+{
+    Block::given_back_with_owner(memory, size);
 }
 
 template <typename Shape>

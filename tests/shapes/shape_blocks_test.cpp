@@ -110,5 +110,48 @@ TEST(ShapeBlocksTest, MixedShapesAcrossManyBlocksKeepTheirFieldsAndGoInAnyOrder)
     EXPECT_EQ(kept->ForeColor, kept_colour);
 }
 
+// Pieces for objects that end themselves, between shapes of the same
+// blocks: each keeps its bytes, none overlaps another, and they go back in
+// any order after their ShapeBlocks, with a shape kept to the end
+// (AddressSanitizer sees a use of memory given back, LeakSanitizer a block
+// left behind).
+TEST(ShapeBlocksTest, PiecesKeepTheirBytesAndGoBackInAnyOrderAfterTheirBlocks)
+{
+    struct Piece {
+        unsigned char* memory;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::vector<Piece> pieces;
+    std::shared_ptr<vl_Circle> kept;
+    {
+        ShapeBlocks blocks;
+        for (int i = 0; i < 3000; ++i) {
+            const std::size_t size = 44 + 4 * static_cast<std::size_t>(i % 5);
+            auto* const memory = static_cast<unsigned char*>(blocks.piece(size));
+            ASSERT_EQ(address_of(memory) % 8, 0U) << "piece " << i;
+            const auto fill = static_cast<unsigned char>(i);
+            std::fill_n(memory, size, fill);
+            pieces.push_back({memory, size, fill});
+            if (i == 1500) {
+                kept = blocks.made<vl_Circle>();
+            }
+        }
+    }
+    std::vector<Piece> by_address = pieces;
+    std::ranges::sort(by_address, {}, [](const Piece& piece) { return address_of(piece.memory); });
+    for (size_t i = 1; i < by_address.size(); ++i) {
+        ASSERT_LE(address_of(by_address[i - 1].memory) + by_address[i - 1].size, address_of(by_address[i].memory));
+    }
+    std::mt19937 random(3);
+    std::shuffle(pieces.begin(), pieces.end(), random);
+    for (const Piece& piece : pieces) {
+        ASSERT_TRUE(std::all_of(piece.memory, piece.memory + piece.size,
+            [&](unsigned char byte) { return byte == piece.fill; }));
+        ShapeBlocks::piece_given_back(piece.memory, piece.size);
+    }
+    EXPECT_EQ(kept->Serialization(), u"Circle()");
+}
+
 } // namespace
 } // namespace vellum::testing
