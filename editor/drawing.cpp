@@ -192,6 +192,12 @@ ShapeSlot Drawing::slot_of(IDispatch* shape) const
 {
     if (shape == nullptr)
         return nullptr;
+    // The same pointer is the same object, and asks no shape for its
+    // identity; only another pointer to one needs the identities.
+    const auto same = std::ranges::find_if(shapes_,
+        [&](const ShapeSlot& slot) { return slot != nullptr && slot->dispatch() == shape; });
+    if (same != shapes_.end())
+        return *same;
     const com::ComPtr<IUnknown> identity = com::ComPtr<IDispatch>(shape).query<IUnknown>();
     const auto found = std::ranges::find_if(shapes_,
         [&](const ShapeSlot& slot) { return slot != nullptr && slot->identity() == identity.get(); });
