@@ -15,8 +15,8 @@ namespace vellum::editor {
 // its kind's dual interface, its shared attributes and its record by name
 // through IDispatch. Copies share the shape. Its kind's interfaces are
 // asked for (QueryInterface) when first needed, since an Open makes one of
-// these for every shape of the file and most are never used; a shape that
-// is not one of the server's four kinds fails there with the
+// these for every shape of the file before the editor needs any; a shape
+// that is not one of the server's four kinds fails there with the
 // invalid-argument error. The geometry and style read are kept until a
 // change through this object, the only way the editor changes a shape, so
 // that a repaint that culls reads them once. A failed call throws the
