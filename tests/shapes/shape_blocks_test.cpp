@@ -139,7 +139,8 @@ TEST(ShapeBlocksTest, PiecesKeepTheirBytesAndGoBackInAnyOrderAfterTheirBlocks)
         }
     }
     std::vector<Piece> by_address = pieces;
-    std::ranges::sort(by_address, {}, [](const Piece& piece) { return address_of(piece.memory); });
+    std::sort(by_address.begin(), by_address.end(),
+        [](const Piece& a, const Piece& b) { return address_of(a.memory) < address_of(b.memory); });
     for (size_t i = 1; i < by_address.size(); ++i) {
         ASSERT_LE(address_of(by_address[i - 1].memory) + by_address[i - 1].size, address_of(by_address[i].memory));
     }
