@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -96,20 +97,25 @@ public:
     }
     void given_back(void* memory, std::size_t size) noexcept;
 
-    // What a piece of size bytes takes with the note of its block before it.
-    static constexpr std::size_t with_owner(std::size_t size) { return sizeof(Block*) + rounded_up(size, granule); }
+    // What a piece of size bytes takes with the note of its block before
+    // it, which fills a granule so that the piece starts on one.
+    static constexpr std::size_t with_owner(std::size_t size) { return granule + rounded_up(size, granule); }
     // size bytes after a note of this block, which given_back_with_owner
     // reads; has_room(with_owner(size)) first.
     void* taken_with_owner(std::size_t size)
     {
-        auto** const owner = static_cast<Block**>(taken(with_owner(size), alignof(Block*)));
-        *owner = this;
-        return owner + 1;
+        static_assert(sizeof(Block*) <= granule);
+        auto* const start = static_cast<std::byte*>(taken(with_owner(size), granule));
+        Block* const owner = this;
+        std::memcpy(start, &owner, sizeof owner);
+        return start + granule;
     }
     static void given_back_with_owner(void* memory, std::size_t size) noexcept
     {
-        Block** const owner = static_cast<Block**>(memory) - 1;
-        (*owner)->given_back(owner, with_owner(size));
+        std::byte* const start = static_cast<std::byte*>(memory) - granule;
+        Block* owner = nullptr;
+        std::memcpy(&owner, start, sizeof owner);
+        owner->given_back(start, with_owner(size));
     }
     // The ShapeBlocks filling the block lets go of it.
     void filled() noexcept;
