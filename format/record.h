@@ -88,6 +88,12 @@ template <CodeUnit Unit, typename Object>
 void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
     Properties<Object> properties);
 
+// append_record for a table made at compile time, unrolled into one test
+// and write a property with its key, field and default known, as
+// reset_fields is: what every saved shape costs.
+template <const auto& properties, CodeUnit Unit, typename Object>
+void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object);
+
 // A value's number: the usual texts converted here, the rest by the full
 // conversions, which take them the same way.
 template <CodeUnit Unit>
@@ -134,6 +140,25 @@ void log_failed_conversion(std::u16string_view kind, std::u16string_view key, co
 void log_failed_conversion(std::u16string_view kind, std::string_view key, const Error& error);
 // NextToken refused the rest of the list.
 void log_unreadable_list(std::u16string_view kind, const Error& error);
+
+// std::visit on a field, unrolled into one test of the index an
+// alternative, which inlines the visitor: libc++ calls it through a table
+// of function pointers, a call a property that the WebAssembly build pays
+// on every field it writes or reads.
+template <typename Visitor, typename... Fields>
+[[gnu::always_inline]] inline void visit_field(const std::variant<Fields...>& field, Visitor&& visitor)
+{
+    [&]<std::size_t... index>(std::index_sequence<index...>)
+    {
+        const auto visit_if_held = [&]<std::size_t at>() {
+            if (field.index() == at) {
+                visitor(*std::get_if<at>(&field));
+            }
+        };
+        (visit_if_held.template operator()<index>(), ...);
+    }
+    (std::index_sequence_for<Fields...>());
+}
 
 template <const auto& properties, typename Object>
 void reset_fields(Object& object)
@@ -205,39 +230,72 @@ private:
     std::size_t used_ = 0;
 };
 
-template <CodeUnit Unit, typename Object>
-void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
-    Properties<Object> properties)
+namespace record_writing {
+
+// Kinds, like keys, are ASCII words.
+template <CodeUnit Unit>
+[[gnu::always_inline]] inline void put_kind(RecordBytes<Unit>& bytes, std::u16string_view kind)
 {
-    constexpr std::size_t longest_key = Property<Object>::longest_key;
-    RecordBytes<Unit> bytes(out);
-    // Kinds, like keys, are ASCII words.
     for (const char16_t c : kind) {
         bytes.put(static_cast<char>(c));
     }
     bytes.put('(');
-    for (const Property<Object>& property : properties) {
-        std::visit(
-            [&](const auto& field) {
-                const auto value = object.*field.field;
-                if (value == field.default_value) {
-                    return;
-                }
-                char* at = bytes.room(longest_key + 2 + number_text_room);
-                // The key's bytes are zeros after it, overwritten next.
-                std::memcpy(at, property.key_bytes.data(), longest_key);
-                at += property.key.size();
-                *at++ = '(';
-                if constexpr (std::is_same_v<decltype(value), const float>) {
-                    at = write_single_text(at, value);
-                } else {
-                    at = write_integer_text(at, value);
-                }
-                *at++ = ')';
-                bytes.written_to(at);
-            },
-            property.field);
+}
+
+// key "(" value ")" for a field that differs from its default.
+template <CodeUnit Unit, typename Object, typename Field>
+[[gnu::always_inline]] inline void put_field(RecordBytes<Unit>& bytes, const Property<Object>& property,
+    const Field& field, const Object& object)
+{
+    constexpr std::size_t longest_key = Property<Object>::longest_key;
+    const auto value = object.*field.field;
+    if (value == field.default_value) {
+        return;
     }
+    char* at = bytes.room(longest_key + 2 + number_text_room);
+    // The key's bytes are zeros after it, overwritten next.
+    std::memcpy(at, property.key_bytes.data(), longest_key);
+    at += property.key.size();
+    *at++ = '(';
+    if constexpr (std::is_same_v<decltype(value), const float>) {
+        at = write_single_text(at, value);
+    } else {
+        at = write_integer_text(at, value);
+    }
+    *at++ = ')';
+    bytes.written_to(at);
+}
+
+} // namespace record_writing
+
+template <CodeUnit Unit, typename Object>
+void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
+    Properties<Object> properties)
+{
+    RecordBytes<Unit> bytes(out);
+    record_writing::put_kind(bytes, kind);
+    for (const Property<Object>& property : properties) {
+        visit_field(property.field,
+            [&](const auto& field) { record_writing::put_field(bytes, property, field, object); });
+    }
+    bytes.put(')');
+    bytes.hand_over();
+}
+
+template <const auto& properties, CodeUnit Unit, typename Object>
+void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object)
+{
+    RecordBytes<Unit> bytes(out);
+    record_writing::put_kind(bytes, kind);
+    [&]<std::size_t... index>(std::index_sequence<index...>)
+    {
+        const auto put = [&]<std::size_t at>() {
+            constexpr auto field = std::get<properties[at].field.index()>(properties[at].field);
+            record_writing::put_field(bytes, properties[at], field, object);
+        };
+        (put.template operator()<index>(), ...);
+    }
+    (std::make_index_sequence<properties.size()>());
     bytes.put(')');
     bytes.hand_over();
 }
@@ -310,19 +368,16 @@ template <CodeUnit Unit, typename Object>
 [[gnu::always_inline]] inline void set_field(Object& object, const Property<Object>& property,
     std::basic_string_view<Unit> value)
 {
-    std::visit(
-        [&](const auto& field) {
-            using Field = std::remove_cvref_t<decltype(field)>;
-            if constexpr (std::is_same_v<Field, SingleField<Object>>) {
-                object.*field.field = read_single(value);
-            } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
-                object.*field.field = read_integer<int16_t>(value);
-            } else {
-                object.*field.field =
-                    field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
-            }
-        },
-        property.field);
+    visit_field(property.field, [&](const auto& field) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, SingleField<Object>>) {
+            object.*field.field = read_single(value);
+        } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
+            object.*field.field = read_integer<int16_t>(value);
+        } else {
+            object.*field.field = field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
+        }
+    });
 }
 
 // read_property_list, its key search starting at start.
