@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -295,7 +296,7 @@ void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind,
         };
         (put.template operator()<index>(), ...);
     }
-    (std::make_index_sequence<properties.size()>());
+    (std::make_index_sequence<std::size(properties)>());
     bytes.put(')');
     bytes.hand_over();
 }
