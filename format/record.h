@@ -142,25 +142,6 @@ void log_failed_conversion(std::u16string_view kind, std::string_view key, const
 // NextToken refused the rest of the list.
 void log_unreadable_list(std::u16string_view kind, const Error& error);
 
-// std::visit on a field, unrolled into one test of the index an
-// alternative, which inlines the visitor: libc++ calls it through a table
-// of function pointers, a call a property that the WebAssembly build pays
-// on every field it writes or reads.
-template <typename Visitor, typename... Fields>
-[[gnu::always_inline]] inline void visit_field(const std::variant<Fields...>& field, Visitor&& visitor)
-{
-    [&]<std::size_t... index>(std::index_sequence<index...>)
-    {
-        const auto visit_if_held = [&]<std::size_t at>() {
-            if (field.index() == at) {
-                visitor(*std::get_if<at>(&field));
-            }
-        };
-        (visit_if_held.template operator()<index>(), ...);
-    }
-    (std::index_sequence_for<Fields...>());
-}
-
 template <const auto& properties, typename Object>
 void reset_fields(Object& object)
 {
@@ -276,8 +257,8 @@ void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const
     RecordBytes<Unit> bytes(out);
     record_writing::put_kind(bytes, kind);
     for (const Property<Object>& property : properties) {
-        visit_field(property.field,
-            [&](const auto& field) { record_writing::put_field(bytes, property, field, object); });
+        std::visit([&](const auto& field) { record_writing::put_field(bytes, property, field, object); },
+            property.field);
     }
     bytes.put(')');
     bytes.hand_over();
@@ -369,16 +350,19 @@ template <CodeUnit Unit, typename Object>
 [[gnu::always_inline]] inline void set_field(Object& object, const Property<Object>& property,
     std::basic_string_view<Unit> value)
 {
-    visit_field(property.field, [&](const auto& field) {
-        using Field = std::remove_cvref_t<decltype(field)>;
-        if constexpr (std::is_same_v<Field, SingleField<Object>>) {
-            object.*field.field = read_single(value);
-        } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
-            object.*field.field = read_integer<int16_t>(value);
-        } else {
-            object.*field.field = field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
-        }
-    });
+    std::visit(
+        [&](const auto& field) {
+            using Field = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, SingleField<Object>>) {
+                object.*field.field = read_single(value);
+            } else if constexpr (std::is_same_v<Field, Int16Field<Object>>) {
+                object.*field.field = read_integer<int16_t>(value);
+            } else {
+                object.*field.field =
+                    field.reads_as_int16 ? read_integer<int16_t>(value) : read_integer<int32_t>(value);
+            }
+        },
+        property.field);
 }
 
 // read_property_list, its key search starting at start.
