@@ -110,14 +110,16 @@ for order in "gtk/gtk.h vellum/server/interfaces.h vellum/com/variant.h" \
     || { echo "test-install: a host including $order does not compile" >&2; exit 1; }
 done
 echo "test-install: a host includes GTK's headers before and after the server's"
-# A host's own header of the same name as one of ours stays its own.
-mkdir -p "$scratch/own_headers/format"
-echo '#define HOST_OWN_RECORD_HEADER 1' > "$scratch/own_headers/format/record.h"
-printf '#include "format/record.h"\n#include <vellum/document/picture.h>\n' > "$scratch/own_header_host.cpp"
-echo 'static_assert(HOST_OWN_RECORD_HEADER == 1); int main() {}' >> "$scratch/own_header_host.cpp"
+# A host's own header of the same name as one that ours include stays its
+# own, and ours still find theirs.
+mkdir -p "$scratch/own_headers/shapes"
+echo '#define HOST_OWN_SHAPE_HEADER 1' > "$scratch/own_headers/shapes/shape.h"
+printf '#include "shapes/shape.h"\n#include <vellum/document/picture.h>\n' > "$scratch/own_header_host.cpp"
+echo 'static_assert(HOST_OWN_SHAPE_HEADER == 1); int main() { return vellum::vl_Picture().shapes().empty() ? 0 : 1; }' \
+  >> "$scratch/own_header_host.cpp"
 c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I "$scratch/own_headers" -I "$includes" "$scratch/own_header_host.cpp" \
-  || { echo "test-install: a host with a format/record.h of its own does not compile" >&2; exit 1; }
-echo "test-install: a host's own format/record.h does not meet the installed headers"
+  || { echo "test-install: a host with a shapes/shape.h of its own does not compile" >&2; exit 1; }
+echo "test-install: a host's own shapes/shape.h does not meet the installed headers"
 run_host "$prefix" prefix
 
 # Two installations, the copy registered last: each platform library runs
