@@ -446,10 +446,7 @@ bool shows_red_box(const EditorSession& session)
     return false;
 }
 
-// The menu's Open Recent lists what GTK's list of recent files holds, which
-// the editor fills. (A popover menu does not show in a display without a
-// window manager, so the menu itself is not driven here.)
-TEST(VellumEditTest, OpenedFilesJoinTheRecentFilesAcrossRuns)
+TEST(VellumEditTest, OpenedFilesJoinTheRecentFilesAndReopenFromTheMenu)
 {
     const auto folder =
         std::filesystem::path(::testing::TempDir()) / ("vellum_edit_recent_" + std::to_string(getpid()));
@@ -461,18 +458,26 @@ TEST(VellumEditTest, OpenedFilesJoinTheRecentFilesAcrossRuns)
     std::ofstream(second, std::ios::binary) << "Circle(X0(500)Y0(500)Radius(100))\r\n";
     auto owned_session = std::make_unique<EditorSession>(folder);
     EditorSession& session = *owned_session;
-    const auto recent = folder / "data" / "recently-used.xbel";
 
-    for (const auto& file : {first, second}) {
-        SCOPED_TRACE(file);
-        ASSERT_FALSE(session.start_editor(file).empty()) << contents_of(folder / "vellum-edit.log");
-        session.key("ctrl+q");
-        ASSERT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
-    }
-    // Both runs' files, the first kept by the second run.
-    const std::string listed = contents_of(recent);
-    for (const auto& file : {first, second})
-        EXPECT_NE(listed.find("\"file://" + file.string() + "\""), std::string::npos) << file << "\n" << listed;
+    // Opened and closed: GTK's list of recent files, in the user's data folder, holds it.
+    ASSERT_FALSE(session.start_editor(first).empty()) << contents_of(folder / "vellum-edit.log");
+    session.key("ctrl+q");
+    ASSERT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
+    const std::string recent = contents_of(folder / "data" / "recently-used.xbel");
+    EXPECT_NE(recent.find("\"file://" + first.string() + "\""), std::string::npos) << recent;
+
+    // Another run on the other file: the main menu's Open Recent lists both,
+    // newest first, and its second entry opens the first file.
+    ASSERT_FALSE(session.start_editor(second).empty()) << contents_of(folder / "vellum-edit.log");
+    EXPECT_FALSE(where_is(session.screenshot(), 0xFF0000));
+    session.click(745, 27);
+    // The menu is a popup window of its own, named as the program.
+    ASSERT_EQ(session.run("timeout 10 xdotool search --sync --onlyvisible --name '^vellum-edit$'").status, 0)
+        << "the main menu did not open";
+    for (const char* key : {"Right", "Down", "Return"})
+        session.key(key);
+    EXPECT_EQ(session.title_when(titled("first.vlp")), titled("first.vlp")) << contents_of(folder / "vellum-edit.log");
+    EXPECT_TRUE(shows_red_box(session));
 
     owned_session.reset();
     if (!::testing::Test::HasFailure())
@@ -499,7 +504,7 @@ TEST(VellumEditTest, AFileDroppedOnTheWindowOpens)
     std::string command = "xdotool mousemove --window " + source + " 100 100 mousedown 1";
     for (int step = 1; step <= 10; ++step)
         command += " mousemove " + std::to_string(1100 - step * 70) + " 300 sleep 0.05";
-    session.run(command + " sleep 0.2 mouseup 1");
+    session.run(command + " sleep 0.5 mouseup 1");
     EXPECT_EQ(session.title_when(titled("dropped.vlp")), titled("dropped.vlp"))
         << contents_of(folder / "vellum-edit.log") << contents_of(folder / "drag-source.log");
     EXPECT_TRUE(shows_red_box(session));
