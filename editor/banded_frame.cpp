@@ -26,10 +26,7 @@ constexpr int overlap_rows = 4;
 // (page_reach.h). Calls within this many pixels of the window, on every
 // side, are within that reach of any band's clip as of the whole window's,
 // so no band cuts what the whole would not.
-double uncut_margin(int width, int height, int band_rows)
-{
-    return 8.0 * std::max(width, band_rows) - height;
-}
+double uncut_margin(int width, int height, int band_rows) { return 8.0 * std::max(width, band_rows) - height; }
 
 bool within_margin(const FrameCalls& calls, const CanvasView& view, int width, int height, double margin)
 {
@@ -53,8 +50,7 @@ void play_on(const FrameCalls& calls, cairo_t* context, const CanvasView& view,
 
 int frame_bands() noexcept { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U)); }
 
-int paint_in_bands(const FrameCalls& calls, cairo_t* context, const CanvasView& view, int width, int height,
-    int bands)
+int paint_in_bands(const FrameCalls& calls, cairo_t* context, const CanvasView& view, int width, int height, int bands)
 {
     bands = std::min(bands, height / least_band_rows);
     if (bands <= 1 || !within_margin(calls, view, width, height, uncut_margin(width, height, height / bands))) {
@@ -74,22 +70,22 @@ int paint_in_bands(const FrameCalls& calls, cairo_t* context, const CanvasView& 
             const int top = std::max(top_of(band) - overlap_rows, 0);
             const int bottom = std::min(top_of(band + 1) + overlap_rows, height);
             // Device pixels of the band, its user space the window's.
-            SurfaceHandle& surface = surfaces.emplace_back(
-                cairo_surface_create_similar_image(target, CAIRO_FORMAT_ARGB32,
-                    static_cast<int>(std::ceil(width * scale_x)), static_cast<int>(std::ceil((bottom - top) * scale_y))));
+            SurfaceHandle& surface = surfaces.emplace_back(cairo_surface_create_similar_image(target,
+                CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * scale_x)),
+                static_cast<int>(std::ceil((bottom - top) * scale_y))));
             cairo_surface_set_device_scale(surface.get(), scale_x, scale_y);
             cairo_surface_set_device_offset(surface.get(), 0, -top * scale_y);
             const FrameCalls::Rows rows{view, static_cast<double>(top), static_cast<double>(bottom)};
-            threads.emplace_back([&calls, &view, rows, &error = errors[static_cast<size_t>(band)],
-                                     band = surface.get()] {
-                try {
-                    const ContextHandle drawing(cairo_create(band));
-                    // What meets none of the band's rows draws nothing in it.
-                    play_on(calls, drawing.get(), view, rows);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            });
+            threads.emplace_back(
+                [&calls, &view, rows, &error = errors[static_cast<size_t>(band)], band = surface.get()] {
+                    try {
+                        const ContextHandle drawing(cairo_create(band));
+                        // What meets none of the band's rows draws nothing in it.
+                        play_on(calls, drawing.get(), view, rows);
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                });
         }
     }
     for (const std::exception_ptr& error : errors) {

@@ -18,7 +18,6 @@ int frame_bands() noexcept;
 // Cairo canvas would cut them differently for a band than for the whole
 // (page_reach.h) are drawn on context itself. Gives how many bands it
 // drew in. Throws what the Cairo canvas throws.
-int paint_in_bands(const FrameCalls& calls, cairo_t* context, const CanvasView& view, int width, int height,
-    int bands);
+int paint_in_bands(const FrameCalls& calls, cairo_t* context, const CanvasView& view, int width, int height, int bands);
 
 } // namespace vellum::editor

@@ -28,19 +28,20 @@ constexpr int height = 160;
 
 // Every look a pen and fill can have, shapes across the bands' edges and
 // past the window's, one of them selected.
-constexpr const char* drawing = "Rectangle(X1(0)Y1(0)X2(3000)Y2(2000)FillColor(255)FillStyle(0)DrawWidth(3))\r\n"
-                                "Ellipse(X1(500)Y1(300)X2(2500)Y2(1800)FillColor(65280)FillStyle(4)DrawStyle(1))\r\n"
-                                "Circle(X0(1500)Y0(1000)Radius(700)ForeColor(16711680)DrawStyle(6)DrawWidth(5))\r\n"
-                                "Line(X1(-500)Y1(2200)X2(3500)Y2(-300)DrawStyle(3))\r\n"
-                                "Rectangle(X1(200)Y1(1300)X2(2900)Y2(1450)FillStyle(7)DrawStyle(2))\r\n"
-                                "Ellipse(X1(1000)Y1(100)X2(1300)Y2(1900)FillColor(12632256)FillStyle(0)DrawWidth(2))\r\n";
+constexpr const char* drawing =
+    "Rectangle(X1(0)Y1(0)X2(3000)Y2(2000)FillColor(255)FillStyle(0)DrawWidth(3))\r\n"
+    "Ellipse(X1(500)Y1(300)X2(2500)Y2(1800)FillColor(65280)FillStyle(4)DrawStyle(1))\r\n"
+    "Circle(X0(1500)Y0(1000)Radius(700)ForeColor(16711680)DrawStyle(6)DrawWidth(5))\r\n"
+    "Line(X1(-500)Y1(2200)X2(3500)Y2(-300)DrawStyle(3))\r\n"
+    "Rectangle(X1(200)Y1(1300)X2(2900)Y2(1450)FillStyle(7)DrawStyle(2))\r\n"
+    "Ellipse(X1(1000)Y1(100)X2(1300)Y2(1900)FillColor(12632256)FillStyle(0)DrawWidth(2))\r\n";
 
 // The pixels of one frame drawn by draw on a fresh surface of the window's size at the scale.
 template <class Draw>
 std::vector<unsigned char> frame(cairo_format_t format, double scale, Draw&& draw)
 {
-    const SurfaceHandle surface(cairo_image_surface_create(
-        format, static_cast<int>(width * scale), static_cast<int>(height * scale)));
+    const SurfaceHandle surface(
+        cairo_image_surface_create(format, static_cast<int>(width * scale), static_cast<int>(height * scale)));
     cairo_surface_set_device_scale(surface.get(), scale, scale);
     {
         const ContextHandle context(cairo_create(surface.get()));
@@ -99,9 +100,9 @@ TEST(BandedFrameTest, AFrameDrawnInBandsHasThePixelsOfOneDrawnWhole)
                     SCOPED_TRACE("zoom " + std::to_string(view.zoom) + ", format " + std::to_string(format) +
                                  ", scale " + std::to_string(scale) + ", " + std::to_string(bands) + " bands");
                     LayeredPainter painter(bands);
-                    EXPECT_EQ(difference(frame(format, scale,
-                                             [&](cairo_t* context) { painter.paint(editor, context); }),
-                                  whole, scale),
+                    EXPECT_EQ(
+                        difference(frame(format, scale, [&](cairo_t* context) { painter.paint(editor, context); }),
+                            whole, scale),
                         "");
                     EXPECT_EQ(painter.bands_drawn(), view.banded ? bands : 1);
                 }
