@@ -32,6 +32,26 @@ void raise_failure(std::u16string_view step, std::u16string_view description, st
     RaiseErrors(source);
 }
 
+// What DataSave gathers before it hands the records to the file.
+constexpr std::size_t saved_run_bytes = 1 << 16;
+
+// Appends the records of shapes from first on, each with its line break,
+// until out holds saved_run_bytes or the shapes end; returns the index of
+// the next shape. Kept out of line, where nothing needs cleaning up: in
+// the WebAssembly build, a call that may throw from a function that has
+// cleanups or a handler goes through a JavaScript trampoline, which would
+// cost each record three round trips out of the module.
+[[gnu::noinline]] std::size_t append_record_run(std::string& out, const std::vector<std::shared_ptr<vl_Shape>>& shapes,
+    std::size_t first)
+{
+    std::size_t next = first;
+    for (; next < shapes.size() && out.size() < saved_run_bytes; ++next) {
+        shapes[next]->append_serialization(out);
+        out += "\r\n";
+    }
+    return next;
+}
+
 // Runs body with every failure reported as raise_failure does.
 template <typename Body>
 void reporting_failures(std::u16string_view source, std::u16string& step, Body body)
@@ -80,13 +100,14 @@ void vl_Picture::DataSave(std::u16string_view file_name, std::u16string_view fil
         files::ReplacingFile file;
         throw_if_failed(file.open(utf8_from_utf16(file_name)));
         step = u"saving serializations";
-        // One buffer serves every record, written as the file's bytes.
-        std::string record;
-        for (const auto& shape : shapes_) {
-            record.clear();
-            shape->append_serialization(record);
-            record += "\r\n";
-            file.write_bytes(record);
+        // One buffer serves every record, handed to the file a run of records at a time.
+        std::string records;
+        // A run ends with the record that takes it past saved_run_bytes.
+        records.reserve(2 * saved_run_bytes);
+        for (std::size_t next = 0; next < shapes_.size();) {
+            records.clear();
+            next = append_record_run(records, shapes_, next);
+            file.write_bytes(records);
         }
         throw_if_failed(file.commit());
         file_name_ = file_name;

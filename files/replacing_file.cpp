@@ -216,8 +216,13 @@ void ReplacingFile::write_bytes(std::string_view bytes)
     if (write_failure_.failed()) {
         return;
     }
-    buffer_ += bytes;
     // Written in place, the target is left alone until the whole text is here.
+    if (descriptor_ >= 0 && buffer_.empty() && bytes.size() >= buffer_size) {
+        // As large as the buffer: written where it is rather than copied.
+        write_failure_ = write_all(calls_, descriptor_, bytes);
+        return;
+    }
+    buffer_ += bytes;
     if (descriptor_ >= 0 && buffer_.size() >= buffer_size) {
         flush();
     }

@@ -1,9 +1,11 @@
 #include "vellum/format/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -232,6 +234,45 @@ char* with_capital_exponent(char* first, char* last)
 
 char* copied(char* out, std::string_view ascii) { return std::copy(ascii.begin(), ascii.end(), out); }
 
+constexpr uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// "00" to "99", so that digits are written two at a time.
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+std::size_t decimal_digit_count(uint32_t value)
+{
+    std::size_t count = 1;
+    while (count < std::size(powers_of_ten) && value >= powers_of_ten[count]) {
+        ++count;
+    }
+    return count;
+}
+
+// The count decimal digits of value at out, the last first: the text
+// to_chars gives, without this libc++'s chain of calls a group of digits.
+char* write_digits(char* out, uint32_t value, std::size_t count)
+{
+    char* at = out + count;
+    while (value >= 100) {
+        at -= 2;
+        std::memcpy(at, &digit_pairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        std::memcpy(at - 2, &digit_pairs[2 * value], 2);
+    } else {
+        at[-1] = static_cast<char>('0' + value);
+    }
+    return out + count;
+}
+
 // A single from 1 to 10^7 but not whole, which the general format writes
 // with its seven significant digits and no exponent, worked out exactly:
 // the magnitude times the power of ten that leaves seven integer digits is
@@ -256,26 +297,34 @@ char* fixed_seven_digits(char* out, float value, float magnitude)
     if (rest > 0.5 || (rest == 0.5 && digits % 2 == 1)) {
         ++digits;
     }
-    char seven[significant_digits];
-    std::to_chars(seven, seven + sizeof seven, digits);
-    char* const start = out;
+    // What may_name_another_text tells from the text: a leading 8 or 9, or
+    // a bare power of ten. The text then reads back as short_decimal_single
+    // reads it: the seven digits, exact as a single, divided by the power of
+    // ten, exact too, rounded once (trailing zeros change neither quotient).
+    constexpr uint32_t lowest = powers_of_ten[significant_digits - 1];
+    const bool may_name_another = digits >= 8 * lowest || digits == lowest;
+    if (may_name_another &&
+        static_cast<float>(digits) / static_cast<float>(powers_of_ten[significant_digits - integer_digits]) !=
+            magnitude) {
+        return nullptr;
+    }
+    // Room for the digits after the point to be copied eight at a time.
+    char seven[16] = {};
+    write_digits(seven, digits, significant_digits);
     if (value < 0) {
         *out++ = '-';
     }
-    out = std::copy(seven, seven + integer_digits, out);
+    // Eight bytes copied, the integer digits kept: the writers have number_text_room bytes.
+    std::memcpy(out, seven, 8);
+    out += integer_digits;
     std::size_t last = significant_digits;
     while (last > integer_digits && seven[last - 1] == '0') {
         --last;
     }
     if (last > integer_digits) {
-        *out++ = '.';
-        out = std::copy(seven + integer_digits, seven + last, out);
-    }
-    const std::string_view text(start, static_cast<std::size_t>(out - start));
-    // Seven digits, six at most after the point: the reader's short path
-    // takes the text and gives what from_chars gives.
-    if (may_name_another_text(text) && short_decimal_single(text) != value) {
-        return nullptr;
+        *out = '.';
+        std::memcpy(out + 1, seven + integer_digits, 8);
+        out += 1 + last - integer_digits;
     }
     return out;
 }
@@ -297,7 +346,7 @@ char* write_single_text(char* out, float value)
     const float magnitude = std::fabs(value);
     if (magnitude < 1e7f && value == std::trunc(value)) {
         // Whole values below ten million: the general format gives just their digits.
-        return std::to_chars(out, last, static_cast<int32_t>(value)).ptr;
+        return write_integer_text(out, static_cast<int32_t>(value));
     }
     if (magnitude >= 1 && magnitude < 1e7f) {
         if (char* const end = fixed_seven_digits(out, value, magnitude)) {
@@ -316,7 +365,15 @@ char* write_single_text(char* out, float value)
     return with_capital_exponent(out, end);
 }
 
-char* write_integer_text(char* out, int32_t value) { return std::to_chars(out, out + number_text_room, value).ptr; }
+char* write_integer_text(char* out, int32_t value)
+{
+    if (value < 0) {
+        *out++ = '-';
+    }
+    // As unsigned, so that the most negative value has its magnitude.
+    const uint32_t magnitude = value < 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    return write_digits(out, magnitude, decimal_digit_count(magnitude));
+}
 
 namespace {
 

@@ -23,7 +23,7 @@ std::u16string single_text(float value);
 std::u16string integer_text(int32_t value);
 // The same texts as bytes written at out, which has number_text_room bytes
 // free, so that a record is built in one buffer; each returns the end of
-// what it wrote.
+// what it wrote, and may have written anything in the room after it.
 inline constexpr std::size_t number_text_room = 32;
 char* write_single_text(char* out, float value);
 char* write_integer_text(char* out, int32_t value);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -87,6 +88,12 @@ std::u16string written_record(std::u16string_view kind, const Object& object, Pr
 template <CodeUnit Unit, typename Object>
 void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
     Properties<Object> properties);
+
+// append_record for a table made at compile time, unrolled into one test
+// and write a property with its key, field and default known, as
+// reset_fields is: what every saved shape costs.
+template <const auto& properties, CodeUnit Unit, typename Object>
+void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object);
 
 // A value's number: the usual texts converted here, the rest by the full
 // conversions, which take them the same way.
@@ -205,39 +212,72 @@ private:
     std::size_t used_ = 0;
 };
 
-template <CodeUnit Unit, typename Object>
-void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
-    Properties<Object> properties)
+namespace record_writing {
+
+// Kinds, like keys, are ASCII words.
+template <CodeUnit Unit>
+[[gnu::always_inline]] inline void put_kind(RecordBytes<Unit>& bytes, std::u16string_view kind)
 {
-    constexpr std::size_t longest_key = Property<Object>::longest_key;
-    RecordBytes<Unit> bytes(out);
-    // Kinds, like keys, are ASCII words.
     for (const char16_t c : kind) {
         bytes.put(static_cast<char>(c));
     }
     bytes.put('(');
+}
+
+// key "(" value ")" for a field that differs from its default.
+template <CodeUnit Unit, typename Object, typename Field>
+[[gnu::always_inline]] inline void put_field(RecordBytes<Unit>& bytes, const Property<Object>& property,
+    const Field& field, const Object& object)
+{
+    constexpr std::size_t longest_key = Property<Object>::longest_key;
+    const auto value = object.*field.field;
+    if (value == field.default_value) {
+        return;
+    }
+    char* at = bytes.room(longest_key + 2 + number_text_room);
+    // The key's bytes are zeros after it, overwritten next.
+    std::memcpy(at, property.key_bytes.data(), longest_key);
+    at += property.key.size();
+    *at++ = '(';
+    if constexpr (std::is_same_v<decltype(value), const float>) {
+        at = write_single_text(at, value);
+    } else {
+        at = write_integer_text(at, value);
+    }
+    *at++ = ')';
+    bytes.written_to(at);
+}
+
+} // namespace record_writing
+
+template <CodeUnit Unit, typename Object>
+void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
+    Properties<Object> properties)
+{
+    RecordBytes<Unit> bytes(out);
+    record_writing::put_kind(bytes, kind);
     for (const Property<Object>& property : properties) {
-        std::visit(
-            [&](const auto& field) {
-                const auto value = object.*field.field;
-                if (value == field.default_value) {
-                    return;
-                }
-                char* at = bytes.room(longest_key + 2 + number_text_room);
-                // The key's bytes are zeros after it, overwritten next.
-                std::memcpy(at, property.key_bytes.data(), longest_key);
-                at += property.key.size();
-                *at++ = '(';
-                if constexpr (std::is_same_v<decltype(value), const float>) {
-                    at = write_single_text(at, value);
-                } else {
-                    at = write_integer_text(at, value);
-                }
-                *at++ = ')';
-                bytes.written_to(at);
-            },
+        std::visit([&](const auto& field) { record_writing::put_field(bytes, property, field, object); },
             property.field);
     }
+    bytes.put(')');
+    bytes.hand_over();
+}
+
+template <const auto& properties, CodeUnit Unit, typename Object>
+void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object)
+{
+    RecordBytes<Unit> bytes(out);
+    record_writing::put_kind(bytes, kind);
+    [&]<std::size_t... index>(std::index_sequence<index...>)
+    {
+        const auto put = [&]<std::size_t at>() {
+            constexpr auto field = std::get<properties[at].field.index()>(properties[at].field);
+            record_writing::put_field(bytes, properties[at], field, object);
+        };
+        (put.template operator()<index>(), ...);
+    }
+    (std::make_index_sequence<std::size(properties)>());
     bytes.put(')');
     bytes.hand_over();
 }

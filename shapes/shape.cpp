@@ -13,22 +13,23 @@ std::u16string vl_Shape::Serialization() const
 }
 
 template <typename Unit>
-void vl_Shape::append_record_to(std::basic_string<Unit>& out) const
-{
-    const Format& own = format();
-    append_record(out, own.kind, *this, own.properties);
-}
-
-template <typename Unit>
 void vl_Shape::read_properties(std::basic_string_view<Unit> list)
 {
     const Format& own = format();
     read_property_list(own.kind, *this, own.properties, list);
 }
 
-void vl_Shape::append_serialization(std::u16string& out) const { append_record_to(out); }
+void vl_Shape::append_serialization(std::u16string& out) const
+{
+    const Format& own = format();
+    own.append_text(out, own.kind, *this);
+}
 
-void vl_Shape::append_serialization(std::string& out) const { append_record_to(out); }
+void vl_Shape::append_serialization(std::string& out) const
+{
+    const Format& own = format();
+    own.append_bytes(out, own.kind, *this);
+}
 
 void vl_Shape::Serialization(std::u16string_view new_serialization)
 {

@@ -127,8 +127,6 @@ private:
 
     // Both kinds of text, char16_t and char, written and read by the same code.
     template <typename Unit>
-    void append_record_to(std::basic_string<Unit>& out) const;
-    template <typename Unit>
     void read_properties(std::basic_string_view<Unit> list);
 };
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "vellum/format/record.h"
@@ -20,6 +21,9 @@ struct vl_Shape::Format {
     std::span<const Property<vl_Shape>> properties;
     // Every field of properties back to its default.
     void (*reset)(vl_Shape&);
+    // The record of a shape of the kind appended, as text and as a file's bytes.
+    void (*append_text)(std::u16string&, std::u16string_view kind, const vl_Shape&);
+    void (*append_bytes)(std::string&, std::u16string_view kind, const vl_Shape&);
 };
 
 inline void vl_Shape::SetDefaults(const Format& own)
@@ -31,7 +35,8 @@ inline void vl_Shape::SetDefaults(const Format& own)
 template <const auto& properties>
 constexpr vl_Shape::Format vl_Shape::format_of(std::u16string_view kind)
 {
-    return {kind, properties, reset_fields<properties, vl_Shape>};
+    return {kind, properties, reset_fields<properties, vl_Shape>, append_fixed_record<properties, char16_t, vl_Shape>,
+        append_fixed_record<properties, char, vl_Shape>};
 }
 
 template <typename Kind>

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
 #include "vellum/files/in_place_write.h"
@@ -165,6 +167,37 @@ TEST(ReplacingFileTest, AnyFailingCallLeavesTheOldOrTheNewTextWholeAndIsReported
                 }
             }
         }
+    }
+}
+
+// Pieces smaller than a write's buffer are gathered, larger ones written as
+// they are: in any order they make the file's text in theirs, whether the
+// save replaces the file or, for a second hard link, writes in place.
+TEST(ReplacingFileTest, PiecesOfAnySizeMakeTheTextInTheirOrder)
+{
+    const ScratchFolder folder("pieces");
+    const std::vector<std::string> pieces = {text_of('A', 10), text_of('B', 70000), text_of('C', 70000),
+        text_of('D', 65535), text_of('E', 1), text_of('F', 65536), text_of('G', 300000), text_of('H', 3)};
+    std::string whole;
+    for (const std::string& piece : pieces) {
+        whole += piece;
+    }
+    for (const bool hard_link : {false, true}) {
+        SCOPED_TRACE(hard_link ? "in place" : "replacing");
+        for (const std::string& entry : folder.entries()) {
+            fs::remove(folder.path_of(entry));
+        }
+        folder.write("picture.vlp", "old");
+        if (hard_link) {
+            fs::create_hard_link(folder.path_of("picture.vlp"), folder.path_of("other.vlp"));
+        }
+        files::ReplacingFile file;
+        ASSERT_FALSE(file.open(folder.path_of("picture.vlp").string()).failed());
+        for (const std::string& piece : pieces) {
+            file.write_bytes(piece);
+        }
+        ASSERT_FALSE(file.commit().failed());
+        EXPECT_EQ(folder.read("picture.vlp"), whole);
     }
 }
 

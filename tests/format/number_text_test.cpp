@@ -165,6 +165,12 @@ TEST(IntegerTextTest, WritesPlainDecimal)
     for (const int32_t value : {0, 1234, -1, 2147483647, -2147483647 - 1}) {
         EXPECT_EQ(integer_bytes(value), std::to_string(value));
     }
+    // Every count of digits, at the edges where it changes.
+    for (int64_t power = 1; power <= 1000000000; power *= 10) {
+        for (const int64_t value : {power - 1, power, power + 1, -power + 1, -power, -power - 1}) {
+            EXPECT_EQ(integer_bytes(static_cast<int32_t>(value)), std::to_string(value));
+        }
+    }
     EXPECT_EQ(integer_text(0), u"0");
     EXPECT_EQ(integer_text(1234), u"1234");
     EXPECT_EQ(integer_text(-1), u"-1");

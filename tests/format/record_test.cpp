@@ -54,6 +54,19 @@ struct CircleFields {
         append_record(bytes, u"Circle", *this, table);
         return bytes;
     }
+    // The same by the writer unrolled for the table.
+    std::u16string fixed_record() const
+    {
+        std::u16string record;
+        append_fixed_record<table, char16_t>(record, u"Circle", *this);
+        return record;
+    }
+    std::string fixed_record_bytes() const
+    {
+        std::string bytes;
+        append_fixed_record<table, char>(bytes, u"Circle", *this);
+        return bytes;
+    }
 
     // The list given as UTF-16, read as Unit code units.
     template <typename Unit>
@@ -107,6 +120,8 @@ TEST(RecordWriterTest, WritesKeysInTableOrderLeavingOutDefaults)
         SCOPED_TRACE(shown(c.record));
         EXPECT_EQ(c.fields.record(), c.record);
         EXPECT_EQ(c.fields.record_bytes(), latin1_from_text(c.record));
+        EXPECT_EQ(c.fields.fixed_record(), c.record);
+        EXPECT_EQ(c.fields.fixed_record_bytes(), latin1_from_text(c.record));
     }
 }
 
@@ -152,6 +167,13 @@ TEST(RecordWriterTest, WritesLongRecordsWholeAfterWhatTheOutputHeld)
     std::string bytes = "earlier ";
     append_record(bytes, u"Circle", fields, long_table);
     EXPECT_EQ(bytes, "earlier " + latin1_from_text(expected));
+
+    std::u16string fixed_text = u"earlier ";
+    append_fixed_record<long_table, char16_t>(fixed_text, u"Circle", fields);
+    EXPECT_EQ(fixed_text, u"earlier " + expected);
+    std::string fixed_bytes = "earlier ";
+    append_fixed_record<long_table, char>(fixed_bytes, u"Circle", fields);
+    EXPECT_EQ(fixed_bytes, "earlier " + latin1_from_text(expected));
 }
 
 std::u16string unknown(std::u16string_view key)

@@ -91,17 +91,15 @@ function fileBytes(contents) {
   return bytes;
 }
 
-// Whether a byte has its top bit set, looked at four bytes at a time.
-function beyondAscii(bytes) {
-  const whole = bytes.byteOffset % 4 === 0 ? bytes.length >> 2 : 0;
-  const words = new Uint32Array(bytes.buffer, bytes.byteOffset, whole);
-  let high = 0;
-  for (let i = 0; i < words.length; ++i) high |= words[i];
-  for (let i = whole * 4; i < bytes.length; ++i) high |= bytes[i];
-  return (high & 0x80808080) !== 0;
+// A file's bytes as text, one character a byte. Read as UTF-8, a byte
+// beyond ASCII either joins a sequence that gives fewer code units than it
+// has bytes or becomes U+FFFD, which no ASCII text holds: so the engine's
+// decoder alone tells the common case, ASCII, from the rest, which takes
+// the exact way.
+function fileText(bytes) {
+  const text = utf8.decode(bytes);
+  return text.length === bytes.length && !text.includes('\uFFFD') ? text : utf16.decode(new Uint16Array(bytes));
 }
-
-const fileText = (bytes) => (beyondAscii(bytes) ? utf16.decode(new Uint16Array(bytes)) : utf8.decode(bytes));
 
 function titleOf(fileName) {
   return fileName.slice(fileName.lastIndexOf('/') + 1);
