@@ -11,8 +11,9 @@
 // a whole repaint of the same view through Redraw, as every frame was before.
 //
 // A frame zoomed in so that a tenth of the drawing's area shows: the shapes
-// that meet the window drawn through their own Draw, against the same
-// shapes drawn whole through Redraw at that view.
+// that meet the window drawn through their own Draw, their calls kept and
+// rasterised in bands on threads of their own (`bands` of them), against
+// the same shapes drawn whole through Redraw at that view.
 //
 // Both in a drawing of small shapes, each in a cell of a grid (a drawing
 // of large overlapping filled shapes is all fill, whatever the editor does).
@@ -241,6 +242,7 @@ void BM_EditorZoomedFrameVsFullRedraw(benchmark::State& state)
     side_by_side(
         state, 1, [&] { surface.frame([&](cairo_t* context) { painter.paint(editor, context); }); },
         [&] { surface.frame([&](cairo_t* context) { full.frame(context, view); }); }, "full_redraw");
+    state.counters["bands"] = painter.bands_drawn();
     editor.fit();
 }
 

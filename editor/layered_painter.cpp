@@ -35,8 +35,9 @@ void LayeredPainter::paint(Editor& editor, cairo_t* context)
         key_.reset();
         below_.reset();
         above_.reset();
-        CairoCanvas canvas(context, view);
-        editor.paint(canvas);
+        FrameCalls calls;
+        editor.paint(calls);
+        bands_drawn_ = paint_in_bands(calls, context, view, editor.view().width(), editor.view().height(), bands_);
         return;
     }
     double scale_x = 1;

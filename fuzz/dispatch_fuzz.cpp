@@ -177,15 +177,25 @@ void check_invoke(HRESULT result, EXCEPINFO* exception, const EXCEPINFO& excepti
     }
 }
 
+bool is_file_member(bool target_is_picture, DISPID dispid)
+{
+    return target_is_picture && (dispid == data_load_dispid || dispid == data_save_dispid);
+}
+
 // The objects a call on target may take as arguments. Handing one of the
 // server's own objects to a member that keeps it as a canvas or as a
 // host's selection makes a reference cycle, which leaks by COM's rules
 // and is the client's doing: such members get only the host, and the
-// picture's selection the shapes too, which it keeps by their core.
+// picture's selection the shapes too, which it keeps by their core. The
+// file members get no host: its value, a text or a number, would name a
+// file of its own in the working folder, outside the scratch folder.
 std::vector<IDispatch*> allowed_objects(const std::vector<com::ComPtr<IDispatch>>& targets, bool target_is_picture,
     DISPID dispid, IDispatch* host)
 {
-    std::vector<IDispatch*> objects{host};
+    std::vector<IDispatch*> objects;
+    if (!is_file_member(target_is_picture, dispid)) {
+        objects.push_back(host);
+    }
     const bool keeps_it = target_is_picture ? dispid == initialize_dispid : dispid == canvas_dispid;
     if (keeps_it) {
         return objects;
@@ -397,7 +407,7 @@ private:
         std::vector<DISPID> named = chosen_named_arguments(flags, argument_count);
 
         const std::vector<IDispatch*> objects = allowed_objects(targets_, is_picture, dispid, host_.get());
-        const bool names_files = is_picture && (dispid == data_load_dispid || dispid == data_save_dispid);
+        const bool names_files = is_file_member(is_picture, dispid);
         ArgumentList arguments;
         arguments.make(input_, argument_count, ArgumentRules{objects, names_files ? &scratch_ : nullptr});
 

@@ -35,6 +35,10 @@ const vellum::testing::ScratchFolder& scratch()
 void check_through_functions(const std::string& path, const RegistryKey* top)
 {
     ::setenv("VELLUM_REGISTRY_FILE", path.c_str(), 1);
+    // Every read lays the machine's registry below the user's: one of the
+    // target's own that is not there, so that what is registered for the
+    // machine (as a package's install does) adds no keys to the file's.
+    ::setenv("VELLUM_MACHINE_REGISTRY_FILE", scratch().path_of("machine.txt").c_str(), 1);
     HKEY classes = nullptr;
     const LSTATUS opened = RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, &classes);
     CLSID clsid{};

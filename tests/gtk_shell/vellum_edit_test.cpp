@@ -108,6 +108,18 @@ public:
         return window_;
     }
 
+    // Starts beside the editor a window that offers the files to a drag, as
+    // a file manager does, and waits for it.
+    std::string start_drag_source(const std::vector<std::filesystem::path>& files)
+    {
+        std::vector<std::string> command{FILE_DRAG_SOURCE_COMMAND};
+        for (const auto& file : files)
+            command.push_back(file.string());
+        drag_source_ = std::make_unique<ChildProcess>(command, environment(), (folder_ / "drag-source.log").string());
+        const ToolResult found = run("timeout 30 xdotool search --sync --name '^file drag source$'");
+        return found.output.substr(0, found.output.find('\n'));
+    }
+
     bool editor_running() { return editor_ != nullptr && editor_->running(); }
 
     // Whether the editor has ended, within a few seconds.
@@ -177,6 +189,7 @@ private:
     std::string window_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> editor_;
+    std::unique_ptr<ChildProcess> drag_source_;
 };
 
 TEST(VellumEditTest, HelpAndVersionAreOptionsNotFileNames)
@@ -417,6 +430,88 @@ std::optional<PixelBox> where_is(const XwdImage& shot, uint32_t colour)
         }
     }
     return box;
+}
+
+// A red box that shows in the middle of the window when the drawing is fitted to it.
+constexpr const char* red_box_record = "Rectangle(X1(1000)Y1(1000)X2(2000)Y2(2000)FillColor(255)FillStyle(0))\r\n";
+
+// Whether the window shows the red box, within a few seconds.
+bool shows_red_box(const EditorSession& session)
+{
+    for (int tries = 0; tries < 20; ++tries) {
+        if (where_is(session.screenshot(), 0xFF0000))
+            return true;
+        std::this_thread::sleep_for(250ms);
+    }
+    return false;
+}
+
+TEST(VellumEditTest, OpenedFilesJoinTheRecentFilesAndReopenFromTheMenu)
+{
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("vellum_edit_recent_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto first = folder / "first.vlp";
+    const auto second = folder / "second.vlp";
+    std::ofstream(first, std::ios::binary) << red_box_record;
+    std::ofstream(second, std::ios::binary) << "Circle(X0(500)Y0(500)Radius(100))\r\n";
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+
+    // Opened and closed: GTK's list of recent files, in the user's data folder, holds it.
+    ASSERT_FALSE(session.start_editor(first).empty()) << contents_of(folder / "vellum-edit.log");
+    session.key("ctrl+q");
+    ASSERT_TRUE(session.editor_ends()) << contents_of(folder / "vellum-edit.log");
+    const std::string recent = contents_of(folder / "data" / "recently-used.xbel");
+    EXPECT_NE(recent.find("\"file://" + first.string() + "\""), std::string::npos) << recent;
+
+    // Another run on the other file: the main menu's Open Recent lists both,
+    // newest first, and its second entry opens the first file.
+    ASSERT_FALSE(session.start_editor(second).empty()) << contents_of(folder / "vellum-edit.log");
+    EXPECT_FALSE(where_is(session.screenshot(), 0xFF0000));
+    session.click(745, 27);
+    // The menu is a popup window of its own, named as the program.
+    ASSERT_EQ(session.run("timeout 10 xdotool search --sync --onlyvisible --name '^vellum-edit$'").status, 0)
+        << "the main menu did not open";
+    for (const char* key : {"Right", "Down", "Return"})
+        session.key(key);
+    EXPECT_EQ(session.title_when(titled("first.vlp")), titled("first.vlp")) << contents_of(folder / "vellum-edit.log");
+    EXPECT_TRUE(shows_red_box(session));
+
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+TEST(VellumEditTest, AFileDroppedOnTheWindowOpens)
+{
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("vellum_edit_drop_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto dropped = folder / "dropped.vlp";
+    std::ofstream(dropped, std::ios::binary) << red_box_record;
+    auto owned_session = std::make_unique<EditorSession>(folder);
+    EditorSession& session = *owned_session;
+    ASSERT_FALSE(session.start_editor(folder / "empty.vlp").empty()) << contents_of(folder / "vellum-edit.log");
+    const std::string source = session.start_drag_source({dropped});
+    ASSERT_FALSE(source.empty()) << contents_of(folder / "drag-source.log");
+    // No window manager places the windows: the source goes right of the editor.
+    session.run("xdotool windowmove " + source + " 1000 100");
+    std::this_thread::sleep_for(250ms);
+
+    // Pressed on the source, carried over the editor in steps and let go there.
+    std::string command = "xdotool mousemove --window " + source + " 100 100 mousedown 1";
+    for (int step = 1; step <= 10; ++step)
+        command += " mousemove " + std::to_string(1100 - step * 70) + " 300 sleep 0.05";
+    session.run(command + " sleep 0.5 mouseup 1");
+    EXPECT_EQ(session.title_when(titled("dropped.vlp")), titled("dropped.vlp"))
+        << contents_of(folder / "vellum-edit.log") << contents_of(folder / "drag-source.log");
+    EXPECT_TRUE(shows_red_box(session));
+
+    owned_session.reset();
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 TEST(VellumEditTest, AHundredThousandShapesShowMoveAndSaveWhole)
