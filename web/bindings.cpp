@@ -147,6 +147,16 @@ Corners corners_of(const val& X1, const val& Y1, const val& X2, const val& Y2)
     return corners;
 }
 
+// A picture's member that makes a shape of four corners, as JavaScript calls it.
+template <auto make>
+std::shared_ptr<vl_Shape> new_from_corners(vl_Picture& picture, val X1, val Y1, val X2, val Y2)
+{
+    return guarded([&] {
+        const Corners c = corners_of(X1, Y1, X2, Y2);
+        return shape_handle((picture.*make)(c.X1, c.Y1, c.X2, c.Y2));
+    });
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(vellum)
@@ -236,30 +246,9 @@ EMSCRIPTEN_BINDINGS(vellum)
                     return shape_handle(picture.NewCircle(x, y, single_argument(Radius)));
                 });
             })
-        .function(
-            "NewEllipse",
-            +[](vl_Picture& picture, val X1, val Y1, val X2, val Y2) {
-                return guarded([&] {
-                    const Corners c = corners_of(X1, Y1, X2, Y2);
-                    return shape_handle(picture.NewEllipse(c.X1, c.Y1, c.X2, c.Y2));
-                });
-            })
-        .function(
-            "NewRectangle",
-            +[](vl_Picture& picture, val X1, val Y1, val X2, val Y2) {
-                return guarded([&] {
-                    const Corners c = corners_of(X1, Y1, X2, Y2);
-                    return shape_handle(picture.NewRectangle(c.X1, c.Y1, c.X2, c.Y2));
-                });
-            })
-        .function(
-            "NewLine",
-            +[](vl_Picture& picture, val X1, val Y1, val X2, val Y2) {
-                return guarded([&] {
-                    const Corners c = corners_of(X1, Y1, X2, Y2);
-                    return shape_handle(picture.NewLine(c.X1, c.Y1, c.X2, c.Y2));
-                });
-            })
+        .function("NewEllipse", &new_from_corners<&vl_Picture::NewEllipse>)
+        .function("NewRectangle", &new_from_corners<&vl_Picture::NewRectangle>)
+        .function("NewLine", &new_from_corners<&vl_Picture::NewLine>)
         .function(
             "ObjectAt",
             +[](const vl_Picture& picture, val X, val Y) {
