@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -86,16 +87,47 @@ TEST(RegistrationCommandsTest, RegisteredModuleIsListedCreatableAndGoneOnceUnreg
 // process over to the machine's registry.
 CommandResult vellum_process(const std::vector<std::string>& words) { return process_run(VELLUM_COMMAND, words); }
 
-// The command as a user other than root (nobody), or as this process's
-// user when that is not root already.
+// The command in a child process switched to a user other than root
+// (nobody), or as this process's user when that is not root already. The
+// child runs the command's code itself rather than the program, whose run
+// path into the build folder another user may not be allowed to follow.
 CommandResult vellum_process_as_a_user(const std::vector<std::string>& words)
 {
     if (::geteuid() != 0) {
         return vellum_process(words);
     }
-    std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups", VELLUM_COMMAND};
-    as_nobody.insert(as_nobody.end(), words.begin(), words.end());
-    return process_run("setpriv", as_nobody);
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return {-1, "", "no pipe"};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        constexpr uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            ::_exit(126);
+        }
+        const CommandResult result = vellum_run(words);
+        // Its output, then its error text; the exit status carries the status.
+        const std::string sent = result.out + '\0' + result.err;
+        const bool whole = ::write(ends[1], sent.data(), sent.size()) == static_cast<ssize_t>(sent.size());
+        ::_exit(whole ? result.status : 125);
+    }
+    ::close(ends[1]);
+    std::string received;
+    char piece[4096];
+    for (ssize_t n = 0; (n = ::read(ends[0], piece, sizeof piece)) > 0;) {
+        received.append(piece, static_cast<size_t>(n));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        return {-1, "", "no child"};
+    }
+    const size_t split = received.find('\0');
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, received.substr(0, split),
+        split == std::string::npos ? std::string() : received.substr(split + 1)};
 }
 
 TEST(RegistrationCommandsTest, MachineRegistrationServesEveryUserWithTheUsersKeysFirstAndLeavesNothing)
