@@ -80,20 +80,13 @@ using Properties = std::type_identity_t<std::span<const Property<Object>>>;
 template <const auto& properties, typename Object>
 void reset_fields(Object& object);
 
-// kind "(" each property that differs from its default ")".
-template <typename Object>
-std::u16string written_record(std::u16string_view kind, const Object& object, Properties<Object> properties);
-// The same record appended to out, so that one buffer serves many records;
-// as bytes, one a code unit, for a picture file.
-template <CodeUnit Unit, typename Object>
-void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
-    Properties<Object> properties);
-
-// append_record for a table made at compile time, unrolled into one test
-// and write a property with its key, field and default known, as
-// reset_fields is: what every saved shape costs.
+// kind "(" each property of the table that differs from its default ")"
+// appended to out, so that one buffer serves many records; as bytes, one a
+// code unit, for a picture file. The table is made at compile time, so the
+// writer is unrolled into one test and write a property with its key,
+// field and default known, as reset_fields is: what every saved shape costs.
 template <const auto& properties, CodeUnit Unit, typename Object>
-void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object);
+void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object);
 
 // A value's number: the usual texts converted here, the rest by the full
 // conversions, which take them the same way.
@@ -154,14 +147,6 @@ void reset_fields(Object& object)
         (reset.template operator()<index>(), ...);
     }
     (std::make_index_sequence<properties.size()>());
-}
-
-template <typename Object>
-std::u16string written_record(std::u16string_view kind, const Object& object, Properties<Object> properties)
-{
-    std::u16string record;
-    append_record(record, kind, object, properties);
-    return record;
 }
 
 // A record's bytes gathered on the stack and handed to out in one piece,
@@ -250,22 +235,8 @@ template <CodeUnit Unit, typename Object, typename Field>
 
 } // namespace record_writing
 
-template <CodeUnit Unit, typename Object>
-void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object,
-    Properties<Object> properties)
-{
-    RecordBytes<Unit> bytes(out);
-    record_writing::put_kind(bytes, kind);
-    for (const Property<Object>& property : properties) {
-        std::visit([&](const auto& field) { record_writing::put_field(bytes, property, field, object); },
-            property.field);
-    }
-    bytes.put(')');
-    bytes.hand_over();
-}
-
 template <const auto& properties, CodeUnit Unit, typename Object>
-void append_fixed_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object)
+void append_record(std::basic_string<Unit>& out, std::u16string_view kind, const Object& object)
 {
     RecordBytes<Unit> bytes(out);
     record_writing::put_kind(bytes, kind);

@@ -35,8 +35,8 @@ inline void vl_Shape::SetDefaults(const Format& own)
 template <const auto& properties>
 constexpr vl_Shape::Format vl_Shape::format_of(std::u16string_view kind)
 {
-    return {kind, properties, reset_fields<properties, vl_Shape>, append_fixed_record<properties, char16_t, vl_Shape>,
-        append_fixed_record<properties, char, vl_Shape>};
+    return {kind, properties, reset_fields<properties, vl_Shape>, append_record<properties, char16_t, vl_Shape>,
+        append_record<properties, char, vl_Shape>};
 }
 
 template <typename Kind>

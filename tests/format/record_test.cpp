@@ -47,24 +47,16 @@ struct CircleFields {
         {u"DrawStyle", Int32Field<CircleFields>{&CircleFields::DrawStyle, 0, true}},
     };
 
-    std::u16string record() const { return written_record(u"Circle", *this, table); }
+    std::u16string record() const
+    {
+        std::u16string record;
+        append_record<table, char16_t>(record, u"Circle", *this);
+        return record;
+    }
     std::string record_bytes() const
     {
         std::string bytes;
-        append_record(bytes, u"Circle", *this, table);
-        return bytes;
-    }
-    // The same by the writer unrolled for the table.
-    std::u16string fixed_record() const
-    {
-        std::u16string record;
-        append_fixed_record<table, char16_t>(record, u"Circle", *this);
-        return record;
-    }
-    std::string fixed_record_bytes() const
-    {
-        std::string bytes;
-        append_fixed_record<table, char>(bytes, u"Circle", *this);
+        append_record<table, char>(bytes, u"Circle", *this);
         return bytes;
     }
 
@@ -120,15 +112,15 @@ TEST(RecordWriterTest, WritesKeysInTableOrderLeavingOutDefaults)
         SCOPED_TRACE(shown(c.record));
         EXPECT_EQ(c.fields.record(), c.record);
         EXPECT_EQ(c.fields.record_bytes(), latin1_from_text(c.record));
-        EXPECT_EQ(c.fields.fixed_record(), c.record);
-        EXPECT_EQ(c.fields.fixed_record_bytes(), latin1_from_text(c.record));
     }
 }
 
 TEST(RecordWriterTest, UsesTheKindItIsGiven)
 {
     const CircleFields fields = with([](CircleFields& f) { f.Radius = 50; });
-    EXPECT_EQ(written_record(u"Line", fields, CircleFields::table), u"Line(Radius(50))");
+    std::u16string record;
+    append_record<CircleFields::table, char16_t>(record, u"Line", fields);
+    EXPECT_EQ(record, u"Line(Radius(50))");
 }
 
 // Seventeen keys of sixteen letters, LongPropertyKeyA to LongPropertyKeyQ.
@@ -162,18 +154,11 @@ TEST(RecordWriterTest, WritesLongRecordsWholeAfterWhatTheOutputHeld)
     expected += u")";
 
     std::u16string text = u"earlier ";
-    append_record(text, u"Circle", fields, long_table);
+    append_record<long_table, char16_t>(text, u"Circle", fields);
     EXPECT_EQ(text, u"earlier " + expected);
     std::string bytes = "earlier ";
-    append_record(bytes, u"Circle", fields, long_table);
+    append_record<long_table, char>(bytes, u"Circle", fields);
     EXPECT_EQ(bytes, "earlier " + latin1_from_text(expected));
-
-    std::u16string fixed_text = u"earlier ";
-    append_fixed_record<long_table, char16_t>(fixed_text, u"Circle", fields);
-    EXPECT_EQ(fixed_text, u"earlier " + expected);
-    std::string fixed_bytes = "earlier ";
-    append_fixed_record<long_table, char>(fixed_bytes, u"Circle", fields);
-    EXPECT_EQ(fixed_bytes, "earlier " + latin1_from_text(expected));
 }
 
 std::u16string unknown(std::u16string_view key)
@@ -285,7 +270,7 @@ TYPED_TEST(PropertyListReaderTest, ReadsListsFarBeyondSixteenBitLengths)
     EXPECT_EQ(taken_error_log(), u"");
 }
 
-// The property list inside a record written by written_record.
+// The property list inside a record written by append_record.
 std::u16string_view property_list(std::u16string_view record)
 {
     return record.substr(record.find(u'(') + 1, record.size() - record.find(u'(') - 2);
